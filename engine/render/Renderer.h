@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/geom/Geom.h"
+
+namespace eng {
+
+struct Color {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Color&) const = default;
+};
+
+// Decoded RGBA pixels (straight alpha, row-major, 4 bytes a pixel). The engine keeps every
+// picture's pixels: the software renderer draws from them and the pixel-mask hit test reads them.
+class PixelImage {
+  public:
+    PixelImage() = default;
+    PixelImage(int width, int height);
+    PixelImage(int width, int height, std::vector<uint8_t> rgba);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const uint8_t* data() const { return _rgba.data(); }
+    uint8_t* data() { return _rgba.data(); }
+    const std::vector<uint8_t>& bytes() const { return _rgba; }
+    uint8_t alphaAt(int x, int y) const { return _rgba[(size_t(y) * _width + x) * 4 + 3]; }
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+
+    // A unique id for renderers that cache uploaded copies (GPU textures).
+    uint64_t id() const { return _id; }
+
+  private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _rgba;
+    uint64_t _id;
+};
+
+// One quad to draw: a rectangle of a picture (in its pixels) onto four corners in window pixels
+// (top-left, top-right, bottom-right, bottom-left), multiplied by a tint whose alpha is the
+// node's accumulated alpha. A null picture draws a solid quad in the tint colour.
+struct Quad {
+    const PixelImage* image = nullptr;
+    Rect source;
+    std::array<Point, 4> corners;
+    Color tint;
+};
+
+// The engine draws through this interface only; backends: software (pixels in memory, PNG
+// capture), SDL (GPU or SDL's software fallback) and null (counts, draws nothing).
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame(int widthPx, int heightPx, Color clear) = 0;
+    // Restricts drawing to an axis-aligned rectangle in window pixels; nullopt lifts the clip.
+    virtual void setClip(const std::optional<Rect>& clipPx) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    virtual void endFrame() = 0;
+
+    // Reads the last finished frame back as pixels; false where the backend cannot.
+    virtual bool readPixels(PixelImage& out) = 0;
+};
+
+}  // namespace eng
