@@ -1,0 +1,40 @@
+#include "mvc/BaseModel.h"
+
+#include <algorithm>
+
+void BaseModel::changed(const std::string& key) {
+    // Both passes walk a copy, so listeners may subscribe or unsubscribe while being called
+    // (notifications nest); a listener that left the list is not called again.
+    const std::vector<IModelListener*> snapshot = _suscribers;
+    for (IModelListener* listener : snapshot) {
+        if (isSuscribed(listener)) {
+            listener->beforeChangeEvent(this, key);
+        }
+    }
+    for (IModelListener* listener : snapshot) {
+        if (isSuscribed(listener)) {
+            listener->afterChangeEvent(this, key);
+        }
+    }
+}
+
+void BaseModel::suscribe(IModelListener* listener) {
+    if (listener == nullptr || isSuscribed(listener)) {
+        return;
+    }
+    _suscribers.push_back(listener);
+    _suscribersCount = static_cast<int32_t>(_suscribers.size());
+}
+
+void BaseModel::unsuscribe(IModelListener* listener) {
+    auto it = std::find(_suscribers.begin(), _suscribers.end(), listener);
+    if (it == _suscribers.end()) {
+        return;
+    }
+    _suscribers.erase(it);
+    _suscribersCount = static_cast<int32_t>(_suscribers.size());
+}
+
+bool BaseModel::isSuscribed(const IModelListener* listener) const {
+    return std::find(_suscribers.begin(), _suscribers.end(), listener) != _suscribers.end();
+}
