@@ -36,7 +36,8 @@ std::string fileName(int topic, bool test) {
 
 // A whole integer written as text ("7", "07"), as the game converts pattern keys.
 bool parseKey(const std::string& text, int& value) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit)) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     value = std::stoi(text);
