@@ -62,6 +62,7 @@ inline std::vector<std::string> fileNames(const std::filesystem::path& folder) {
 class FileStoreFixture {
   public:
     FileStoreFixture() : _store(std::make_unique<eng::FileRecordStore>(_folder.path())) {
+        std::filesystem::create_directories(_folder.path());
         eng::RecordStore::setCurrent(_store.get());
     }
     ~FileStoreFixture() { eng::RecordStore::setCurrent(nullptr); }
