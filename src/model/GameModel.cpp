@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "general/Translator.h"
+#include "util/NumberHelpers.h"
+#include "util/TextHelpers.h"
 
 GameModel& GameModel::model() {
     static GameModel instance;
@@ -14,6 +16,9 @@ void GameModel::reset() {
     _missionId = 0;
     _mission = nullptr;
     _pattern.clear();
+    _subGame = nullptr;
+    _question.reset();
+    _isAnswerCorrect = false;
     _status = 0;
     _score = 0;
     _timer = 0;
@@ -56,7 +61,7 @@ void GameModel::setScore(double score) {
 }
 
 void GameModel::setTimer(int32_t value) {
-    _timer = std::max(value, 0);
+    _timer = static_cast<int32_t>(clamp(value, 0.0));
     changed("timer");
 }
 
@@ -79,11 +84,7 @@ bool GameModel::isThrowLimited() const {
 
 std::string GameModel::getTimerString() const {
     if (isTimed()) {
-        if (_timer < 60) {
-            return std::to_string(_timer);
-        }
-        const int32_t rest = _timer % 60;
-        return std::to_string(_timer / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+        return minutesSeconds(_timer, false);
     }
     if (isThrowLimited()) {
         return std::to_string(_timer);
@@ -130,6 +131,22 @@ void GameModel::startGame(int32_t difficulty) {
     resetStreak();
     changed("score");
     changed("timer");
+}
+
+void GameModel::newQuestion(const ValueList& values) {
+    if (_subGame != nullptr) {
+        _subGame->getQuestion(values, _question);
+    } else {
+        _question.reset();
+    }
+    changed("question");
+}
+
+bool GameModel::testAnswer(const ValueData* value, bool forceCorrect) {
+    _isAnswerCorrect = forceCorrect || (value != nullptr && _subGame != nullptr &&
+                                        _subGame->testAnswer(_question, *value));
+    changed("answer");
+    return _isAnswerCorrect;
 }
 
 void GameModel::addStreak(int32_t sign) {

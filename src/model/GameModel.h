@@ -6,6 +6,8 @@
 
 #include "model/MissionsModel.h"
 #include "mvc/BaseModel.h"
+#include "subgameslogic/SubGame.h"
+#include "subgameslogic/ValueData.h"
 
 // The rules of the mission being played: mission and topic, walls, status, the time or throw
 // counter, score and stars, the answer streak and the current question. Announces "status",
@@ -34,6 +36,10 @@ class GameModel : public BaseModel {
     const MissionData* mission() const { return _mission; }
     const std::vector<int32_t>& pattern() const { return _pattern; }
 
+    // The current topic (not owned); the game screen's controller sets it.
+    SubGame* subGame() const { return _subGame; }
+    void setSubGame(SubGame* subGame) { _subGame = subGame; }
+
     double leftWallX() const { return _leftWallX; }
     double rightWallX() const { return _rightWallX; }
     double ceilY() const { return _ceilY; }
@@ -57,6 +63,15 @@ class GameModel : public BaseModel {
     int32_t difficulty() const { return _difficulty; }
     void startGame(int32_t difficulty);
 
+    // The current question; each new question refills the same record.
+    const ValueData& question() const { return _question; }
+    // Asks the topic for a question answered by one of values, and announces "question".
+    void newQuestion(const ValueList& values);
+    bool isAnswerCorrect() const { return _isAnswerCorrect; }
+    // Tests value against the current question (forceCorrect counts it right whatever it is;
+    // no value counts as wrong) and announces "answer".
+    bool testAnswer(const ValueData* value = nullptr, bool forceCorrect = false);
+
     int32_t streak() const { return _streak; }
     void addStreak(int32_t sign);
     void resetStreak();
@@ -74,9 +89,12 @@ class GameModel : public BaseModel {
     int32_t _missionId = 0;
     const MissionData* _mission = nullptr;
     std::vector<int32_t> _pattern;
+    SubGame* _subGame = nullptr;
     double _leftWallX = 6;
     double _rightWallX = 327;
     double _ceilY = 33;
+    ValueData _question;
+    bool _isAnswerCorrect = false;
     int32_t _status = 0;
     double _score = 0;
     int32_t _timer = 0;

@@ -9,6 +9,8 @@
 #include "general/Translator.h"
 #include "model/MissionsModel.h"
 #include "src/model/ModelTestSupport.h"
+#include "subgameslogic/BaseSublevelLogic.h"
+#include "subgameslogic/SubGame.h"
 
 namespace {
 
@@ -18,6 +20,21 @@ constexpr int32_t TIMED_MISSION = 1;           // "seconds" [120, 90, 60], "numb
 constexpr int32_t BOTH_MISSION = 2;            // "seconds" [60, 45, 30] and "bubbles" [20, 15, 10]
 constexpr int32_t NEGATIVE_COUNT_MISSION = 3;  // "numberCount" -2
 constexpr int32_t NO_COUNT_MISSION = 4;
+
+// A topic whose single objective asks "? + 1 = n" for a value n - 1.
+class PlusOneLogic : public BaseSublevelLogic {
+  public:
+    std::vector<std::unique_ptr<Level>> getLevels() override {
+        std::vector<std::unique_ptr<Level>> levels;
+        levels.push_back(std::make_unique<Level>(1, "Plus one", "+1", LevelData()));
+        return levels;
+    }
+    void addCompatibleAnswers(const Level&, const ValueData& chosen) override {
+        ValueData& q = _compatibleAnswers.add();
+        q.endValue = chosen.endValue;
+        q.display = "? + 1 = " + std::to_string(int(chosen.endValue) + 1);
+    }
+};
 
 class GameModelTest : public ::testing::Test {
   protected:
@@ -240,4 +257,35 @@ TEST_F(GameModelTest, StreakMarksRewardAndPunishRunsOfThree) {
     }
     EXPECT_EQ(game.streakMark(), 1);
     EXPECT_EQ(game.streakMark(), 1);
+}
+
+TEST_F(GameModelTest, AQuestionIsAskedAboutAReachableValueAndAnswersAreTested) {
+    SubGame topic("Plus", 99, std::make_unique<PlusOneLogic>());
+    topic.setActiveLevelIds({1});
+    game.setSubGame(&topic);
+    EXPECT_EQ(game.subGame(), &topic);
+
+    ValueData four;
+    four.endValue = 4;
+    ValueData five;
+    five.endValue = 5;
+    testsupport::KeyRecorder recorder;
+    testsupport::Listening listening(game, recorder);
+
+    game.newQuestion({&four});
+    EXPECT_EQ(game.question().display, "? + 1 = 5");
+    const ValueData* record = &game.question();
+    game.newQuestion({&five});
+    EXPECT_EQ(&game.question(), record);  // the same record, refilled
+    EXPECT_EQ(game.question().display, "? + 1 = 6");
+
+    EXPECT_TRUE(game.testAnswer(&five));
+    EXPECT_TRUE(game.isAnswerCorrect());
+    EXPECT_FALSE(game.testAnswer(&four));
+    EXPECT_FALSE(game.isAnswerCorrect());
+    EXPECT_FALSE(game.testAnswer());              // no value: a wrong answer
+    EXPECT_TRUE(game.testAnswer(nullptr, true));  // a bomb counts whatever the question
+    EXPECT_TRUE(game.testAnswer(&four, true));
+    EXPECT_EQ(recorder.keys, (std::vector<std::string>{"question", "question", "answer", "answer",
+                                                       "answer", "answer", "answer"}));
 }
