@@ -3,13 +3,25 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <set>
 
 #include "engine/platform/RecordStore.h"
 
 namespace storedrecord {
 
+namespace {
+
+// Records that could not be moved aside: left alone until they are opened again.
+std::set<std::string>& blocked() {
+    static std::set<std::string> names;
+    return names;
+}
+
+}  // namespace
+
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
     eng::RecordStore& store = eng::RecordStore::current();
+    blocked().erase(name);
     std::optional<std::string> text = store.load(name);
     if (!text) {
         return false;
@@ -20,9 +32,14 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
     }
     // Keep the unreadable record for a human to look at; the game goes on with an empty one.
     bool keptAside = store.setAside(name);
+    if (!keptAside) {
+        blocked().insert(name);
+    }
     std::cerr << "Stored record \"" << name << "\" could not be read"
               << (parsed.is_discarded() ? " (not valid JSON)" : " (unexpected layout)")
-              << (keptAside ? "; it was kept aside and an empty one is used" : "") << "\n";
+              << (keptAside ? "; it was kept aside and an empty one is used"
+                            : "; it could not be moved aside and is left untouched")
+              << "\n";
     return false;
 }
 
@@ -31,6 +48,9 @@ std::string toText(const Json& data) {
 }
 
 bool write(const std::string& name, const Json& data) {
+    if (blocked().count(name) != 0) {
+        return false;
+    }
     return eng::RecordStore::current().save(name, toText(data));
 }
 

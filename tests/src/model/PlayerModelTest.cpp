@@ -296,3 +296,17 @@ TEST_F(PlayerModelTest, LoadingAPlayerSetsTheLastMissionFromTheCurrentSavedGame)
     ASSERT_TRUE(players.loadUserData("Ann"));
     EXPECT_EQ(players.lastMissionPlayed(), 2);
 }
+
+TEST_F(PlayerModelTest, AnUnreadableRecordThatCannotBeMovedAsideIsNeverOverwritten) {
+    struct NoAsideStore : eng::MemoryRecordStore {
+        bool setAside(const std::string&) override { return false; }
+    } store;
+    store.save("game_progress", "{broken");
+    eng::RecordStore::setCurrent(&store);
+    restart();
+    EXPECT_TRUE(players.newUserData("Ann"));  // the game goes on in memory
+    EXPECT_TRUE(players.loadUserData("Ann"));
+    EXPECT_EQ(store.load("game_progress"), "{broken");
+    eng::RecordStore::setCurrent(&files.store());
+    restart();
+}
