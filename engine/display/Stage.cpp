@@ -1,0 +1,134 @@
+#include "engine/display/Stage.h"
+
+#include <vector>
+
+#include "engine/display/RenderContext.h"
+
+namespace eng {
+
+Stage::Stage(float logicalWidth, float logicalHeight)
+    : _logicalW(logicalWidth),
+      _logicalH(logicalHeight),
+      _viewport{0, 0, logicalWidth, logicalHeight} {}
+
+void Stage::setViewport(const Rect& windowPixels) {
+    if (windowPixels == _viewport)
+        return;
+    _viewport = windowPixels;
+    _needsRender = true;
+}
+
+Matrix Stage::viewportMatrix() const {
+    float sx = _logicalW > 0 ? _viewport.width / _logicalW : 1;
+    float sy = _logicalH > 0 ? _viewport.height / _logicalH : 1;
+    return {sx, 0, 0, sy, _viewport.x, _viewport.y};
+}
+
+Point Stage::windowToStage(Point windowPixels) const {
+    return viewportMatrix().inverted().transform(windowPixels);
+}
+
+DisplayObject* Stage::hitTestStage(Point stagePoint) {
+    DisplayObject* hit = hitTest(stagePoint);
+    return hit ? hit : this;
+}
+
+Stage::Tracked Stage::track(DisplayObject* n) {
+    return {n, n ? n->lifeToken() : std::weak_ptr<void>{}};
+}
+
+void Stage::dispatch(TouchEvent& ev, DisplayObject* target) {
+    // The bubbling path is fixed before any listener runs; nodes destroyed on the way are
+    // skipped, and each node's listeners are a snapshot taken when its turn comes.
+    std::vector<Tracked> path;
+    for (DisplayObject* n = target; n; n = n->parent())
+        path.push_back(track(n));
+    for (const Tracked& t : path) {
+        if (!t.alive())
+            continue;
+        if (!t.node->hasTouchListeners())
+            continue;
+        ev.setCurrentTarget(t.node);
+        for (auto& [id, fn] : t.node->touchListeners()) {
+            if (!t.alive())
+                break;
+            if (!t.node->hasTouchListener(id))
+                continue;  // removed by an earlier listener
+            fn(ev);
+        }
+        if (ev.isPropagationStopped())
+            break;
+    }
+}
+
+void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
+    // Global space is the stage's parent space, so convert through the stage's own transform.
+    Point global = windowToStage(windowPixels);
+    Point local = globalToLocal(global);
+    switch (phase) {
+        case TouchPhase::Hover: {
+            if (_touches.count(touchId))
+                return;  // a button is down: that touch moves instead
+            DisplayObject* hit = hitTestStage(local);
+            Point prev = _hover.alive() ? _hoverLast : global;
+            if (_hover.alive() && _hover.node != hit) {
+                TouchEvent exit(this, TouchPhase::Hover, touchId, global, prev, _hover.node, true);
+                dispatch(exit, _hover.node);
+            }
+            _hover = track(hit);
+            _hoverLast = global;
+            if (!_hover.alive())
+                return;
+            TouchEvent ev(this, TouchPhase::Hover, touchId, global, prev, hit);
+            dispatch(ev, hit);
+            return;
+        }
+        case TouchPhase::Began: {
+            if (touchId == 0 && _hover.alive()) {
+                // Pressing ends hovering: the pressed node takes over.
+                DisplayObject* h = _hover.node;
+                _hover = {};
+                TouchEvent exit(this, TouchPhase::Hover, touchId, global, _hoverLast, h, true);
+                dispatch(exit, h);
+            }
+            DisplayObject* hit = hitTestStage(local);
+            _touches[touchId] = {track(hit), global};
+            TouchEvent ev(this, TouchPhase::Began, touchId, global, global, hit);
+            dispatch(ev, hit);
+            return;
+        }
+        case TouchPhase::Moved:
+        case TouchPhase::Ended: {
+            auto it = _touches.find(touchId);
+            if (it == _touches.end())
+                return;  // no Began seen for this touch
+            ActiveTouch t = it->second;
+            if (phase == TouchPhase::Ended)
+                _touches.erase(it);
+            else
+                it->second.last = global;
+            if (!t.target.alive())
+                return;  // the node that took the touch is gone
+            TouchEvent ev(this, phase, touchId, global, t.last, t.target.node);
+            dispatch(ev, t.target.node);
+            return;
+        }
+    }
+}
+
+void Stage::render(Renderer& renderer, int windowWidthPx, int windowHeightPx, Color clear) {
+    renderer.beginFrame(windowWidthPx, windowHeightPx, clear);
+    renderer.setClip(std::nullopt);
+    RenderContext ctx(renderer, viewportMatrix() * transformationMatrix(), windowWidthPx,
+                      windowHeightPx);
+    if (visible() && alpha() > 0) {
+        RenderContext::State saved = ctx.enter(Matrix{}, alpha());
+        DisplayObjectContainer::render(ctx);
+        ctx.leave(saved);
+    }
+    renderer.endFrame();
+    _lastQuads = ctx.quadsDrawn();
+    _needsRender = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/TouchEvent.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+// The root of the display tree: a logical stage mapped onto a viewport of the window. It turns
+// window-pixel touches into touch events and draws the tree through a renderer.
+class Stage : public DisplayObjectContainer {
+  public:
+    Stage(float logicalWidth, float logicalHeight);
+
+    float stageWidth() const { return _logicalW; }
+    float stageHeight() const { return _logicalH; }
+
+    void setViewport(const Rect& windowPixels);  // where the logical stage maps in the window
+    const Rect& viewport() const { return _viewport; }
+    // Logical stage units -> window pixels.
+    Matrix viewportMatrix() const;
+    Point windowToStage(Point windowPixels) const;
+
+    // Phases for one touch: Began, Moved..., Ended; Hover for the mouse (id 0) with no button
+    // down. Began goes to the top-most touchable node under the point (the stage itself when
+    // nothing else is hit); Moved and Ended go to that same node wherever the touch is, as long
+    // as it exists. Events bubble from the target to the root.
+    void processTouch(int touchId, TouchPhase phase, Point windowPixels);
+    // Top-most touchable node under a point of stage space (the stage when nothing else).
+    DisplayObject* hitTestStage(Point stagePoint);
+    int activeTouches() const { return int(_touches.size()); }
+
+    // beginFrame .. endFrame of the whole tree.
+    void render(Renderer& renderer, int windowWidthPx, int windowHeightPx,
+                Color clear = {0, 0, 0, 255});
+    using DisplayObjectContainer::render;
+    // Something changed since the last render (any node property, child list, texture, text).
+    bool needsRender() const { return _needsRender; }
+    void setNeedsRender() { _needsRender = true; }
+    int lastQuadCount() const { return _lastQuads; }
+
+  protected:
+    void onTreeChanged() override { _needsRender = true; }
+
+  private:
+    struct Tracked {
+        DisplayObject* node = nullptr;
+        std::weak_ptr<void> life;
+        bool alive() const { return node && !life.expired(); }
+    };
+    struct ActiveTouch {
+        Tracked target;
+        Point last;
+    };
+    void dispatch(TouchEvent& ev, DisplayObject* target);
+    static Tracked track(DisplayObject* n);
+
+    float _logicalW, _logicalH;
+    Rect _viewport;
+    bool _needsRender = true;
+    int _lastQuads = 0;
+    std::map<int, ActiveTouch> _touches;
+    Tracked _hover;
+    Point _hoverLast;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/display/TextureAtlas.h"
+
+#include <cstdlib>
+#include <rapidxml/rapidxml.hpp>
+
+namespace eng {
+
+namespace {
+float attrFloat(rapidxml::xml_node<>* n, const char* name, float fallback = 0) {
+    rapidxml::xml_attribute<>* a = n->first_attribute(name);
+    return a ? std::strtof(a->value(), nullptr) : fallback;
+}
+
+rapidxml::xml_node<>* findFirst(rapidxml::xml_node<>* n, const char* name) {
+    for (rapidxml::xml_node<>* c = n->first_node(); c; c = c->next_sibling()) {
+        if (c->type() != rapidxml::node_element)
+            continue;
+        if (std::string_view(c->name()) == name)
+            return c;
+        if (auto* found = findFirst(c, name))
+            return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TextureAtlas::TextureAtlas(std::shared_ptr<const PixelImage> image, std::string_view descriptorXml,
+                           float scale)
+    : _image(std::move(image)), _scale(scale) {
+    std::string text(descriptorXml);
+    rapidxml::xml_document<> doc;
+    try {
+        doc.parse<0>(text.data());
+    } catch (const rapidxml::parse_error&) {
+        return;
+    }
+    _ok = true;
+    rapidxml::xml_node<>* first = findFirst(&doc, "SubTexture");
+    for (auto* n = first; n; n = n->next_sibling("SubTexture")) {
+        rapidxml::xml_attribute<>* nameAttr = n->first_attribute("name");
+        if (!nameAttr || !*nameAttr->value())
+            continue;
+        Rect region{attrFloat(n, "x"), attrFloat(n, "y"), attrFloat(n, "width"),
+                    attrFloat(n, "height")};
+        std::optional<Rect> frame;
+        if (n->first_attribute("frameWidth") && n->first_attribute("frameHeight"))
+            frame = Rect{attrFloat(n, "frameX"), attrFloat(n, "frameY"), attrFloat(n, "frameWidth"),
+                         attrFloat(n, "frameHeight")};
+        addRegion(nameAttr->value(), region, frame);
+    }
+}
+
+void TextureAtlas::addRegion(const std::string& name, const Rect& regionPx,
+                             std::optional<Rect> framePx) {
+    // Keep regions inside the picture so drawing and masks never read past it.
+    Rect r = regionPx;
+    if (_image)
+        r = r.intersection(Rect{0, 0, float(_image->width()), float(_image->height())});
+    if (r.empty())
+        r = Rect{r.x, r.y, 0, 0};
+    _textures[name] = std::make_shared<Texture>(_image, r, framePx, _scale);
+}
+
+std::shared_ptr<Texture> TextureAtlas::getTexture(std::string_view name) const {
+    auto it = _textures.find(name);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(std::string_view prefix) const {
+    std::vector<std::shared_ptr<Texture>> out;
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end(); ++it) {
+        if (!std::string_view(it->first).starts_with(prefix))
+            break;
+        out.push_back(it->second);
+    }
+    return out;
+}
+
+std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end(); ++it) {
+        if (!std::string_view(it->first).starts_with(prefix))
+            break;
+        out.push_back(it->first);
+    }
+    return out;
+}
+
+}  // namespace eng

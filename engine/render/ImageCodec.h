@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+// Decodes a PNG (or any picture stb_image reads) into RGBA pixels; nullopt when the bytes are
+// not a picture.
+std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes);
+inline std::optional<PixelImage> loadPng(std::span<const uint8_t> bytes) {
+    return decodeImage(bytes);
+}
+
+// PNG bytes of a picture (empty for an empty picture).
+std::vector<uint8_t> encodePng(const PixelImage& image);
+// Writes a PNG file, creating missing parent folders; false when it cannot.
+bool savePng(const PixelImage& image, const std::string& path);
+
+}  // namespace eng
