@@ -13,6 +13,7 @@ TouchEvent::TouchEvent(Stage* stage, TouchPhase phase, int touchId, Point global
       _global(global),
       _previous(previousGlobal),
       _target(target),
+      _targetLife(target ? target->lifeToken() : std::weak_ptr<void>{}),
       _hoverExit(hoverExit) {}
 
 Point TouchEvent::getLocation(const DisplayObject* space) const {

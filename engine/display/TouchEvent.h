@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/geom/Geom.h"
 
 namespace eng {
@@ -18,7 +20,8 @@ class TouchEvent {
 
     TouchPhase phase() const { return _phase; }
     int touchId() const { return _touchId; }
-    DisplayObject* target() const { return _target; }
+    // Null once the target has been destroyed (a listener may tear down the screen).
+    DisplayObject* target() const { return _targetLife.expired() ? nullptr : _target; }
     DisplayObject* currentTarget() const { return _current; }
     // A Hover event telling the node that the mouse has left it (it hovers something else now).
     bool isHoverExit() const { return _hoverExit; }
@@ -41,6 +44,7 @@ class TouchEvent {
     int _touchId;
     Point _global, _previous;
     DisplayObject* _target;
+    std::weak_ptr<void> _targetLife;
     DisplayObject* _current = nullptr;
     bool _hoverExit;
     bool _stopped = false;

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/ImageCodec.h"
+#include "engine/render/SoftwareRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+Quad rectQuad(const PixelImage* img, Rect src, Rect dst, Color tint = {255, 255, 255, 255}) {
+    Quad q;
+    q.image = img;
+    q.source = src;
+    q.corners = {Point{dst.x, dst.y}, Point{dst.right(), dst.y}, Point{dst.right(), dst.bottom()},
+                 Point{dst.x, dst.bottom()}};
+    q.tint = tint;
+    return q;
+}
+
+TEST(SoftwareRenderer, FillsBlendsTintsAndClips) {
+    SoftwareRenderer r;
+    r.beginFrame(20, 10, {0, 0, 0, 255});
+    r.drawQuad(rectQuad(nullptr, {}, {0, 0, 10, 10}, {255, 0, 0, 255}));
+    r.drawQuad(rectQuad(nullptr, {}, {5, 0, 10, 10}, {0, 0, 255, 128}));  // half over the red
+    r.setClip(Rect{16, 2, 2, 2});
+    r.drawQuad(rectQuad(nullptr, {}, {0, 0, 20, 10}, {0, 255, 0, 255}));
+    r.setClip(std::nullopt);
+    r.endFrame();
+    const PixelImage& fb = r.framebuffer();
+    EXPECT_EQ(fb.pixel(2, 5), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(fb.pixel(7, 5), (Color{127, 0, 128, 255}));
+    EXPECT_EQ(fb.pixel(12, 5), (Color{0, 0, 128, 255}));
+    EXPECT_EQ(fb.pixel(16, 2), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(fb.pixel(17, 3), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(fb.pixel(18, 3), (Color{0, 0, 0, 255}));
+    EXPECT_EQ(fb.pixel(16, 4), (Color{0, 0, 0, 255}));
+
+    PixelImage copy;
+    ASSERT_TRUE(r.readPixels(copy));
+    EXPECT_EQ(copy.bytes(), fb.bytes());
+}
+
+TEST(SoftwareRenderer, CopiesTexelsAtOneToOneAndTintsThem) {
+    PixelImage tex(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex.setPixel(x, y, {uint8_t(x * 60), uint8_t(y * 60), 200, 255});
+    tex.setPixel(3, 3, {10, 20, 30, 0});  // transparent texel leaves the background
+    SoftwareRenderer r;
+    r.beginFrame(10, 10, {9, 9, 9, 255});
+    r.drawQuad(rectQuad(&tex, {1, 1, 3, 3}, {2, 2, 3, 3}));
+    r.drawQuad(rectQuad(&tex, {1, 1, 1, 1}, {6, 6, 1, 1}, {255, 128, 255, 255}));
+    r.endFrame();
+    const PixelImage& fb = r.framebuffer();
+    EXPECT_EQ(fb.pixel(2, 2), (Color{60, 60, 200, 255}));
+    EXPECT_EQ(fb.pixel(3, 2), (Color{120, 60, 200, 255}));
+    EXPECT_EQ(fb.pixel(4, 3), (Color{180, 120, 200, 255}));
+    EXPECT_EQ(fb.pixel(4, 4), (Color{9, 9, 9, 255}));
+    EXPECT_EQ(fb.pixel(5, 2), (Color{9, 9, 9, 255}));
+    EXPECT_EQ(fb.pixel(6, 6), (Color{60, 30, 200, 255}));
+}
+
+TEST(SoftwareRenderer, RotatedQuadsCoverTheirTurnedArea) {
+    // A 10x10 square turned 45 degrees around (20, 20): a diamond with corners 7.07 away.
+    SoftwareRenderer r;
+    r.beginFrame(40, 40, {0, 0, 0, 255});
+    Quad q;
+    const float h = 5 * std::numbers::sqrt2_v<float>;
+    q.corners = {Point{20, 20 - h}, Point{20 + h, 20}, Point{20, 20 + h}, Point{20 - h, 20}};
+    q.tint = {255, 255, 255, 255};
+    r.drawQuad(q);
+    const PixelImage& fb = r.framebuffer();
+    EXPECT_EQ(fb.pixel(20, 20).r, 255);
+    EXPECT_EQ(fb.pixel(20, 14).r, 255);
+    EXPECT_EQ(fb.pixel(25, 19).r, 255);
+    EXPECT_EQ(fb.pixel(15, 15).r, 0);  // where an unturned square would have its corner
+    EXPECT_EQ(fb.pixel(24, 24).r, 0);
+    // Exactly the pixels whose centres lie inside the diamond.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool inside = std::abs(x + 0.5f - 20) + std::abs(y + 0.5f - 20) < h;
+            ASSERT_EQ(fb.pixel(x, y).r == 255, inside) << x << "," << y;
+        }
+}
+
+TEST(ImageCodec, RoundTripsThroughPng) {
+    PixelImage img(3, 2);
+    img.setPixel(0, 0, {1, 2, 3, 4});
+    img.setPixel(2, 1, {250, 128, 0, 255});
+    std::vector<uint8_t> png = encodePng(img);
+    ASSERT_FALSE(png.empty());
+    auto back = decodeImage(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->bytes(), img.bytes());
+    std::vector<uint8_t> junk{1, 2, 3, 4, 5};
+    EXPECT_FALSE(loadPng(junk));
+    EXPECT_FALSE(decodeImage({}));
+    EXPECT_TRUE(encodePng(PixelImage()).empty());
+}
+
+}  // namespace
