@@ -1,4 +1,4 @@
-#include "func/NumberText.h"
+#include "func/NumberWords.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "func/NumberText.h"
+#include "func/NumberWords.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct IntText {
     std::string text;
 };
 
-TEST(NumberTextTest, ConvertNumberToWords) {
+TEST(NumberWordsTest, ConvertNumberToWords) {
     const std::vector<IntText> cases = {
         {0, ""},          {1, "one"},          {7, "seven"},   {11, "eleven"},
         {13, "thirteen"}, {19, "nineteen"},    {20, "twenty"}, {45, "forty-five"},
@@ -22,7 +22,7 @@ TEST(NumberTextTest, ConvertNumberToWords) {
     }
 }
 
-TEST(NumberTextTest, FormatNumber) {
+TEST(NumberWordsTest, FormatNumber) {
     const std::vector<IntText> cases = {{0, "0"},
                                         {4056, "4056"},
                                         {9999, "9999"},
@@ -40,7 +40,7 @@ TEST(NumberTextTest, FormatNumber) {
     }
 }
 
-TEST(NumberTextTest, NumberInWords) {
+TEST(NumberWordsTest, NumberInWords) {
     const std::vector<IntText> cases = {
         {5, "five"},
         {45, "forty-five"},
@@ -69,7 +69,7 @@ TEST(NumberTextTest, NumberInWords) {
     }
 }
 
-TEST(NumberTextTest, RomanNumeral) {
+TEST(NumberWordsTest, RomanNumeral) {
     const std::vector<IntText> cases = {
         {1, "I"},     {4, "IV"},      {9, "IX"},           {12, "XII"},     {40, "XL"},
         {49, "XLIX"}, {90, "XC"},     {100, "C"},          {400, "CD"},     {944, "CMXLIV"},
@@ -79,7 +79,7 @@ TEST(NumberTextTest, RomanNumeral) {
     }
 }
 
-TEST(NumberTextTest, TimeInWords) {
+TEST(NumberWordsTest, TimeInWords) {
     struct Case {
         int32_t hour;
         int32_t minutes;
