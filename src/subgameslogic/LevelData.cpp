@@ -8,21 +8,21 @@ LevelData::LevelData(nlohmann::json json) : _json(std::move(json)) {
     }
 }
 
-const nlohmann::json* LevelData::find(const std::string& key) const {
+const nlohmann::json* LevelData::find(std::string_view key) const {
     auto it = _json.find(key);
     return it == _json.end() ? nullptr : &*it;
 }
 
-bool LevelData::has(const std::string& key) const {
+bool LevelData::has(std::string_view key) const {
     const nlohmann::json* value = find(key);
     return value != nullptr && !value->is_null();
 }
 
-double LevelData::number(const std::string& key, double fallback) const {
+double LevelData::number(std::string_view key, double fallback) const {
     return entry(key, 0, fallback);
 }
 
-double LevelData::entry(const std::string& key, std::size_t index, double fallback) const {
+double LevelData::entry(std::string_view key, std::size_t index, double fallback) const {
     const nlohmann::json* value = find(key);
     if (value == nullptr) {
         return fallback;
@@ -42,7 +42,7 @@ double LevelData::entry(const std::string& key, std::size_t index, double fallba
     return fallback;
 }
 
-std::size_t LevelData::size(const std::string& key) const {
+std::size_t LevelData::size(std::string_view key) const {
     const nlohmann::json* value = find(key);
     if (value == nullptr || value->is_null()) {
         return 0;
@@ -50,7 +50,7 @@ std::size_t LevelData::size(const std::string& key) const {
     return value->is_array() ? value->size() : 1;
 }
 
-bool LevelData::flag(const std::string& key) const {
+bool LevelData::flag(std::string_view key) const {
     const nlohmann::json* value = find(key);
     if (value == nullptr) {
         return false;

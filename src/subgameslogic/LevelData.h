@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -16,20 +17,20 @@ class LevelData {
     LevelData(nlohmann::json::initializer_list_t properties)
         : LevelData(nlohmann::json(properties)) {}
 
-    bool has(const std::string& key) const;
+    bool has(std::string_view key) const;
     // The number, the first entry of a list, or fallback.
-    double number(const std::string& key, double fallback = 0) const;
+    double number(std::string_view key, double fallback = 0) const;
     // Entry index of a list; a single number counts as a list of one; else fallback.
-    double entry(const std::string& key, std::size_t index, double fallback = 0) const;
+    double entry(std::string_view key, std::size_t index, double fallback = 0) const;
     // Entries of a list, 1 for a single number, 0 when absent.
-    std::size_t size(const std::string& key) const;
+    std::size_t size(std::string_view key) const;
     // True for a true flag or a non-zero number.
-    bool flag(const std::string& key) const;
+    bool flag(std::string_view key) const;
 
     const nlohmann::json& json() const { return _json; }
 
   private:
-    const nlohmann::json* find(const std::string& key) const;
+    const nlohmann::json* find(std::string_view key) const;
 
     nlohmann::json _json;
 };

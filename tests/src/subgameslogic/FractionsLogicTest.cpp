@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "subgameslogic/FractionsLogic.h"
 #include "subgameslogic/SimplifyFractionsLogic.h"
 
@@ -41,7 +41,7 @@ class FractionsLogicTest : public ::testing::Test {
         return values;
     }
 
-    Probe<FractionsLogic> logic;
+    GeneratorProbe<FractionsLogic> logic;
 };
 
 TEST_F(FractionsLogicTest, ObjectivesDrawTheirFractionsAndNumbers) {
@@ -138,7 +138,7 @@ TEST(SimplifyFractionsLogicTest, MultiplierLimits) {
 }
 
 TEST(SimplifyFractionsLogicTest, QuestionsAnswersAndTexts) {
-    Probe<SimplifyFractionsLogic> logic;
+    GeneratorProbe<SimplifyFractionsLogic> logic;
     ValueData threeHundredths = record(3, 100);
     const Texts texts = logic.questionTexts(2, threeHundredths);
     ASSERT_EQ(texts.size(), 9u);
@@ -154,7 +154,7 @@ TEST(SimplifyFractionsLogicTest, QuestionsAnswersAndTexts) {
 }
 
 TEST(SimplifyFractionsLogicTest, CrystalsAreSimplestForms) {
-    Probe<SimplifyFractionsLogic> logic;
+    GeneratorProbe<SimplifyFractionsLogic> logic;
     eng::seedUniform(3);
     std::set<double> overTen;
     bool multiPartHasUnit = false;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "subgameslogic/FractionsToDecimals.h"
 #include "subgameslogic/FractionsToPercent.h"
 
@@ -57,7 +57,7 @@ TEST(FractionsToXTest, FractionsAgreeAtTwoDecimals) {
 }
 
 TEST(FractionsToXTest, ValuesAndQuestions) {
-    Probe<FractionsToPercent> logic;
+    GeneratorProbe<FractionsToPercent> logic;
     eng::seedUniform(11);
     std::set<std::string> improperOverTwo, unit;
     for (int32_t i = 0; i < 2000; ++i) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "src/util/ScriptedUniform.h"
 #include "subgameslogic/ReadingNumbers.h"
 #include "subgameslogic/RomanNumeralsLogic.h"
@@ -22,7 +22,7 @@ std::set<int32_t> digitsOf(int64_t n) {
 }
 
 TEST(ReadingNumbersTest, DigitPoolShapesTheSet) {
-    Probe<ReadingNumbers> logic;
+    GeneratorProbe<ReadingNumbers> logic;
     eng::seedUniform(5);
     struct Case {
         int32_t id;
@@ -63,7 +63,7 @@ TEST(ReadingNumbersTest, DigitPoolShapesTheSet) {
 }
 
 TEST(ReadingNumbersTest, QuestionAndBalloon) {
-    Probe<ReadingNumbers> logic;
+    GeneratorProbe<ReadingNumbers> logic;
     struct Case {
         double number;
         std::string words, correct;
@@ -91,7 +91,7 @@ TEST(ReadingNumbersTest, QuestionAndBalloon) {
 }
 
 TEST(RomanNumeralsLogicTest, QuestionsRangesAndBalloon) {
-    Probe<RomanNumeralsLogic> logic;
+    GeneratorProbe<RomanNumeralsLogic> logic;
     const std::vector<ValueData> years = logic.questionsFor(5, record(1984));
     ASSERT_EQ(years.size(), 1u);
     EXPECT_EQ(years[0].display, "MCMLXXXIV");

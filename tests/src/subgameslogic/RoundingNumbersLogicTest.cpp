@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "src/util/ScriptedUniform.h"
 #include "subgameslogic/RoundingNumbersLogic.h"
 #include "util/NumberHelpers.h"
@@ -54,7 +54,7 @@ class RoundingTest : public ::testing::Test {
         return texts;
     }
 
-    Probe<RoundingNumbersLogic> logic;
+    GeneratorProbe<RoundingNumbersLogic> logic;
     ValueSet set;
 };
 

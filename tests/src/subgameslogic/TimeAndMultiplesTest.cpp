@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "src/util/ScriptedUniform.h"
 #include "subgameslogic/MultiplesFactorsLogic.h"
 #include "subgameslogic/TimeInWords.h"
@@ -16,7 +16,7 @@ using Texts = std::vector<std::string>;
 using M = MultiplesFactorsLogic;
 
 TEST(TimeInWordsTest, MinutesFollowTheStep) {
-    Probe<TimeInWords> logic;
+    GeneratorProbe<TimeInWords> logic;
     eng::seedUniform(4);
     const std::vector<std::pair<int32_t, std::set<double>>> cases = {
         {1, {0, 30}}, {2, {0, 15, 30, 45}}, {3, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55}}};
@@ -36,7 +36,7 @@ TEST(TimeInWordsTest, MinutesFollowTheStep) {
 }
 
 TEST(TimeInWordsTest, QuestionsDisplaysAndBalloon) {
-    Probe<TimeInWords> logic;
+    GeneratorProbe<TimeInWords> logic;
     struct Case {
         double hour, minutes;
         std::string shown, words, correct;
@@ -65,7 +65,7 @@ TEST(TimeInWordsTest, QuestionsDisplaysAndBalloon) {
 }
 
 TEST(MultiplesFactorsTest, SetsAreBlocksPerObjective) {
-    Probe<MultiplesFactorsLogic> logic;
+    GeneratorProbe<MultiplesFactorsLogic> logic;
     eng::seedUniform(8);
     const std::vector<std::pair<std::vector<int32_t>, std::size_t>> sizes = {
         {{1, 2}, 6}, {{1, 2, 3}, 6}, {{1, 2, 3, 4}, 8}, {{1, 2, 3, 4, 5}, 10}};
@@ -87,7 +87,7 @@ TEST(MultiplesFactorsTest, SetsAreBlocksPerObjective) {
 }
 
 TEST(MultiplesFactorsTest, ValuesOfEachKind) {
-    Probe<MultiplesFactorsLogic> logic;
+    GeneratorProbe<MultiplesFactorsLogic> logic;
     eng::seedUniform(9);
     std::set<double> squares, cubes, primes;
     for (int32_t i = 0; i < 3000; ++i) {
@@ -111,7 +111,7 @@ TEST(MultiplesFactorsTest, ValuesOfEachKind) {
 }
 
 TEST(MultiplesFactorsTest, QuestionsForAValue) {
-    Probe<MultiplesFactorsLogic> logic;
+    GeneratorProbe<MultiplesFactorsLogic> logic;
     struct Case {
         int32_t objective;
         double shown;
@@ -159,7 +159,7 @@ TEST(MultiplesFactorsTest, AnswerTests) {
 }
 
 TEST(MultiplesFactorsTest, KindIsChosenBeforeTheQuestion) {
-    Probe<MultiplesFactorsLogic> logic;
+    GeneratorProbe<MultiplesFactorsLogic> logic;
     // 36 has five multiples questions and one squares question; each kind comes half the time.
     const ValueData value = record(M::SQUARES, 6, 2, 0, 36);
     const Levels active = logic.some({1, 4});

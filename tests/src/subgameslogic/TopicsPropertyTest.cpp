@@ -6,7 +6,7 @@
 
 #include "engine/platform/Random.h"
 #include "func/NumberWords.h"
-#include "src/subgameslogic/TopicProbe.h"
+#include "src/subgameslogic/GeneratorProbe.h"
 #include "subgameslogic/FractionsLogic.h"
 #include "subgameslogic/FractionsToDecimals.h"
 #include "subgameslogic/FractionsToPercent.h"
@@ -34,7 +34,7 @@ std::string withoutSuffix(const std::string& text, const std::string& suffix) {
 // and its balloon text is right.
 template <class Logic>
 void checkEveryObjective(const ExpectedText& expected, int32_t setsPerObjective = 40) {
-    Probe<Logic> logic;
+    GeneratorProbe<Logic> logic;
     eng::seedUniform(20261222);
     for (const auto& objective : logic.levels()) {
         const Levels active = {objective.get()};
