@@ -67,6 +67,16 @@ void checkEveryObjective(const ExpectedText& expected, int32_t setsPerObjective 
     eng::setUniformSource({});
 }
 
+TEST(TopicsProperty, CleanNumberCheckCatchesBadTexts) {
+    for (const char* bad : {"1e+20", "Round 4.50 to", "= -0", "3. of", "2.0/3", "4.5E-7"}) {
+        EXPECT_FALSE(hasCleanNumbers(bad)) << bad;
+    }
+    for (const char* good :
+         {"45.67", "10,000", "100", "Round 0.05 to the nearest 0.1", "-3", "?"}) {
+        EXPECT_TRUE(hasCleanNumbers(good)) << good;
+    }
+}
+
 TEST(TopicsProperty, FractionsOfNumbers) {
     checkEveryObjective<FractionsLogic>([](const ValueData& q, const ValueData&) {
         const std::string asked =
