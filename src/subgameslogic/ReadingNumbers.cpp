@@ -60,17 +60,17 @@ void ReadingNumbers::generateAnswer(const Level& level, ValueData& value) {
     const LevelData& data = level.data();
     value.reset();
     const auto max = static_cast<int64_t>(data.number("max"));
-    const bool long_ = level.id() == 5 || level.id() == 6;
+    const bool longNumber = level.id() == 5 || level.id() == 6;
     if (_digitPool.empty()) {
         value.v1 = randomInt(static_cast<int32_t>(data.number("min")), static_cast<int32_t>(max));
     } else {
         // Digits are appended one by one, so leading zeros simply drop (0, 4, 5 gives 45).
-        const int32_t length = long_ ? 3 : digitCount(max);
+        const int32_t length = longNumber ? 3 : digitCount(max);
         int64_t number = 0;
         for (int32_t i = 0; i < length; ++i) {
             number = number * 10 + *randomElement(_digitPool);
         }
-        if (long_) {
+        if (longNumber) {
             for (int32_t i = length; i < digitCount(max); ++i) {
                 number = number * 10 + randomInt(0, 9);
             }

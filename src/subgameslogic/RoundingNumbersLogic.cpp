@@ -52,13 +52,14 @@ std::vector<std::unique_ptr<Level>> RoundingNumbersLogic::getLevels() {
 }
 
 int32_t RoundingNumbersLogic::replaceZeros(int32_t seed) {
-    std::string digits = std::to_string(seed);
-    for (char& digit : digits) {
-        if (digit == '0') {
-            digit = static_cast<char>('0' + randomInt(1, 9));
-        }
+    // Digits from the left, so the draws come in reading order.
+    const std::string digits = std::to_string(seed);
+    int32_t result = 0;
+    for (char digit : digits) {
+        const int32_t d = digit == '0' ? randomInt(1, 9) : digit - '0';
+        result = result * 10 + d;
     }
-    return std::stoi(digits);
+    return result;
 }
 
 void RoundingNumbersLogic::fillRun(ValueSet& set, std::size_t first, int32_t count, double unit,
