@@ -167,8 +167,9 @@ TEST(HeadlessHost, HttpThroughARealClientArrivesOnTheMainThread) {
                  [&](HttpResponse r) { replies.push_back(std::move(r)); });
     host.httpGet(server.url("/nope"), 5000,
                  [&](HttpResponse r) { replies.push_back(std::move(r)); });
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(host.waitForWork(30'000));
+    // Both replies may land in the queue before the first step, so wait by count, not by turns.
+    for (int turn = 0; turn < 10 && replies.size() < 2; ++turn) {
+        host.waitForWork(30'000);
         host.step();
     }
     ASSERT_EQ(replies.size(), 2u);
