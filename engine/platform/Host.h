@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Keys.h"
+#include "engine/platform/RecordStore.h"
+#include "engine/platform/TimerQueue.h"
+
+namespace eng {
+
+class Stage;
+
+// A playing sound; 0 is never a channel.
+using ChannelId = uint64_t;
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The one seam between the game and the platform. Every callback runs on the main thread,
+// from the frame loop or the event loop, never inside the call that asked for it.
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // The 425 x 320 stage; its viewport follows the window.
+    virtual Stage& stage() = 0;
+
+    // Window size in pixels, and the callback run after the window was resized.
+    virtual WindowSize windowSize() const = 0;
+    virtual void setResizeCallback(std::function<void(WindowSize)> fn) = 0;
+
+    // The program came to the foreground / went to the background (focus, minimising).
+    virtual void setActivateCallback(std::function<void()> fn) = 0;
+    virtual void setDeactivateCallback(std::function<void()> fn) = 0;
+
+    // Per logic frame (60 a second).
+    virtual CallbackId addFrameCallback(std::function<void()> fn) = 0;
+    virtual void removeFrameCallback(CallbackId id) = 0;
+
+    // One-shot timers on the host clock.
+    virtual TimerId setTimeout(double ms, std::function<void()> fn) = 0;
+    virtual void clearTimeout(TimerId id) = 0;
+    virtual double nowMs() const = 0;
+
+    // Stopped: no logic frame runs and nothing is drawn (timers and loads still complete).
+    virtual void startFrameLoop() = 0;
+    virtual void stopFrameLoop() = 0;
+    virtual bool frameLoopRunning() const = 0;
+
+    // Reads a file below the host's data folder (a relative path without ".." parts); the
+    // callback runs on a later tick with ok false when the file is missing or unreadable.
+    virtual void loadFile(const std::string& path,
+                          std::function<void(bool ok, std::vector<uint8_t> bytes)> done) = 0;
+
+    virtual RecordStore& records() = 0;
+
+    // HTTP GET; the reply is delivered on the main thread.
+    virtual void httpGet(const std::string& url, int timeoutMs,
+                         std::function<void(HttpResponse)> done) = 0;
+
+    // Opens an http or https address in the system's browser; false when refused or failed.
+    virtual bool openURL(const std::string& url) = 0;
+
+    // Language tags of the user, most preferred first ("en-GB", "de", ...).
+    virtual std::vector<std::string> preferredLanguages() const = 0;
+
+    virtual std::optional<std::string> startParameter(const std::string& name) const = 0;
+
+    // Sounds: loadSound decodes and keeps a sound under a name (false when it cannot be
+    // decoded); playSound starts it at startMs and loops back to that point `loops` more times
+    // (0 plays once), returning its channel or 0 when nothing was started; stopChannel stops
+    // it (unknown or finished channels are ignored). Several sounds play at once.
+    virtual bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+    virtual ChannelId playSound(const std::string& name, double startMs, int loops) = 0;
+    virtual void stopChannel(ChannelId channel) = 0;
+
+    // Text input for the name field: while on, typed text arrives as UTF-8.
+    virtual void startTextInput() = 0;
+    virtual void stopTextInput() = 0;
+    virtual void setTextCallback(std::function<void(const std::string& utf8)> fn) = 0;
+    virtual void setKeyCallback(std::function<void(Key, KeyMods)> fn) = 0;
+    virtual void setPasteCallback(std::function<void(const std::string& utf8)> fn) = 0;
+};
+
+}  // namespace eng

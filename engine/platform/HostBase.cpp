@@ -1,0 +1,209 @@
+#include "engine/platform/HostBase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/display/Juggler.h"
+
+namespace eng {
+
+namespace {
+
+// Records kept for the run only, when the host was given no store.
+class MemoryRecords : public RecordStore {
+  public:
+    std::optional<std::string> load(const std::string& name) override {
+        auto it = _records.find(name);
+        if (it == _records.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    bool save(const std::string& name, const std::string& text) override {
+        _records[name] = text;
+        return true;
+    }
+    bool setAside(const std::string& name) override {
+        auto it = _records.find(name);
+        if (it == _records.end()) {
+            return false;
+        }
+        std::string aside = name + ".unreadable";
+        for (int n = 2; _records.count(aside); ++n) {
+            aside = name + ".unreadable" + std::to_string(n);
+        }
+        _records[aside] = std::move(it->second);
+        _records.erase(name);
+        return true;
+    }
+
+  private:
+    std::map<std::string, std::string> _records;
+};
+
+}  // namespace
+
+bool isSafeDataPath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore> records,
+                   StartParameters parameters)
+    : _stage(std::make_unique<Stage>(STAGE_WIDTH, STAGE_HEIGHT)),
+      _records(records ? std::move(records) : std::make_unique<MemoryRecords>()),
+      _dataFolder(std::move(dataFolder)),
+      _parameters(std::move(parameters)) {
+    _loop.setHooks({
+        .beforeLogicFrame = [this](int64_t frame) { feedScript(frame); },
+        .advanceAnimation = [](double s) { Juggler::main().advanceTime(float(s)); },
+        .isAnimating = [] { return Juggler::main().size() > 0; },
+        .needsRender = [this] { return _renderer && _stage->needsRender(); },
+        .render = [this] { render(); },
+    });
+}
+
+HostBase::~HostBase() = default;
+
+CallbackId HostBase::addFrameCallback(std::function<void()> fn) {
+    return _loop.addFrameCallback(std::move(fn));
+}
+
+void HostBase::removeFrameCallback(CallbackId id) {
+    _loop.removeFrameCallback(id);
+}
+
+TimerId HostBase::setTimeout(double ms, std::function<void()> fn) {
+    return _loop.setTimeout(ms, std::move(fn));
+}
+
+void HostBase::clearTimeout(TimerId id) {
+    _loop.clearTimeout(id);
+}
+
+void HostBase::loadFile(const std::string& path,
+                        std::function<void(bool, std::vector<uint8_t>)> done) {
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    if (isSafeDataPath(path) && std::filesystem::is_regular_file(_dataFolder / path, ec)) {
+        std::ifstream in(_dataFolder / path, std::ios::binary);
+        if (in) {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ok = !in.bad();
+        }
+        if (!ok) {
+            bytes.clear();
+        }
+    }
+    postToMain([done = std::move(done), ok, bytes = std::move(bytes)]() mutable {
+        done(ok, std::move(bytes));
+    });
+}
+
+void HostBase::playScript(InputScript script) {
+    _script = std::move(script);
+    _scriptNext = 0;
+}
+
+void HostBase::feedScript(int64_t frame) {
+    while (_scriptNext < _script.events.size() && _script.events[_scriptNext].frame <= frame) {
+        const ScriptEvent& event = _script.events[_scriptNext++];
+        if (auto* touch = std::get_if<ScriptTouch>(&event.action)) {
+            Point px = touch->windowPixels ? touch->position
+                                           : _stage->viewportMatrix().transform(touch->position);
+            TouchPhase phase = TouchPhase::Began;
+            switch (touch->phase) {
+                case ScriptTouch::Phase::Began:
+                    phase = TouchPhase::Began;
+                    break;
+                case ScriptTouch::Phase::Moved:
+                    phase = TouchPhase::Moved;
+                    break;
+                case ScriptTouch::Phase::Ended:
+                    phase = TouchPhase::Ended;
+                    break;
+                case ScriptTouch::Phase::Hover:
+                    phase = TouchPhase::Hover;
+                    break;
+            }
+            deliverTouch(touch->touchId, phase, px);
+        } else if (auto* key = std::get_if<ScriptKey>(&event.action)) {
+            deliverKey(key->key, key->mods);
+        } else if (auto* text = std::get_if<ScriptText>(&event.action)) {
+            text->paste ? deliverPaste(text->text) : deliverText(text->text);
+        }
+    }
+}
+
+void HostBase::render() {
+    if (_renderer) {
+        _stage->render(*_renderer, _window.width, _window.height, _clear);
+    }
+}
+
+void HostBase::applyWindowSize(WindowSize size) {
+    _window = size;
+    // Cover the window without borders, centred: the larger factor wins.
+    float f = std::max(float(size.width) / STAGE_WIDTH, float(size.height) / STAGE_HEIGHT);
+    _stage->setViewport(Rect{(float(size.width) - STAGE_WIDTH * f) / 2,
+                             (float(size.height) - STAGE_HEIGHT * f) / 2, STAGE_WIDTH * f,
+                             STAGE_HEIGHT * f});
+    _stage->setNeedsRender();
+    if (_onResize) {
+        _onResize(size);
+    }
+}
+
+void HostBase::deliverTouch(int touchId, TouchPhase phase, Point windowPixels) {
+    _stage->processTouch(touchId, phase, windowPixels);
+}
+
+void HostBase::deliverText(const std::string& utf8) {
+    if (_onText) {
+        _onText(utf8);
+    }
+}
+
+void HostBase::deliverKey(Key key, KeyMods mods) {
+    if (_onKey) {
+        _onKey(key, mods);
+    }
+}
+
+void HostBase::deliverPaste(const std::string& utf8) {
+    if (_onPaste) {
+        _onPaste(utf8);
+    }
+}
+
+void HostBase::deliverActivate() {
+    if (_onActivate) {
+        _onActivate();
+    }
+}
+
+void HostBase::deliverDeactivate() {
+    if (_onDeactivate) {
+        _onDeactivate();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/display/Stage.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/StartParameters.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+// What every backend shares: the stage, the frame loop with its timers and main-thread tasks,
+// the callbacks, file loading from the data folder, records, start parameters and scripted
+// input. A backend supplies the clock (it calls tick), the renderer and the platform services.
+class HostBase : public Host {
+  public:
+    static constexpr float STAGE_WIDTH = 425;
+    static constexpr float STAGE_HEIGHT = 320;
+
+    // records: the store to use, or null for one in memory (lost at exit).
+    HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore> records,
+             StartParameters parameters);
+    ~HostBase() override;
+
+    Stage& stage() override { return *_stage; }
+    WindowSize windowSize() const override { return _window; }
+    void setResizeCallback(std::function<void(WindowSize)> fn) override {
+        _onResize = std::move(fn);
+    }
+    void setActivateCallback(std::function<void()> fn) override { _onActivate = std::move(fn); }
+    void setDeactivateCallback(std::function<void()> fn) override { _onDeactivate = std::move(fn); }
+
+    CallbackId addFrameCallback(std::function<void()> fn) override;
+    void removeFrameCallback(CallbackId id) override;
+    TimerId setTimeout(double ms, std::function<void()> fn) override;
+    void clearTimeout(TimerId id) override;
+    double nowMs() const override { return _loop.nowMs(); }
+
+    void startFrameLoop() override { _loop.start(); }
+    void stopFrameLoop() override { _loop.stop(); }
+    bool frameLoopRunning() const override { return _loop.running(); }
+
+    void loadFile(const std::string& path,
+                  std::function<void(bool ok, std::vector<uint8_t> bytes)> done) override;
+    RecordStore& records() override { return *_records; }
+    std::optional<std::string> startParameter(const std::string& name) const override {
+        return _parameters.get(name);
+    }
+
+    void setTextCallback(std::function<void(const std::string&)> fn) override {
+        _onText = std::move(fn);
+    }
+    void setKeyCallback(std::function<void(Key, KeyMods)> fn) override { _onKey = std::move(fn); }
+    void setPasteCallback(std::function<void(const std::string&)> fn) override {
+        _onPaste = std::move(fn);
+    }
+
+    // Replays timed input from the next logic frames on (frames counted as in InputScript).
+    void playScript(InputScript script);
+    bool scriptFinished() const { return _scriptNext >= _script.events.size(); }
+
+    // The colour behind the stage (where the window shows more than the stage).
+    void setClearColor(Color c) { _clear = c; }
+    Color clearColor() const { return _clear; }
+
+    FrameLoop& frameLoop() { return _loop; }
+    const std::filesystem::path& dataFolder() const { return _dataFolder; }
+
+    // Input as the backends deliver it (window pixels for touches).
+    void deliverTouch(int touchId, TouchPhase phase, Point windowPixels);
+    void deliverText(const std::string& utf8);
+    void deliverKey(Key key, KeyMods mods);
+    void deliverPaste(const std::string& utf8);
+    void deliverActivate();
+    void deliverDeactivate();
+
+  protected:
+    // The renderer the stage is drawn through each rendered frame.
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* renderer() const { return _renderer; }
+
+    // A new window size: the stage is fitted to cover the window, centred (the game may set
+    // another viewport in its resize callback), then the callback runs.
+    void applyWindowSize(WindowSize size);
+
+    void tick(double nowMs) { _loop.tick(nowMs); }
+
+    // Delivers a host-thread result on the main thread at the next tick.
+    void postToMain(std::function<void()> task) { _loop.tasks()->post(std::move(task)); }
+
+  private:
+    void feedScript(int64_t frame);
+    void render();
+
+    FrameLoop _loop;
+    std::unique_ptr<Stage> _stage;
+    std::unique_ptr<RecordStore> _records;
+    std::filesystem::path _dataFolder;
+    StartParameters _parameters;
+    Renderer* _renderer = nullptr;
+    WindowSize _window;
+    Color _clear{0, 0, 0, 255};
+
+    std::function<void(WindowSize)> _onResize;
+    std::function<void()> _onActivate, _onDeactivate;
+    std::function<void(const std::string&)> _onText, _onPaste;
+    std::function<void(Key, KeyMods)> _onKey;
+
+    InputScript _script;
+    size_t _scriptNext = 0;
+};
+
+// Whether a data-folder path stays inside the folder: relative, no "..", no empty names.
+bool isSafeDataPath(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/platform/HostBase.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
+
+namespace eng {
+
+// The host without a window, for tests, tools and screenshots: a virtual clock that only
+// step() moves, frames stepped by hand through the same tick as the desktop, recorded URL
+// opens, HTTP requests and sounds, and a null or software renderer.
+class HeadlessHost : public HostBase {
+  public:
+    struct Config {
+        std::filesystem::path dataFolder;
+        // The store (for example a FileRecordStore on a temporary folder); null: in memory.
+        std::unique_ptr<RecordStore> records;
+        StartParameters parameters;
+        std::vector<std::string> languages{"en"};
+        WindowSize window{425, 320};
+        // Draw into pixels (for captures) instead of only counting quads.
+        bool softwareRenderer = false;
+    };
+
+    struct HttpRequest {
+        std::string url;
+        int timeoutMs = 0;
+        bool answered = false;
+    };
+    struct SoundPlay {
+        std::string name;
+        double startMs = 0;
+        int loops = 0;
+        ChannelId channel = 0;
+    };
+
+    explicit HeadlessHost(Config config);
+    HeadlessHost() : HeadlessHost(Config{}) {}
+    ~HeadlessHost() override;
+
+    // Advances the virtual clock by `frames` periods of 1000/60 ms, one tick each.
+    void step(int frames = 1);
+    // Steps frames until the condition holds or maxFrames passed; true when it held.
+    bool stepUntil(const std::function<bool()>& condition, int maxFrames);
+
+    // Window events as the desktop would give them.
+    void resize(WindowSize size) { applyWindowSize(size); }
+    void activate() { deliverActivate(); }
+    void deactivate() { deliverDeactivate(); }
+
+    // HTTP: requests are recorded; a test answers them (the reply arrives on the next tick),
+    // or hands them all to a real client.
+    const std::vector<HttpRequest>& httpRequests() const { return _requests; }
+    void answerHttp(size_t index, HttpResponse response);
+    void setHttpClient(std::unique_ptr<HttpClient> client) { _httpClient = std::move(client); }
+    // Blocks until a reply from the real client is queued (for tests of real requests).
+    bool waitForWork(int timeoutMs) { return frameLoop().tasks()->waitForTask(timeoutMs); }
+
+    const std::vector<std::string>& openedUrls() const { return _opened; }
+    const std::vector<std::string>& refusedUrls() const { return _refused; }
+
+    const std::vector<SoundPlay>& soundsPlayed() const { return _played; }
+    const std::vector<ChannelId>& channelsStopped() const { return _stopped; }
+    bool channelPlaying(ChannelId channel) const { return _playing.count(channel) > 0; }
+
+    bool textInputActive() const { return _textInput; }
+
+    NullRenderer& nullRenderer() { return _null; }
+    SoftwareRenderer& softwareRenderer() { return _software; }
+    // Draws the stage now into the software renderer and writes a PNG; false on failure.
+    bool captureFrame(const std::string& pngPath);
+    // Draws the stage now into the software renderer and returns its pixels.
+    PixelImage renderFrame();
+
+    void setPreferredLanguages(std::vector<std::string> languages) {
+        _languages = std::move(languages);
+    }
+
+    void httpGet(const std::string& url, int timeoutMs,
+                 std::function<void(HttpResponse)> done) override;
+    bool openURL(const std::string& url) override;
+    std::vector<std::string> preferredLanguages() const override { return _languages; }
+    bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    ChannelId playSound(const std::string& name, double startMs, int loops) override;
+    void stopChannel(ChannelId channel) override;
+    void startTextInput() override { _textInput = true; }
+    void stopTextInput() override { _textInput = false; }
+
+  private:
+    int64_t _steps = 0;
+    NullRenderer _null;
+    SoftwareRenderer _software;
+    std::vector<std::string> _languages;
+
+    std::vector<HttpRequest> _requests;
+    std::vector<std::function<void(HttpResponse)>> _pending;
+    std::unique_ptr<HttpClient> _httpClient;
+
+    std::vector<std::string> _opened, _refused;
+    std::set<std::string> _sounds;
+    std::vector<SoundPlay> _played;
+    std::vector<ChannelId> _stopped;
+    std::set<ChannelId> _playing;
+    ChannelId _nextChannel = 1;
+    bool _textInput = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,342 @@
+#include "engine/platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/WebAddress.h"
+#include "engine/platform/sdl/CurlHttpClient.h"
+#include "engine/platform/sdl/SdlSound.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace eng {
+
+namespace {
+
+Key keyFromSdl(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_v:
+            return Key::V;
+        default:
+            return Key::Other;
+    }
+}
+
+KeyMods modsFromSdl(Uint16 mod) {
+    return {.alt = (mod & KMOD_ALT) != 0,
+            .ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0,
+            .shift = (mod & KMOD_SHIFT) != 0};
+}
+
+}  // namespace
+
+SdlHost::SdlHost(Config config)
+    : HostBase(config.dataFolder.empty() ? defaultDataFolder() : config.dataFolder,
+               std::move(config.records), std::move(config.parameters)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Log("no video: %s", SDL_GetError());
+        return;
+    }
+    _clockStart = SDL_GetPerformanceCounter();
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.window.width, config.window.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        SDL_Log("no window: %s", SDL_GetError());
+        return;
+    }
+    _renderer = std::make_unique<SdlRenderer>(_window);
+    if (_renderer->valid()) {
+        setRenderer(_renderer.get());
+    }
+    _sound = std::make_unique<SdlSound>();
+    _http = std::make_unique<CurlHttpClient>();
+
+    // Work finished on other threads wakes the event wait.
+    _wakeEvent = SDL_RegisterEvents(1);
+    if (_wakeEvent != Uint32(-1)) {
+        Uint32 type = _wakeEvent;
+        frameLoop().tasks()->setWakeUp([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        });
+    }
+    SDL_StopTextInput();  // SDL starts with text input on; the name field turns it on
+    updateWindowSize();
+}
+
+SdlHost::~SdlHost() {
+    frameLoop().tasks()->setWakeUp(nullptr);
+    _http.reset();
+    _sound.reset();
+    setRenderer(nullptr);
+    _renderer.reset();
+    if (_window) {
+        SDL_DestroyWindow(_window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlHost::clockMs() const {
+    return double(SDL_GetPerformanceCounter() - _clockStart) * 1000.0 /
+           double(SDL_GetPerformanceFrequency());
+}
+
+void SdlHost::run() {
+    while (pump(true)) {
+    }
+}
+
+bool SdlHost::pump(bool wait) {
+    if (!_window) {
+        return false;
+    }
+    SDL_Event event;
+    bool haveEvent = false;
+    if (wait) {
+        std::optional<double> idle = frameLoop().idleMs();
+        if (idle && *idle <= 0 && frameLoop().running()) {
+            // Busy: wait for the next logic frame, unless vsync already paced us.
+            double next = frameLoop().nowMs() + FrameLoop::FRAME_MS - clockMs();
+            idle = frameLoop().tasks()->empty() ? std::clamp(next, 0.0, FrameLoop::FRAME_MS) : 0.0;
+        }
+        int timeout = idle ? int(std::ceil(std::max(0.0, *idle))) : -1;
+        haveEvent = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+    } else {
+        haveEvent = SDL_PollEvent(&event);
+    }
+    while (haveEvent) {
+        handle(event);
+        haveEvent = SDL_PollEvent(&event);
+    }
+    if (_quit) {
+        return false;
+    }
+    tick(clockMs());
+    return !_quit;
+}
+
+void SdlHost::updateWindowSize() {
+    int w = 0, h = 0;
+    if (_renderer && _renderer->valid()) {
+        SDL_GetRendererOutputSize(_renderer->sdl(), &w, &h);
+    } else {
+        SDL_GetWindowSizeInPixels(_window, &w, &h);
+    }
+    if (WindowSize{w, h} != windowSize()) {
+        applyWindowSize({w, h});
+    }
+}
+
+Point SdlHost::toPixels(float x, float y) const {
+    // Mouse positions are in window points; on a high-DPI screen pixels are finer.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &pw, &ph);
+    WindowSize px = windowSize();
+    float sx = pw > 0 ? float(px.width) / float(pw) : 1,
+          sy = ph > 0 ? float(px.height) / float(ph) : 1;
+    return {x * sx, y * sy};
+}
+
+void SdlHost::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateWindowSize();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    stage().setNeedsRender();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (!_active) {
+                        _active = true;
+                        deliverActivate();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (_active) {
+                        _active = false;
+                        deliverDeactivate();
+                    }
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                deliverTouch(0, TouchPhase::Began, toPixels(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                _mouseDown) {
+                _mouseDown = false;
+                deliverTouch(0, TouchPhase::Ended, toPixels(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                deliverTouch(0, _mouseDown ? TouchPhase::Moved : TouchPhase::Hover,
+                             toPixels(float(e.motion.x), float(e.motion.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are normalised to the window; ids above 0 are fingers.
+            WindowSize px = windowSize();
+            Point p{e.tfinger.x * float(px.width), e.tfinger.y * float(px.height)};
+            int id = 1 + int(e.tfinger.fingerId & 0x3fffffff);
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+            deliverTouch(id, phase, p);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            deliverText(e.text.text);
+            break;
+        case SDL_KEYDOWN: {
+            KeyMods mods = modsFromSdl(e.key.keysym.mod);
+            SDL_Keycode code = e.key.keysym.sym;
+            bool paste = (mods.ctrl && code == SDLK_v) || (mods.shift && code == SDLK_INSERT);
+            if (paste && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                if (text) {
+                    deliverPaste(text);
+                    SDL_free(text);
+                }
+            }
+            deliverKey(keyFromSdl(code), mods);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SdlHost::hasAudio() const {
+    return _sound && _sound->hasDevice();
+}
+
+std::filesystem::path SdlHost::saveFolder(const StartParameters& parameters) {
+    if (auto dir = parameters.get("save-dir"); dir && !dir->empty()) {
+        return *dir;
+    }
+    char* pref = SDL_GetPrefPath("ShardMine", "shardmine");
+    if (!pref) {
+        return std::filesystem::path(".") / "saves";
+    }
+    std::filesystem::path path(pref);
+    SDL_free(pref);
+    return path;
+}
+
+std::filesystem::path SdlHost::defaultDataFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        return "assets";
+    }
+    std::filesystem::path path = std::filesystem::path(base) / "assets";
+    SDL_free(base);
+    return path;
+}
+
+void SdlHost::httpGet(const std::string& url, int timeoutMs,
+                      std::function<void(HttpResponse)> done) {
+    if (!_http) {
+        postToMain([done = std::move(done)] { done({false, 0, "", "no network"}); });
+        return;
+    }
+    auto tasks = frameLoop().tasks();
+    _http->get(url, timeoutMs, [tasks, done = std::move(done)](HttpResponse r) {
+        tasks->post([done, r = std::move(r)]() mutable { done(std::move(r)); });
+    });
+}
+
+bool SdlHost::openURL(const std::string& url) {
+    if (!isOpenableWebAddress(url)) {
+        SDL_Log("refused to open a non-web address");
+        return false;
+    }
+    // SDL starts xdg-open (or the platform's own call) with the address as one argument,
+    // never through a shell.
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::vector<std::string> SdlHost::preferredLanguages() const {
+    std::vector<std::string> tags;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) {
+        return tags;
+    }
+    for (SDL_Locale* l = locales; l->language; ++l) {
+        std::string tag = l->language;
+        if (l->country) {
+            tag += std::string("-") + l->country;
+        }
+        tags.push_back(tag);
+    }
+    SDL_free(locales);
+    return tags;
+}
+
+bool SdlHost::loadSound(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return _sound && _sound->load(name, bytes);
+}
+
+ChannelId SdlHost::playSound(const std::string& name, double startMs, int loops) {
+    return _sound ? _sound->play(name, startMs, loops) : 0;
+}
+
+void SdlHost::stopChannel(ChannelId channel) {
+    if (_sound) {
+        _sound->stop(channel);
+    }
+}
+
+void SdlHost::startTextInput() {
+    SDL_StartTextInput();
+}
+
+void SdlHost::stopTextInput() {
+    SDL_StopTextInput();
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/HostBase.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class CurlHttpClient;
+class SdlRenderer;
+class SdlSound;
+
+// The desktop host: an SDL2 window (resizable, high-DPI aware), the SDL renderer, SDL_mixer
+// sound, libcurl HTTP on a worker thread and the system's browser for web addresses.
+//
+// run() is the whole event loop; it sleeps in SDL_WaitEventTimeout until the next timer or
+// input when nothing moves and nothing changed, so an idle menu costs next to nothing.
+class SdlHost : public HostBase {
+  public:
+    struct Config {
+        std::string title = "Shard Mine";
+        WindowSize window{850, 640};
+        std::filesystem::path dataFolder;      // empty: "assets" beside the executable
+        std::unique_ptr<RecordStore> records;  // null: in memory
+        StartParameters parameters;
+    };
+
+    explicit SdlHost(Config config);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // False when no window could be opened (the host then does nothing useful).
+    bool valid() const { return _window != nullptr; }
+
+    // Runs until the window is closed or quit() is called.
+    void run();
+    // One turn of the loop: handles waiting events (sleeping up to the idle time first when
+    // wait is true), then ticks. False once quit was asked for.
+    bool pump(bool wait);
+    void quit() { _quit = true; }
+
+    SdlRenderer* sdlRenderer() const { return _renderer.get(); }
+    bool hasAudio() const;
+
+    // The folder of the user's records: --save-dir when given, else SDL's preference path.
+    static std::filesystem::path saveFolder(const StartParameters& parameters);
+    // "assets" beside the executable.
+    static std::filesystem::path defaultDataFolder();
+
+    void httpGet(const std::string& url, int timeoutMs,
+                 std::function<void(HttpResponse)> done) override;
+    bool openURL(const std::string& url) override;
+    std::vector<std::string> preferredLanguages() const override;
+    bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    ChannelId playSound(const std::string& name, double startMs, int loops) override;
+    void stopChannel(ChannelId channel) override;
+    void startTextInput() override;
+    void stopTextInput() override;
+
+  private:
+    void handle(const SDL_Event& event);
+    void updateWindowSize();
+    Point toPixels(float x, float y) const;
+    double clockMs() const;
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<SdlSound> _sound;
+    std::unique_ptr<CurlHttpClient> _http;
+    uint32_t _wakeEvent = 0;
+    uint64_t _clockStart = 0;
+    bool _quit = false;
+    bool _mouseDown = false;
+    bool _active = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+// Sound through SDL_mixer. Without an audio device (normal in CI) it stays silent: sounds
+// still load as names and plays still get channels, so the game behaves the same.
+class SdlSound {
+  public:
+    SdlSound();
+    ~SdlSound();
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    bool hasDevice() const { return _open; }
+
+    bool load(const std::string& name, const std::vector<uint8_t>& bytes);
+    uint64_t play(const std::string& name, double startMs, int loops);
+    void stop(uint64_t channel);
+
+  private:
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Playing {
+        int mixChannel = -1;
+        Mix_Chunk* chunk = nullptr;
+        bool ownsChunk = false;  // a chunk that starts part-way through the sound
+    };
+
+    void reapFinished();
+
+    bool _open = false;
+    int _frequency = 0;
+    int _bytesPerFrame = 0;
+    std::map<std::string, Sound> _sounds;
+    std::map<uint64_t, Playing> _playing;
+    uint64_t _nextChannel = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace eng {
+
+SdlRenderer::SdlRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (_renderer) {
+        _accelerated = true;
+    } else {
+        SDL_Log("no GPU renderer (%s); drawing in software", SDL_GetError());
+        _renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (_renderer) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_Log("no renderer: %s", SDL_GetError());
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, texture] : _textures) {
+        SDL_DestroyTexture(texture);
+    }
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+    }
+}
+
+void SdlRenderer::beginFrame(int widthPx, int heightPx, Color clear) {
+    _width = widthPx;
+    _height = heightPx;
+    if (!_renderer) {
+        return;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::setClip(const std::optional<Rect>& clipPx) {
+    if (!_renderer) {
+        return;
+    }
+    if (!clipPx) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    // Whole pixels whose centres lie inside the clip, as the software renderer does.
+    int l = int(std::lround(clipPx->left())), t = int(std::lround(clipPx->top()));
+    int r = int(std::lround(clipPx->right())), b = int(std::lround(clipPx->bottom()));
+    SDL_Rect rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+    if (rect.w == 0 || rect.h == 0) {
+        // SDL treats an empty clip as no clip; clip to a pixel outside the window instead.
+        rect = SDL_Rect{-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const PixelImage& image) {
+    auto it = _textures.find(image.id());
+    if (it != _textures.end()) {
+        return it->second;
+    }
+    if (image.width() <= 0 || image.height() <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(
+        _renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!texture) {
+        SDL_Log("texture %dx%d: %s", image.width(), image.height(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _textures.emplace(image.id(), texture);
+    return texture;
+}
+
+void SdlRenderer::drawQuad(const Quad& quad) {
+    if (!_renderer || quad.tint.a == 0) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (quad.image) {
+        texture = textureFor(*quad.image);
+        if (!texture) {
+            return;
+        }
+        float w = float(quad.image->width()), h = float(quad.image->height());
+        u0 = quad.source.left() / w;
+        v0 = quad.source.top() / h;
+        u1 = quad.source.right() / w;
+        v1 = quad.source.bottom() / h;
+    }
+    SDL_Color colour{quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a};
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = SDL_FPoint{quad.corners[i].x, quad.corners[i].y};
+        vertices[i].color = colour;
+        vertices[i].tex_coord = SDL_FPoint{uv[i][0], uv[i][1]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::endFrame() {
+    if (!_renderer) {
+        return;
+    }
+    // Keep a copy before presenting: after SDL_RenderPresent the back buffer is undefined.
+    _haveLastFrame = false;
+    if (_keepFrames && _width > 0 && _height > 0) {
+        PixelImage frame(_width, _height);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.data(),
+                                 _width * 4) == 0) {
+            _lastFrame = std::move(frame);
+            _haveLastFrame = true;
+        }
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+bool SdlRenderer::readPixels(PixelImage& out) {
+    if (!_haveLastFrame) {
+        return false;
+    }
+    out = _lastFrame;
+    return true;
+}
+
+void SdlRenderer::forget(uint64_t imageId) {
+    auto it = _textures.find(imageId);
+    if (it != _textures.end()) {
+        SDL_DestroyTexture(it->second);
+        _textures.erase(it);
+    }
+}
+
+}  // namespace eng

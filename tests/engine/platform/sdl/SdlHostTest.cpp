@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/display/ColorRect.h"
+#include "engine/platform/sdl/SdlHost.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace eng {
+namespace {
+
+// These run with SDL's dummy video and audio drivers (see TestEnvironment.cpp), so no display or
+// sound card is needed.
+class SdlHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SdlHost::Config config;
+        config.window = {850, 640};
+        config.parameters = StartParameters({"--istest=1"});
+        host = std::make_unique<SdlHost>(std::move(config));
+        ASSERT_TRUE(host->valid()) << SDL_GetError();
+    }
+    void TearDown() override { host.reset(); }
+
+    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    std::unique_ptr<SdlHost> host;
+};
+
+// A mono 16-bit WAV of `frames` samples.
+std::vector<uint8_t> wav(int frames) {
+    auto u32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int i = 0; i < 4; ++i) {
+            v.push_back(uint8_t(x >> (8 * i)));
+        }
+    };
+    auto u16 = [](std::vector<uint8_t>& v, uint16_t x) {
+        v.push_back(uint8_t(x));
+        v.push_back(uint8_t(x >> 8));
+    };
+    std::vector<uint8_t> v{'R', 'I', 'F', 'F'};
+    u32(v, 36 + frames * 2);
+    for (char c : std::string("WAVEfmt ")) {
+        v.push_back(uint8_t(c));
+    }
+    u32(v, 16);
+    u16(v, 1);
+    u16(v, 1);
+    u32(v, 22050);
+    u32(v, 44100);
+    u16(v, 2);
+    u16(v, 16);
+    for (char c : std::string("data")) {
+        v.push_back(uint8_t(c));
+    }
+    u32(v, frames * 2);
+    for (int i = 0; i < frames; ++i) {
+        u16(v, uint16_t((i % 50) * 300));
+    }
+    return v;
+}
+
+TEST_F(SdlHostTest, OpensAWindowAndRendersTheStage) {
+    host->sdlRenderer()->setKeepFrames(true);
+    host->setClearColor({0, 0, 255, 255});
+    auto* square =
+        host->stage().addChild(std::make_unique<ColorRect>(10, 10, Color{255, 0, 0, 255}));
+    square->setPosition(5, 5);
+    EXPECT_EQ(host->windowSize(), (WindowSize{850, 640}));
+    ASSERT_TRUE(host->pump(false));
+
+    PixelImage frame;
+    ASSERT_TRUE(host->sdlRenderer()->readPixels(frame));
+    EXPECT_EQ(frame.width(), 850);
+    EXPECT_EQ(frame.pixel(20, 20), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(400, 300), (Color{0, 0, 255, 255}));
+    EXPECT_FALSE(host->stage().needsRender());
+}
+
+TEST_F(SdlHostTest, WindowEventsBecomeTouchesTextAndActivation) {
+    auto* target = host->stage().addChild(std::make_unique<ColorRect>(100, 100));
+    std::vector<std::string> log;
+    target->addTouchListener([&](TouchEvent& e) {
+        Point p = e.getLocation(target);
+        log.push_back("touch " + std::to_string(int(e.phase())) + " " + std::to_string(int(p.x)));
+    });
+    host->setTextCallback([&](const std::string& t) { log.push_back("text " + t); });
+    host->setKeyCallback([&](Key k, KeyMods) { log.push_back("key " + keyName(k)); });
+    host->setDeactivateCallback([&] { log.push_back("deactivate"); });
+    host->setActivateCallback([&] { log.push_back("activate"); });
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 60;  // 850 px for 425 units: 30 units
+    down.button.y = 60;
+    push(down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    push(up);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "Zoë");
+    push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    push(key);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    host->pump(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"touch 0 30", "touch 2 30", "text Zoë",
+                                             "key Backspace", "deactivate", "activate"}));
+}
+
+TEST_F(SdlHostTest, ResultsFromOtherThreadsWakeTheLoopAndRunOnTheMainThread) {
+    std::thread::id mainId = std::this_thread::get_id(), ranOn;
+    std::thread worker(
+        [&] { host->frameLoop().tasks()->post([&] { ranOn = std::this_thread::get_id(); }); });
+    worker.join();
+    // Nothing animates, yet the wait returns because the post woke it.
+    host->pump(true);
+    EXPECT_EQ(ranOn, mainId);
+}
+
+TEST_F(SdlHostTest, SoundsPlayFromAPositionAndStopWithoutADeviceToo) {
+    EXPECT_TRUE(host->loadSound("sfxHit", wav(22050)));
+    EXPECT_FALSE(host->loadSound("broken", {1, 2, 3, 4}) && host->hasAudio());
+    ChannelId a = host->playSound("sfxHit", 0, 0);
+    ChannelId b = host->playSound("sfxHit", 500, 2);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(host->playSound("missing", 0, 0), 0u);
+    host->stopChannel(a);
+    host->stopChannel(a);
+    host->stopChannel(12345);
+    host->stopChannel(b);
+}
+
+TEST_F(SdlHostTest, RefusesNonWebAddressesAndReadsStartParameters) {
+    EXPECT_FALSE(host->openURL("file:///etc/passwd"));
+    EXPECT_FALSE(host->openURL("javascript:alert(1)"));
+    EXPECT_FALSE(host->openURL("http://x/`reboot`"));
+    EXPECT_EQ(host->startParameter("istest"), "1");
+    EXPECT_EQ(host->startParameter("nope"), std::nullopt);
+    EXPECT_EQ(SdlHost::saveFolder(StartParameters({"--save-dir=/tmp/sm"})), "/tmp/sm");
+    EXPECT_FALSE(SdlHost::saveFolder(StartParameters()).empty());
+    for (const std::string& tag : host->preferredLanguages()) {
+        EXPECT_FALSE(tag.empty());
+    }
+}
+
+}  // namespace
+}  // namespace eng
