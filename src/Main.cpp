@@ -30,6 +30,11 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     host.setActivateCallback([this] { activated(); });
     host.setDeactivateCallback([this] { deactivated(); });
 
+    // The fit comes first here: the built-in loading atlas is taken in the chosen set.
+    host.setResizeCallback([this](eng::WindowSize size) { resized(size); });
+    resized(host.windowSize());
+    Assets::model().loadBuiltIn();
+
     // The start-up picture covers the screen until the root controller shows its own.
     if (auto picture = Assets::model().getLoadingBG()) {
         noBorderNumber(*picture, float(Settings::getWidth()), float(Settings::getHeight()));
@@ -37,9 +42,6 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     }
     // The display is ready on the next turn of the loop.
     host.setTimeout(0, [this] { rootCreated(); });
-
-    host.setResizeCallback([this](eng::WindowSize size) { resized(size); });
-    resized(host.windowSize());
 }
 
 Main::~Main() {
