@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -258,9 +259,22 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     PlayerModel::model().load();
     HighScoresModel::model().load();
 
+    auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string());
     host.playScript(std::move(script));
-    host.step(options.frames);
+    // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
+    std::optional<int> loadedAt;
+    double loadMs = 0;
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        host.step(1);
+        AppController* r = main.root();
+        if (!loadedAt && r && (r->started() || r->loadingError())) {
+            loadedAt = frame;
+            loadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                    .count();
+        }
+    }
 
     int code = 0;
     AppController* root = main.root();
@@ -271,7 +285,11 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     } else if (root && root->started()) {
         state = "loaded";
     }
-    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId << "\n";
+    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId;
+    if (loadedAt) {
+        out << ", loading ended at frame " << *loadedAt << " after " << int(loadMs) << " ms";
+    }
+    out << "\n";
     if (options.screenshot && !host.captureFrame(options.screenshot->string())) {
         err << "cannot write " << options.screenshot->string() << "\n";
         code = 1;
