@@ -1,10 +1,21 @@
 #include "model/AppModel.h"
 
-#include <map>
-
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
 #include "model/PlayerModel.h"
+#include "subgameslogic/AdditionLogic.h"
+#include "subgameslogic/Division.h"
+#include "subgameslogic/FractionsLogic.h"
+#include "subgameslogic/FractionsToDecimals.h"
+#include "subgameslogic/FractionsToPercent.h"
+#include "subgameslogic/MultiplesFactorsLogic.h"
+#include "subgameslogic/Multiplication.h"
+#include "subgameslogic/ReadingNumbers.h"
+#include "subgameslogic/RomanNumeralsLogic.h"
+#include "subgameslogic/RoundingNumbersLogic.h"
+#include "subgameslogic/SimplifyFractionsLogic.h"
+#include "subgameslogic/SubtractionLogic.h"
+#include "subgameslogic/TimeInWords.h"
 
 namespace {
 
@@ -13,30 +24,33 @@ struct TopicRow {
     const char* name;
     bool multiselect;
     int32_t minSelect;
+    std::unique_ptr<BaseSublevelLogic> (*makeLogic)();
 };
+
+template <typename Logic>
+std::unique_ptr<BaseSublevelLogic> make() {
+    return std::make_unique<Logic>();
+}
 
 // The registry, in the order the topic screen lists the topics.
 constexpr TopicRow TOPICS[] = {
-    {SubGameIds::FRACTIONS, "Fractions of Numbers", true, 1},
-    {SubGameIds::ADDITION, "Addition", true, 1},
-    {SubGameIds::SUBSTRACTION, "Subtraction", true, 1},
-    {SubGameIds::ROMAN_NUMERALS, "Roman Numerals", false, 1},
-    {SubGameIds::ROUND_NUMBERS, "Rounding Numbers", false, 1},
-    {SubGameIds::READ_NUMBERS, "Reading Numbers", false, 1},
-    {SubGameIds::MULTIPLICATION, "Multiplication", true, 1},
-    {SubGameIds::DIVISION, "Division", true, 1},
-    {SubGameIds::FRACTION_TO_DECIMAL, "Convert Fractions to Decimals", false, 1},
-    {SubGameIds::FRACTION_TO_PERCENT, "Convert Fractions to Percentages", false, 1},
-    {SubGameIds::TIME_IN_WORDS, "Telling the time in words", false, 1},
+    {SubGameIds::FRACTIONS, "Fractions of Numbers", true, 1, make<FractionsLogic>},
+    {SubGameIds::ADDITION, "Addition", true, 1, make<AdditionLogic>},
+    {SubGameIds::SUBSTRACTION, "Subtraction", true, 1, make<SubtractionLogic>},
+    {SubGameIds::ROMAN_NUMERALS, "Roman Numerals", false, 1, make<RomanNumeralsLogic>},
+    {SubGameIds::ROUND_NUMBERS, "Rounding Numbers", false, 1, make<RoundingNumbersLogic>},
+    {SubGameIds::READ_NUMBERS, "Reading Numbers", false, 1, make<ReadingNumbers>},
+    {SubGameIds::MULTIPLICATION, "Multiplication", true, 1, make<Multiplication>},
+    {SubGameIds::DIVISION, "Division", true, 1, make<Division>},
+    {SubGameIds::FRACTION_TO_DECIMAL, "Convert Fractions to Decimals", false, 1,
+     make<FractionsToDecimals>},
+    {SubGameIds::FRACTION_TO_PERCENT, "Convert Fractions to Percentages", false, 1,
+     make<FractionsToPercent>},
+    {SubGameIds::TIME_IN_WORDS, "Telling the time in words", false, 1, make<TimeInWords>},
     {SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE,
-     "Multiples, Factors, Prime, Square and Cube Numbers", true, 2},
-    {SubGameIds::SIMPLIFY_FRACTIONS, "Simplify Fractions", false, 1},
+     "Multiples, Factors, Prime, Square and Cube Numbers", true, 2, make<MultiplesFactorsLogic>},
+    {SubGameIds::SIMPLIFY_FRACTIONS, "Simplify Fractions", false, 1, make<SimplifyFractionsLogic>},
 };
-
-std::map<int32_t, AppModel::LogicFactory>& factories() {
-    static std::map<int32_t, AppModel::LogicFactory> table;
-    return table;
-}
 
 }  // namespace
 
@@ -45,26 +59,13 @@ AppModel& AppModel::model() {
     return instance;
 }
 
-void AppModel::setLogicFactory(int32_t topicId, LogicFactory factory) {
-    factories()[topicId] = std::move(factory);
-}
-
 void AppModel::init() {
     if (_initialised) {
         return;
     }
     _initialised = true;
     for (const TopicRow& row : TOPICS) {
-        auto it = factories().find(row.id);
-        std::unique_ptr<BaseSublevelLogic> logic;
-        if (it != factories().end() && it->second) {
-            logic = it->second();
-        }
-        if (!logic) {
-            _withoutGenerator.push_back(row.id);
-            logic = std::make_unique<BaseSublevelLogic>();
-        }
-        auto topic = std::make_unique<SubGame>(tr(row.name), row.id, std::move(logic),
+        auto topic = std::make_unique<SubGame>(tr(row.name), row.id, row.makeLogic(),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
         topic->setLevelIdsSource([] { return PlayerModel::model().getLevels(); });
@@ -114,6 +115,5 @@ void AppModel::reset() {
         slot = Slot{};
     }
     _subGames.clear();
-    _withoutGenerator.clear();
     _initialised = false;
 }

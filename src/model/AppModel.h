@@ -35,7 +35,6 @@ class AppModel : public BaseModel {
     };
 
     // A topic's generator, made once at registration.
-    using LogicFactory = std::function<std::unique_ptr<BaseSublevelLogic>()>;
 
     static AppModel& model();
 
@@ -69,12 +68,6 @@ class AppModel : public BaseModel {
     // The layer's display node, handed over once (null when absent or already taken).
     std::unique_ptr<eng::DisplayObject> takeLayerNode(Layer which);
 
-    // The generator of a topic (the topic issues plug theirs in); a topic without one gets the
-    // framework's base generator, which offers no objectives.
-    static void setLogicFactory(int32_t topicId, LogicFactory factory);
-    // Ids of the topics registered without a generator of their own.
-    const std::vector<int32_t>& topicsWithoutGenerator() const { return _withoutGenerator; }
-
     const std::vector<Entry>& subGames() const { return _subGames; }
     // Adds an entry (the registry of this build has no group; tests add some).
     void addEntry(Entry entry) { _subGames.push_back(std::move(entry)); }
@@ -96,6 +89,5 @@ class AppModel : public BaseModel {
     PlayerModel* _playerModel = nullptr;
     std::array<Slot, 4> _layers;
     std::vector<Entry> _subGames;
-    std::vector<int32_t> _withoutGenerator;
     bool _initialised = false;
 };

@@ -36,6 +36,10 @@ TEST_F(AppModelTest, TheRegistryHoldsTheThirteenTopicsInIdOrder) {
     EXPECT_EQ(app.getSubgameById(13)->maxSelect(), 0);
     EXPECT_EQ(app.getSubgameById(14), nullptr);
     EXPECT_EQ(app.getSubgameById(0), nullptr);
+    // Every topic comes with its own generator: each offers objectives to choose from.
+    for (const auto& entry : app.subGames()) {
+        EXPECT_FALSE(entry.subGame->levelList().empty()) << entry.subGame->name();
+    }
 }
 
 TEST_F(AppModelTest, AGroupBeforePlainTopicsStillLetsThemBeFound) {
