@@ -102,7 +102,8 @@ void HostBase::loadFile(const std::string& path,
                         std::function<void(bool, std::vector<uint8_t>)> done) {
     bool ok = false;
     std::vector<uint8_t> bytes;
-    if (isSafeDataPath(path)) {
+    std::error_code ec;
+    if (isSafeDataPath(path) && std::filesystem::is_regular_file(_dataFolder / path, ec)) {
         std::ifstream in(_dataFolder / path, std::ios::binary);
         if (in) {
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -8,110 +8,160 @@ namespace eng {
 
 namespace {
 
+// Pixels are handled as packed 32-bit RGBA (byte order as in memory), two channels at a time
+// in the 0x00FF00FF lanes.
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+inline uint32_t alphaOf(uint32_t c) {
+    return c >> 24;
+}  // little-endian: A is the last byte
+
 inline uint32_t mul255(uint32_t a, uint32_t b) {
     uint32_t t = a * b + 128;
     return (t + (t >> 8)) >> 8;
 }
 
-// A premultiplied colour, channels 0..255.
-struct PColor {
-    uint32_t r, g, b, a;
-};
-
-inline void blend(uint8_t* d, PColor s) {
-    if (s.a == 0)
-        return;
-    if (s.a >= 255) {
-        d[0] = uint8_t(s.r);
-        d[1] = uint8_t(s.g);
-        d[2] = uint8_t(s.b);
-        d[3] = 255;
-        return;
-    }
-    uint32_t inv = 255 - s.a;
-    d[0] = uint8_t(std::min<uint32_t>(255, s.r + mul255(d[0], inv)));
-    d[1] = uint8_t(std::min<uint32_t>(255, s.g + mul255(d[1], inv)));
-    d[2] = uint8_t(std::min<uint32_t>(255, s.b + mul255(d[2], inv)));
-    d[3] = uint8_t(std::min<uint32_t>(255, s.a + mul255(d[3], inv)));
+// Every channel times f / 255, f in 0..255.
+inline uint32_t scaleLanes(uint32_t c, uint32_t f) {
+    uint32_t rb = (c & kLanes) * f + 0x00800080;
+    uint32_t ag = ((c >> 8) & kLanes) * f + 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
+    return rb | (ag << 8);
 }
 
-// Texture sampling over a clamped source rectangle (whole texels).
+// a + (b - a) * w / 256, w in 0..256.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = ((a & kLanes) * iw + (b & kLanes) * w) >> 8;
+    uint32_t ag = (((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w) >> 8;
+    return (rb & kLanes) | ((ag & kLanes) << 8);
+}
+
+// Source-over of a premultiplied colour.
+inline void blend(uint8_t* d, uint32_t s) {
+    uint32_t a = alphaOf(s);
+    if (a == 0)
+        return;
+    if (a == 255) {
+        store(d, s);
+        return;
+    }
+    // Per channel, saturating: rounding must never carry into the next channel.
+    uint8_t c[4];
+    std::memcpy(c, &s, 4);
+    uint32_t inv = 255 - a;
+    for (int i = 0; i < 4; ++i)
+        d[i] = uint8_t(std::min<uint32_t>(255, c[i] + mul255(d[i], inv)));
+}
+
+struct Tint {
+    bool identity;
+    uint32_t r, g, b, a;  // colour factors already include alpha
+    explicit Tint(Color c)
+        : identity(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255),
+          r(mul255(c.r, c.a)),
+          g(mul255(c.g, c.a)),
+          b(mul255(c.b, c.a)),
+          a(c.a) {}
+    inline uint32_t apply(uint32_t p) const {
+        if (identity || p == 0)
+            return p;
+        uint8_t c[4];
+        std::memcpy(c, &p, 4);
+        c[0] = uint8_t(mul255(c[0], r));
+        c[1] = uint8_t(mul255(c[1], g));
+        c[2] = uint8_t(mul255(c[2], b));
+        c[3] = uint8_t(mul255(c[3], a));
+        uint32_t out;
+        std::memcpy(&out, c, 4);
+        return out;
+    }
+};
+
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    uint8_t c[4] = {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
+    uint32_t out;
+    std::memcpy(&out, c, 4);
+    return out;
+}
+
+// Sampling inside a source rectangle of whole texels (never past its edges, so neighbouring
+// atlas pictures do not bleed in).
 struct Sampler {
-    const uint8_t* px;
-    int stride;               // pixels per row
-    int x0, y0, x1, y1;       // inclusive texel bounds
-    uint32_t tr, tg, tb, ta;  // tint; alpha already includes the node alpha
+    const uint32_t* px;
+    int stride;
+    int x0, y0, x1, y1;  // inclusive texel bounds
 
-    Sampler(const PixelImage& img, const Rect& src, Color tint)
-        : px(img.data()), stride(img.width()), tr(tint.r), tg(tint.g), tb(tint.b), ta(tint.a) {
-        x0 = std::clamp(int(std::floor(src.x)), 0, img.width() - 1);
-        y0 = std::clamp(int(std::floor(src.y)), 0, img.height() - 1);
-        x1 = std::clamp(int(std::ceil(src.right())) - 1, x0, img.width() - 1);
-        y1 = std::clamp(int(std::ceil(src.bottom())) - 1, y0, img.height() - 1);
+    Sampler(const uint32_t* pixels, int w, int h, const Rect& src) : px(pixels), stride(w) {
+        x0 = std::clamp(int(std::floor(src.x)), 0, w - 1);
+        y0 = std::clamp(int(std::floor(src.y)), 0, h - 1);
+        x1 = std::clamp(int(std::ceil(src.right())) - 1, x0, w - 1);
+        y1 = std::clamp(int(std::ceil(src.bottom())) - 1, y0, h - 1);
     }
 
-    inline PColor tinted(uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
-        // r, g, b premultiplied by a.
-        uint32_t fa = mul255(a, ta);
-        return {mul255(mul255(r, tr), ta), mul255(mul255(g, tg), ta), mul255(mul255(b, tb), ta),
-                fa};
-    }
-
-    inline PColor nearest(float u, float v) const {
+    inline uint32_t nearest(float u, float v) const {
         int x = std::clamp(int(std::floor(u)), x0, x1);
         int y = std::clamp(int(std::floor(v)), y0, y1);
-        const uint8_t* p = px + (size_t(y) * stride + x) * 4;
-        uint32_t a = p[3];
-        if (a == 0)
-            return {0, 0, 0, 0};
-        return tinted(mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a);
+        return px[size_t(y) * stride + x];
     }
 
-    inline PColor bilinear(float u, float v) const {
-        float fu = u - 0.5f, fv = v - 0.5f;
-        float flu = std::floor(fu), flv = std::floor(fv);
-        int ix = int(flu), iy = int(flv);
-        uint32_t wx = uint32_t((fu - flu) * 256.0f), wy = uint32_t((fv - flv) * 256.0f);
+    // u, v in 16.16 fixed point, already shifted by half a texel.
+    inline uint32_t bilinearFixed(int32_t uf, int32_t vf) const {
+        int ix = uf >> 16, iy = vf >> 16;
+        uint32_t wx = (uint32_t(uf) >> 8) & 255, wy = (uint32_t(vf) >> 8) & 255;
         int xa = std::clamp(ix, x0, x1), xb = std::clamp(ix + 1, x0, x1);
-        int ya = std::clamp(iy, y0, y1), yb = std::clamp(iy + 1, y0, y1);
-        const uint8_t* p00 = px + (size_t(ya) * stride + xa) * 4;
-        const uint8_t* p10 = px + (size_t(ya) * stride + xb) * 4;
-        const uint8_t* p01 = px + (size_t(yb) * stride + xa) * 4;
-        const uint8_t* p11 = px + (size_t(yb) * stride + xb) * 4;
-        uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy,
-                 w11 = wx * wy;
-        uint32_t a = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
-        if (a == 0)
-            return {0, 0, 0, 0};
-        // Interpolate premultiplied colour so transparent texels add no dark fringe.
-        // Channels are at most 255*255*65536 in sum: fits in 64 bits, not 32.
-        auto ch64 = [&](int c) {
-            uint64_t s = uint64_t(p00[c]) * p00[3] * w00 + uint64_t(p10[c]) * p10[3] * w10 +
-                         uint64_t(p01[c]) * p01[3] * w01 + uint64_t(p11[c]) * p11[3] * w11;
-            return uint32_t((s + 255u * 32768u) / (255u * 65536u));
-        };
-        return tinted(std::min(ch64(0), a), std::min(ch64(1), a), std::min(ch64(2), a), a);
+        const uint32_t* ra = px + size_t(std::clamp(iy, y0, y1)) * stride;
+        const uint32_t* rb = px + size_t(std::clamp(iy + 1, y0, y1)) * stride;
+        return lerp(lerp(ra[xa], ra[xb], wx), lerp(rb[xa], rb[xb], wx), wy);
+    }
+    inline uint32_t bilinear(float u, float v) const {
+        return bilinearFixed(int32_t(std::floor((u - 0.5f) * 65536.0f)),
+                             int32_t(std::floor((v - 0.5f) * 65536.0f)));
     }
 };
 
 }  // namespace
+
+const SoftwareRenderer::Premultiplied& SoftwareRenderer::premultiplied(const PixelImage& img) {
+    Premultiplied& e = _cache[img.id()];
+    e.lastFrame = _frame;
+    if (e.width == img.width() && e.height == img.height() && !e.px.empty())
+        return e;
+    e.width = img.width();
+    e.height = img.height();
+    e.px.resize(size_t(e.width) * e.height);
+    const uint8_t* s = img.data();
+    for (size_t i = 0; i < e.px.size(); ++i, s += 4) {
+        uint32_t a = s[3];
+        e.px[i] = a == 0 ? 0 : pack(mul255(s[0], a), mul255(s[1], a), mul255(s[2], a), a);
+    }
+    return e;
+}
 
 void SoftwareRenderer::beginFrame(int widthPx, int heightPx, Color clear) {
     widthPx = std::max(widthPx, 0);
     heightPx = std::max(heightPx, 0);
     if (_fb.width() != widthPx || _fb.height() != heightPx)
         _fb = PixelImage(widthPx, heightPx);
+    uint32_t c =
+        pack(mul255(clear.r, clear.a), mul255(clear.g, clear.a), mul255(clear.b, clear.a), clear.a);
     uint8_t* d = _fb.data();
     size_t n = size_t(widthPx) * heightPx;
-    for (size_t i = 0; i < n; ++i) {
-        d[i * 4 + 0] = clear.r;
-        d[i * 4 + 1] = clear.g;
-        d[i * 4 + 2] = clear.b;
-        d[i * 4 + 3] = clear.a;
-    }
+    for (size_t i = 0; i < n; ++i)
+        store(d + i * 4, c);
     _clip.reset();
     _quads = 0;
-    _finished = false;
+    ++_frame;
 }
 
 void SoftwareRenderer::setClip(const std::optional<Rect>& clipPx) {
@@ -119,13 +169,22 @@ void SoftwareRenderer::setClip(const std::optional<Rect>& clipPx) {
 }
 
 void SoftwareRenderer::endFrame() {
-    _finished = true;
+    // Forget copies of pictures that have not been drawn for a while.
+    std::erase_if(_cache, [this](const auto& e) { return _frame - e.second.lastFrame > 300; });
 }
 
 bool SoftwareRenderer::readPixels(PixelImage& out) {
     if (_fb.width() == 0 || _fb.height() == 0)
         return false;
-    out = PixelImage(_fb.width(), _fb.height(), _fb.bytes());
+    std::vector<uint8_t> px = _fb.bytes();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        uint32_t a = px[i + 3];
+        if (a == 0 || a == 255)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            px[i + c] = uint8_t(std::min<uint32_t>(255, (px[i + c] * 255 + a / 2) / a));
+    }
+    out = PixelImage(_fb.width(), _fb.height(), std::move(px));
     return true;
 }
 
@@ -147,69 +206,82 @@ void SoftwareRenderer::drawQuad(const Quad& q) {
     r = std::min(r, area.right());
     b = std::min(b, area.bottom());
     // Pixels whose centres fall inside [l, r) x [t, b).
-    int x0 = int(std::ceil(l - 0.5f)), x1 = int(std::ceil(r - 0.5f));
-    int y0 = int(std::ceil(t - 0.5f)), y1 = int(std::ceil(b - 0.5f));
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, _fb.width());
-    y1 = std::min(y1, _fb.height());
+    int x0 = std::max(int(std::ceil(l - 0.5f)), 0),
+        x1 = std::min(int(std::ceil(r - 0.5f)), _fb.width());
+    int y0 = std::max(int(std::ceil(t - 0.5f)), 0),
+        y1 = std::min(int(std::ceil(b - 0.5f)), _fb.height());
     if (x1 <= x0 || y1 <= y0)
         return;
+    if (q.image && (!q.image->data() || q.source.empty() || q.image->width() == 0))
+        return;  // a picture with nothing to show
     ++_quads;
     const Point &c0 = q.corners[0], &c1 = q.corners[1], &c3 = q.corners[3];
     bool axisAligned = c0.y == c1.y && c0.x == c3.x && c1.x > c0.x && c3.y > c0.y;
-    if (!q.image || !q.image->data() || q.source.empty()) {
-        if (q.image)
-            return;  // a picture with nothing to show
-        if (axisAligned)
-            fillSolid(q, x0, y0, x1, y1);
-        else
-            drawGeneral(q, x0, y0, x1, y1);
-    } else if (axisAligned) {
+    if (!q.image && axisAligned)
+        fillSolid(q, x0, y0, x1, y1);
+    else if (axisAligned)
         drawAxisAligned(q, x0, y0, x1, y1);
-    } else {
+    else
         drawGeneral(q, x0, y0, x1, y1);
-    }
 }
 
 void SoftwareRenderer::fillSolid(const Quad& q, int x0, int y0, int x1, int y1) {
-    PColor s{mul255(q.tint.r, q.tint.a), mul255(q.tint.g, q.tint.a), mul255(q.tint.b, q.tint.a),
-             q.tint.a};
+    Tint tint(q.tint);
+    uint32_t s = pack(tint.r, tint.g, tint.b, tint.a);
     const int w = _fb.width();
     for (int y = y0; y < y1; ++y) {
         uint8_t* d = _fb.data() + (size_t(y) * w + x0) * 4;
-        if (s.a == 255) {
-            for (int x = x0; x < x1; ++x, d += 4) {
-                d[0] = uint8_t(s.r);
-                d[1] = uint8_t(s.g);
-                d[2] = uint8_t(s.b);
-                d[3] = 255;
-            }
-        } else {
-            for (int x = x0; x < x1; ++x, d += 4)
-                blend(d, s);
-        }
+        for (int x = x0; x < x1; ++x, d += 4)
+            blend(d, s);
     }
 }
 
 void SoftwareRenderer::drawAxisAligned(const Quad& q, int x0, int y0, int x1, int y1) {
+    const Premultiplied& tex = premultiplied(*q.image);
     const Point& c0 = q.corners[0];
-    float dw = q.corners[1].x - c0.x, dh = q.corners[3].y - c0.y;
-    float dudx = q.source.width / dw, dvdy = q.source.height / dh;
-    Sampler smp(*q.image, q.source, q.tint);
-    // At 1:1 on whole texels the picture is copied exactly; otherwise it is filtered.
+    float dudx = q.source.width / (q.corners[1].x - c0.x);
+    float dvdy = q.source.height / (q.corners[3].y - c0.y);
+    Sampler smp(tex.px.data(), tex.width, tex.height, q.source);
+    Tint tint(q.tint);
+    // At 1:1 the picture is copied texel for texel; otherwise it is filtered.
     bool exact = !_smoothing || (std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f);
     const int w = _fb.width();
+    const int32_t du = int32_t(std::lround(dudx * 65536.0f));
     for (int y = y0; y < y1; ++y) {
         float v = q.source.y + (float(y) + 0.5f - c0.y) * dvdy;
-        uint8_t* d = _fb.data() + (size_t(y) * w + x0) * 4;
         float u = q.source.x + (float(x0) + 0.5f - c0.x) * dudx;
+        uint8_t* d = _fb.data() + (size_t(y) * w + x0) * 4;
         if (exact) {
-            for (int x = x0; x < x1; ++x, d += 4, u += dudx)
-                blend(d, smp.nearest(u, v));
+            int ty = std::clamp(int(std::floor(v)), smp.y0, smp.y1);
+            const uint32_t* row = smp.px + size_t(ty) * smp.stride;
+            for (int x = x0; x < x1; ++x, d += 4, u += dudx) {
+                uint32_t p = row[std::clamp(int(std::floor(u)), smp.x0, smp.x1)];
+                if (p)
+                    blend(d, tint.apply(p));
+            }
         } else {
-            for (int x = x0; x < x1; ++x, d += 4, u += dudx)
-                blend(d, smp.bilinear(u, v));
+            // Blend the two texture rows once per texel column, then each pixel only mixes
+            // two neighbouring columns (fewer lerps and no clamping in the inner loop).
+            int32_t uf = int32_t(std::floor((u - 0.5f) * 65536.0f));
+            int32_t vf = int32_t(std::floor((v - 0.5f) * 65536.0f));
+            int iy = vf >> 16;
+            uint32_t wy = (uint32_t(vf) >> 8) & 255;
+            const uint32_t* ra = smp.px + size_t(std::clamp(iy, smp.y0, smp.y1)) * smp.stride;
+            const uint32_t* rb = smp.px + size_t(std::clamp(iy + 1, smp.y0, smp.y1)) * smp.stride;
+            const int first = uf >> 16;
+            const int last = int32_t(uf + int64_t(du) * (x1 - x0 - 1)) >> 16;
+            _row.resize(size_t(last - first + 2));
+            for (int i = first; i <= last + 1; ++i) {
+                int tx = std::clamp(i, smp.x0, smp.x1);
+                _row[size_t(i - first)] = wy ? lerp(ra[tx], rb[tx], wy) : ra[tx];
+            }
+            const uint32_t* col = _row.data();
+            for (int x = x0; x < x1; ++x, d += 4, uf += du) {
+                int ix = (uf >> 16) - first;
+                uint32_t p = lerp(col[ix], col[ix + 1], (uint32_t(uf) >> 8) & 255);
+                if (p)
+                    blend(d, tint.apply(p));
+            }
         }
     }
 }
@@ -222,11 +294,13 @@ void SoftwareRenderer::drawGeneral(const Quad& q, int x0, int y0, int x1, int y1
     if (std::abs(det) < 1e-9f)
         return;
     float dsdx = vy / det, dsdy = -vx / det, dtdx = -uy / det, dtdy = ux / det;
+    Tint tint(q.tint);
     std::optional<Sampler> smp;
-    if (q.image && q.image->data())
-        smp.emplace(*q.image, q.source, q.tint);
-    PColor solid{mul255(q.tint.r, q.tint.a), mul255(q.tint.g, q.tint.a), mul255(q.tint.b, q.tint.a),
-                 q.tint.a};
+    if (q.image) {
+        const Premultiplied& tex = premultiplied(*q.image);
+        smp.emplace(tex.px.data(), tex.width, tex.height, q.source);
+    }
+    const uint32_t solid = pack(tint.r, tint.g, tint.b, tint.a);
     const int w = _fb.width();
     for (int y = y0; y < y1; ++y) {
         float py = float(y) + 0.5f - c0.y, px = float(x0) + 0.5f - c0.x;
@@ -262,7 +336,9 @@ void SoftwareRenderer::drawGeneral(const Quad& q, int x0, int y0, int x1, int y1
             }
             float u = q.source.x + std::clamp(s, 0.0f, 1.0f) * q.source.width;
             float v = q.source.y + std::clamp(t, 0.0f, 1.0f) * q.source.height;
-            blend(d, _smoothing ? smp->bilinear(u, v) : smp->nearest(u, v));
+            uint32_t p = _smoothing ? smp->bilinear(u, v) : smp->nearest(u, v);
+            if (p)
+                blend(d, tint.apply(p));
         }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -10,6 +13,11 @@ namespace eng {
 // exact texel copies when a quad is drawn unrotated at 1:1), tint multiply, source-over
 // blending and an axis-aligned clip. Used for screenshots, headless frames and as the fallback.
 // A pixel belongs to a quad when its centre lies inside it (the top and left edges included).
+//
+// Pictures are sampled from premultiplied copies made on first use and kept while they are
+// drawn (pictures are treated as immutable once drawn). The framebuffer holds premultiplied
+// colour, which equals straight colour wherever it is opaque (always, after an opaque clear);
+// readPixels returns straight colour.
 class SoftwareRenderer : public Renderer {
   public:
     void beginFrame(int widthPx, int heightPx, Color clear) override;
@@ -24,6 +32,12 @@ class SoftwareRenderer : public Renderer {
     int quadsDrawn() const { return _quads; }
 
   private:
+    struct Premultiplied {
+        std::vector<uint32_t> px;
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    const Premultiplied& premultiplied(const PixelImage& img);
     void fillSolid(const Quad& q, int x0, int y0, int x1, int y1);
     void drawAxisAligned(const Quad& q, int x0, int y0, int x1, int y1);
     void drawGeneral(const Quad& q, int x0, int y0, int x1, int y1);
@@ -31,8 +45,10 @@ class SoftwareRenderer : public Renderer {
     PixelImage _fb;
     std::optional<Rect> _clip;
     bool _smoothing = true;
-    bool _finished = false;
     int _quads = 0;
+    uint64_t _frame = 0;
+    std::unordered_map<uint64_t, Premultiplied> _cache;
+    std::vector<uint32_t> _row;  // scratch: one screen row's vertically blended texels
 };
 
 }  // namespace eng

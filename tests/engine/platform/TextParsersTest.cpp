@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
 #include "engine/platform/WebAddress.h"
@@ -105,6 +108,27 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         EXPECT_FALSE(script.ok()) << c.text;
         EXPECT_EQ(script.errorLine, c.line) << c.text;
     }
+}
+
+TEST(InputScript, TheExampleInTheReadmeParses) {
+    std::ifstream in(std::string(SHARDMINE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in);
+    std::string line, script;
+    bool inExample = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("    # touches", 0) == 0) {
+            inExample = true;
+        }
+        if (inExample) {
+            if (line.rfind("    ", 0) != 0) {
+                break;
+            }
+            script += line.substr(4) + "\n";
+        }
+    }
+    auto parsed = InputScript::parse(script);
+    EXPECT_TRUE(parsed.ok()) << parsed.error << " at line " << parsed.errorLine;
+    EXPECT_EQ(parsed.events.size(), 8u);
 }
 
 }  // namespace

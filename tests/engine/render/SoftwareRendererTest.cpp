@@ -63,6 +63,35 @@ TEST(SoftwareRenderer, CopiesTexelsAtOneToOneAndTintsThem) {
     EXPECT_EQ(fb.pixel(6, 6), (Color{60, 30, 200, 255}));
 }
 
+TEST(SoftwareRenderer, ReadsBackStraightColourOverATransparentClear) {
+    SoftwareRenderer r;
+    r.beginFrame(2, 1, {0, 0, 0, 0});
+    r.drawQuad(rectQuad(nullptr, {}, {0, 0, 1, 1}, {255, 100, 0, 128}));
+    r.endFrame();
+    PixelImage out;
+    ASSERT_TRUE(r.readPixels(out));
+    EXPECT_EQ(out.pixel(0, 0), (Color{255, 100, 0, 128}));
+    EXPECT_EQ(out.pixel(1, 0), (Color{0, 0, 0, 0}));
+}
+
+TEST(SoftwareRenderer, FiltersMagnifiedPicturesWithoutBleedingPastTheSource) {
+    // Black | white, then a red texel outside the source rectangle.
+    PixelImage tex(3, 1);
+    tex.setPixel(0, 0, {0, 0, 0, 255});
+    tex.setPixel(1, 0, {255, 255, 255, 255});
+    tex.setPixel(2, 0, {255, 0, 0, 255});
+    SoftwareRenderer r;
+    r.beginFrame(8, 1, {0, 0, 0, 255});
+    r.drawQuad(rectQuad(&tex, {0, 0, 2, 1}, {0, 0, 8, 1}));
+    const PixelImage& fb = r.framebuffer();
+    EXPECT_EQ(fb.pixel(0, 0).r, 0);
+    EXPECT_EQ(fb.pixel(7, 0), (Color{255, 255, 255, 255}));  // no red from the neighbour
+    for (int x = 1; x < 8; ++x)
+        EXPECT_GE(fb.pixel(x, 0).r, fb.pixel(x - 1, 0).r);
+    EXPECT_GT(fb.pixel(4, 0).r, 64);
+    EXPECT_LT(fb.pixel(3, 0).r, 192);
+}
+
 TEST(SoftwareRenderer, RotatedQuadsCoverTheirTurnedArea) {
     // A 10x10 square turned 45 degrees around (20, 20): a diamond with corners 7.07 away.
     SoftwareRenderer r;

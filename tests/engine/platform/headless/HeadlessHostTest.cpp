@@ -99,14 +99,14 @@ TEST(HeadlessHost, LoadFileDeliversOnALaterTickAndRefusesPathsOutsideTheFolder) 
     };
     std::vector<Result> results;
     for (std::string path : {"json/lang.json", "json/missing.json", "../outside.txt", "/etc/passwd",
-                             "json//lang.json", "./json/lang.json", ""}) {
+                             "json//lang.json", "./json/lang.json", "", "json"}) {
         host.loadFile(path, [&results, path](bool ok, std::vector<uint8_t> bytes) {
             results.push_back({path, ok, std::string(bytes.begin(), bytes.end())});
         });
     }
     EXPECT_TRUE(results.empty());  // never inside loadFile
     host.step();
-    ASSERT_EQ(results.size(), 7u);
+    ASSERT_EQ(results.size(), 8u);
     EXPECT_TRUE(results[0].ok);
     EXPECT_EQ(results[0].text, "{\"a\":1}");
     for (size_t i = 1; i < results.size(); ++i) {
