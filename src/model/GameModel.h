@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/MissionsModel.h"
+#include "mvc/BaseModel.h"
+#include "subgameslogic/SubGame.h"
+#include "subgameslogic/ValueData.h"
+
+// The rules of the mission being played: mission and topic, walls, status, the time or throw
+// counter, score and stars, the answer streak and the current question. Announces "status",
+// "score", "timer", "question", "answer" and "streak".
+class GameModel : public BaseModel {
+  public:
+    static constexpr int32_t START = 1;
+    static constexpr int32_t CONTINUE = 2;
+    static constexpr int32_t COMPLETE = 3;
+    static constexpr int32_t LOST = 4;
+    static constexpr int32_t PAUSE = 5;
+    static constexpr int32_t QUIT = 6;
+    static constexpr int32_t PREPARE = 7;
+
+    static constexpr int32_t DEFAULT_NUMBER_COUNT = 7;
+
+    static GameModel& model();
+
+    // Back to the state of a fresh start (no mission, status 0); for tests.
+    void reset();
+
+    int32_t missionId() const { return _missionId; }
+    // Takes the mission record and its pattern from the missions model; an index outside the
+    // list leaves no mission (and an empty pattern).
+    void setMissionId(int32_t id);
+    const MissionData* mission() const { return _mission; }
+    const std::vector<int32_t>& pattern() const { return _pattern; }
+
+    // The current topic (not owned); the game screen's controller sets it.
+    SubGame* subGame() const { return _subGame; }
+    void setSubGame(SubGame* subGame) { _subGame = subGame; }
+
+    double leftWallX() const { return _leftWallX; }
+    double rightWallX() const { return _rightWallX; }
+    double ceilY() const { return _ceilY; }
+
+    int32_t status() const { return _status; }
+    void setStatus(int32_t status);
+
+    double score() const { return _score; }
+    void setScore(double score);
+    void addScore(double points) { setScore(_score + points); }
+    int32_t stars() const { return _stars; }
+
+    int32_t timer() const { return _timer; }
+    void setTimer(int32_t value);
+    void addTimerSecond();
+    void addTimerBullet();
+    std::string getTimerString() const;
+    std::string timerLegend() const;
+
+    int32_t getNumberCount() const;
+    int32_t difficulty() const { return _difficulty; }
+    void startGame(int32_t difficulty);
+
+    // The current question; each new question refills the same record.
+    const ValueData& question() const { return _question; }
+    // Asks the topic for a question answered by one of values, and announces "question".
+    void newQuestion(const ValueList& values);
+    bool isAnswerCorrect() const { return _isAnswerCorrect; }
+    // Tests value against the current question (forceCorrect counts it right whatever it is;
+    // no value counts as wrong) and announces "answer".
+    bool testAnswer(const ValueData* value = nullptr, bool forceCorrect = false);
+
+    int32_t streak() const { return _streak; }
+    void addStreak(int32_t sign);
+    void resetStreak();
+    // The reward (1 to 3) or penalty (-1 to -3) earned by the streak, 0 for none. A mark of 3
+    // starts the streak again from 0, without an announcement.
+    int32_t streakMark();
+    double getStreakPercent() const;
+
+  private:
+    GameModel() = default;
+    bool isTimed() const { return _mission != nullptr && _mission->seconds.has_value(); }
+    bool isThrowLimited() const;
+    size_t difficultyIndex() const;
+
+    int32_t _missionId = 0;
+    const MissionData* _mission = nullptr;
+    std::vector<int32_t> _pattern;
+    SubGame* _subGame = nullptr;
+    double _leftWallX = 6;
+    double _rightWallX = 327;
+    double _ceilY = 33;
+    ValueData _question;
+    bool _isAnswerCorrect = false;
+    int32_t _status = 0;
+    double _score = 0;
+    int32_t _timer = 0;
+    int32_t _streak = 0;
+    int32_t _stars = 0;
+    int32_t _difficulty = 1;
+};

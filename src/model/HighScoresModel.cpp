@@ -1,0 +1,207 @@
+#include "model/HighScoresModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/StoredRecord.h"
+
+using storedrecord::int32Of;
+using storedrecord::Json;
+
+namespace {
+
+constexpr int32_t MAX_MISSION_INDEX = 9999;
+
+std::optional<HighScoreRow> readRow(const Json& data) {
+    if (!data.is_object() || !data.contains("playerName") || !data["playerName"].is_string() ||
+        !data.contains("playerDisplayName") || !data["playerDisplayName"].is_string() ||
+        !data.contains("score") || !data["score"].is_number()) {
+        return std::nullopt;
+    }
+    HighScoreRow row;
+    row.playerName = data["playerName"].get<std::string>();
+    row.playerDisplayName = data["playerDisplayName"].get<std::string>();
+    row.score = data["score"].get<double>();
+    if (!std::isfinite(row.score)) {
+        return std::nullopt;
+    }
+    if (data.contains("levels") && !data["levels"].is_null()) {
+        if (!data["levels"].is_array()) {
+            return std::nullopt;
+        }
+        for (const Json& id : data["levels"]) {
+            std::optional<int32_t> value = int32Of(id);
+            if (!value) {
+                return std::nullopt;
+            }
+            row.levels.push_back(*value);
+        }
+    }
+    return row;
+}
+
+std::optional<std::vector<HighScoresModel::TopicTables>> readRecord(const Json& data) {
+    if (!data.is_object()) {
+        return std::nullopt;
+    }
+    std::vector<HighScoresModel::TopicTables> topics;
+    for (auto topic = data.begin(); topic != data.end(); ++topic) {
+        if (!topic.value().is_array()) {
+            return std::nullopt;
+        }
+        HighScoresModel::TopicTables tables{topic.key(), {}};
+        for (const Json& mission : topic.value()) {
+            if (mission.is_null()) {
+                tables.missions.emplace_back();
+                continue;
+            }
+            if (!mission.is_object()) {
+                return std::nullopt;
+            }
+            HighScoresModel::MissionTables missionTables;
+            for (auto dif = mission.begin(); dif != mission.end(); ++dif) {
+                if (!dif.value().is_array()) {
+                    return std::nullopt;
+                }
+                std::vector<HighScoreRow> rows;
+                for (const Json& row : dif.value()) {
+                    std::optional<HighScoreRow> read = readRow(row);
+                    if (!read) {
+                        return std::nullopt;
+                    }
+                    rows.push_back(std::move(*read));
+                }
+                missionTables.emplace_back(dif.key(), std::move(rows));
+            }
+            tables.missions.emplace_back(std::move(missionTables));
+        }
+        topics.push_back(std::move(tables));
+    }
+    return topics;
+}
+
+Json scoreJson(double score) {
+    // Points are whole numbers; they are written without a fraction.
+    if (std::floor(score) == score && std::fabs(score) < 9.0e15) {
+        return Json(static_cast<int64_t>(score));
+    }
+    return Json(score);
+}
+
+Json writeRecord(const std::vector<HighScoresModel::TopicTables>& topics) {
+    Json data = Json::object();
+    for (const auto& topic : topics) {
+        Json missions = Json::array();
+        for (const auto& mission : topic.missions) {
+            if (!mission) {
+                missions.push_back(nullptr);
+                continue;
+            }
+            Json tables = Json::object();
+            for (const auto& [member, rows] : *mission) {
+                Json list = Json::array();
+                for (const HighScoreRow& row : rows) {
+                    Json r = Json::object();
+                    r["playerName"] = row.playerName;
+                    r["playerDisplayName"] = row.playerDisplayName;
+                    r["levels"] = row.levels;
+                    r["score"] = scoreJson(row.score);
+                    list.push_back(std::move(r));
+                }
+                tables[member] = std::move(list);
+            }
+            missions.push_back(std::move(tables));
+        }
+        data[topic.member] = std::move(missions);
+    }
+    return data;
+}
+
+}  // namespace
+
+HighScoresModel& HighScoresModel::model() {
+    static HighScoresModel instance;
+    return instance;
+}
+
+HighScoresModel::HighScoresModel() {
+    load();
+}
+
+void HighScoresModel::load() {
+    std::vector<TopicTables> topics;
+    storedrecord::open(RECORD, [&](const Json& data) {
+        auto read = readRecord(data);
+        if (read) {
+            topics = std::move(*read);
+        }
+        return read.has_value();
+    });
+    _topics = std::move(topics);
+}
+
+void HighScoresModel::save() const {
+    storedrecord::write(RECORD, writeRecord(_topics));
+}
+
+std::vector<HighScoreRow>* HighScoresModel::table(int32_t topicId, int32_t mission,
+                                                  int32_t difficulty) {
+    if (mission < 0 || mission > MAX_MISSION_INDEX) {
+        return nullptr;
+    }
+    const std::string topicMember = "sg_" + std::to_string(topicId);
+    const std::string difMember = "dif_" + std::to_string(difficulty);
+    auto topic = std::find_if(_topics.begin(), _topics.end(),
+                              [&](const TopicTables& t) { return t.member == topicMember; });
+    if (topic == _topics.end()) {
+        _topics.push_back({topicMember, {}});
+        topic = _topics.end() - 1;
+    }
+    const auto index = static_cast<size_t>(mission);
+    if (topic->missions.size() <= index) {
+        topic->missions.resize(index + 1);
+    }
+    std::optional<MissionTables>& tables = topic->missions[index];
+    if (!tables) {
+        tables.emplace();
+    }
+    auto dif = std::find_if(tables->begin(), tables->end(),
+                            [&](const auto& entry) { return entry.first == difMember; });
+    if (dif == tables->end()) {
+        tables->emplace_back(difMember, std::vector<HighScoreRow>{});
+        dif = tables->end() - 1;
+    }
+    return &dif->second;
+}
+
+std::vector<HighScoreRow> HighScoresModel::getSubGameScores(int32_t topicId, int32_t mission,
+                                                            int32_t difficulty) {
+    std::vector<HighScoreRow>* rows = table(topicId, mission, difficulty);
+    return rows != nullptr ? *rows : std::vector<HighScoreRow>{};
+}
+
+void HighScoresModel::addScore(const std::string& playerName, const std::string& displayName,
+                               int32_t topicId, int32_t mission, int32_t difficulty,
+                               const std::vector<int32_t>& levels, double score) {
+    std::vector<HighScoreRow>* rows = table(topicId, mission, difficulty);
+    if (rows != nullptr && std::isfinite(score)) {
+        // The new row goes below the lowest row that beats it strictly, so it ranks under
+        // older equal scores.
+        size_t position = MAX_ROWS;
+        for (size_t slot = MAX_ROWS; slot-- > 0;) {
+            if (slot < rows->size() && (*rows)[slot].score > score) {
+                break;
+            }
+            position = slot;
+        }
+        if (position < MAX_ROWS) {
+            if (rows->size() >= MAX_ROWS) {
+                rows->resize(MAX_ROWS - 1);
+            }
+            HighScoreRow row{storedrecord::validUtf8(playerName),
+                             storedrecord::validUtf8(displayName), levels, score};
+            rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(position), std::move(row));
+        }
+    }
+    save();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mvc/BaseModel.h"
+
+struct HighScoreRow {
+    std::string playerName;  // the player's key
+    std::string playerDisplayName;
+    std::vector<int32_t> levels;
+    double score = 0;
+
+    bool operator==(const HighScoreRow&) const = default;
+};
+
+// The ten best scores of the device for every topic, mission and difficulty, across players,
+// stored in the record "high_scores" and written after every entry. Announces nothing.
+class HighScoresModel : public BaseModel {
+  public:
+    static constexpr const char* RECORD = "high_scores";
+    static constexpr size_t MAX_ROWS = 10;
+
+    static HighScoresModel& model();
+
+    // (Re)opens the record from the current store: start-up, and a restart in tests.
+    void load();
+
+    // The rows of one table, best first; the table is created (empty) when missing.
+    std::vector<HighScoreRow> getSubGameScores(int32_t topicId, int32_t mission,
+                                               int32_t difficulty);
+    void addScore(const std::string& playerName, const std::string& displayName, int32_t topicId,
+                  int32_t mission, int32_t difficulty, const std::vector<int32_t>& levels,
+                  double score);
+
+    // Tables by member name ("dif_2"), in the record's order; absent missions hold none.
+    using MissionTables = std::vector<std::pair<std::string, std::vector<HighScoreRow>>>;
+    struct TopicTables {
+        std::string member;  // "sg_7"
+        std::vector<std::optional<MissionTables>> missions;
+    };
+
+  private:
+    HighScoresModel();
+    std::vector<HighScoreRow>* table(int32_t topicId, int32_t mission, int32_t difficulty);
+    void save() const;
+
+    std::vector<TopicTables> _topics;
+};

@@ -1,0 +1,440 @@
+#include "model/PlayerModel.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "general/Translator.h"
+#include "model/StoredRecord.h"
+
+using storedrecord::int32Of;
+using storedrecord::integerOf;
+using storedrecord::Json;
+
+namespace {
+
+// No mission list comes near this; it keeps a bad index from growing the lists without end.
+constexpr int32_t MAX_MISSION_INDEX = 9999;
+
+// Length of the white-space character (as trimmed from typed names) at the start of the text,
+// 0 when there is none there.
+size_t spaceAt(const std::string& text, size_t pos) {
+    unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        return 1;
+    }
+    static const char* const WIDE_SPACES[] = {
+        "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
+        "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
+        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+    for (const char* space : WIDE_SPACES) {
+        std::string_view s(space);
+        if (text.compare(pos, s.size(), s) == 0) {
+            return s.size();
+        }
+    }
+    return 0;
+}
+
+size_t spaceEndingAt(const std::string& text, size_t end) {
+    // Candidates are 1 to 3 bytes long; the longest match ending exactly at end wins.
+    for (size_t length = 3; length >= 1; --length) {
+        if (length <= end && spaceAt(text, end - length) == length) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+std::string trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end) {
+        size_t n = spaceAt(text, begin);
+        if (n == 0) {
+            break;
+        }
+        begin += n;
+    }
+    while (end > begin) {
+        size_t n = spaceEndingAt(text, end);
+        if (n == 0 || end - n < begin) {
+            break;
+        }
+        end -= n;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::optional<SavedGame> readSavedGame(const Json& data) {
+    if (!data.is_object() || !data.contains("subgameId") || !int32Of(data["subgameId"])) {
+        return std::nullopt;
+    }
+    SavedGame game;
+    game.subgameId = *int32Of(data["subgameId"]);
+    if (data.contains("levels") && !data["levels"].is_null()) {
+        if (!data["levels"].is_array()) {
+            return std::nullopt;
+        }
+        std::vector<int32_t> ids;
+        for (const Json& id : data["levels"]) {
+            std::optional<int32_t> value = int32Of(id);
+            if (!value) {
+                return std::nullopt;
+            }
+            ids.push_back(*value);
+        }
+        game.levels = std::move(ids);
+    }
+    for (const char* field : {"scores", "stars"}) {
+        if (!data.contains(field)) {
+            continue;
+        }
+        const Json& list = data[field];
+        if (!list.is_array()) {
+            return std::nullopt;
+        }
+        const bool scores = std::string(field) == "scores";
+        for (const Json& entry : list) {
+            if (entry.is_null()) {
+                if (scores) {
+                    game.scores.emplace_back();
+                } else {
+                    game.stars.emplace_back();
+                }
+                continue;
+            }
+            if (scores) {
+                std::optional<int64_t> score = integerOf(entry);
+                if (!score) {
+                    return std::nullopt;
+                }
+                game.scores.push_back(score);
+            } else {
+                std::optional<int32_t> stars = int32Of(entry);
+                if (!stars) {
+                    return std::nullopt;
+                }
+                game.stars.push_back(stars);
+            }
+        }
+    }
+    if (data.contains("difficulty") && !data["difficulty"].is_null()) {
+        game.difficulty = int32Of(data["difficulty"]);
+        if (!game.difficulty) {
+            return std::nullopt;
+        }
+    }
+    return game;
+}
+
+std::optional<std::vector<std::pair<std::string, PlayerEntry>>> readRecord(const Json& data) {
+    if (!data.is_object()) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, PlayerEntry>> players;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        const Json& entry = it.value();
+        if (!entry.is_object() || !entry.contains("displayName") ||
+            !entry["displayName"].is_string() || !entry.contains("subGames") ||
+            !entry["subGames"].is_array()) {
+            return std::nullopt;
+        }
+        PlayerEntry player;
+        player.displayName = entry["displayName"].get<std::string>();
+        for (const Json& game : entry["subGames"]) {
+            std::optional<SavedGame> saved = readSavedGame(game);
+            if (!saved) {
+                return std::nullopt;
+            }
+            player.subGames.push_back(std::move(*saved));
+        }
+        players.emplace_back(it.key(), std::move(player));
+    }
+    return players;
+}
+
+template <typename T>
+Json writeOptionalList(const std::vector<std::optional<T>>& list) {
+    Json out = Json::array();
+    for (const auto& entry : list) {
+        out.push_back(entry ? Json(*entry) : Json(nullptr));
+    }
+    return out;
+}
+
+Json writeRecord(const std::vector<std::pair<std::string, PlayerEntry>>& players) {
+    Json data = Json::object();
+    for (const auto& [key, player] : players) {
+        Json games = Json::array();
+        for (const SavedGame& game : player.subGames) {
+            Json g = Json::object();
+            g["subgameId"] = game.subgameId;
+            g["levels"] = game.levels ? Json(*game.levels) : Json(nullptr);
+            g["scores"] = writeOptionalList(game.scores);
+            g["stars"] = writeOptionalList(game.stars);
+            if (game.difficulty) {
+                g["difficulty"] = *game.difficulty;
+            }
+            games.push_back(std::move(g));
+        }
+        Json entry = Json::object();
+        entry["displayName"] = player.displayName;
+        entry["subGames"] = std::move(games);
+        data[key] = std::move(entry);
+    }
+    return data;
+}
+
+}  // namespace
+
+PlayerModel& PlayerModel::model() {
+    static PlayerModel instance;
+    return instance;
+}
+
+PlayerModel::PlayerModel() {
+    load();
+}
+
+void PlayerModel::load() {
+    _players.clear();
+    _userName.clear();
+    _errorMessage.clear();
+    _currentSubGame = 0;
+    _lastMissionPlayed = 0;
+    std::vector<std::pair<std::string, PlayerEntry>> players;
+    storedrecord::open(RECORD, [&](const Json& data) {
+        auto read = readRecord(data);
+        if (read) {
+            players = std::move(*read);
+        }
+        return read.has_value();
+    });
+    _players = std::move(players);
+}
+
+void PlayerModel::save() const {
+    storedrecord::write(RECORD, writeRecord(_players));
+}
+
+std::string PlayerModel::playerKey(const std::string& name) {
+    std::string key = trim(storedrecord::validUtf8(name));
+    std::replace(key.begin(), key.end(), ' ', '_');
+    return key;
+}
+
+PlayerEntry* PlayerModel::findPlayer(const std::string& key) {
+    auto it = std::find_if(_players.begin(), _players.end(),
+                           [&](const auto& p) { return p.first == key; });
+    return it == _players.end() ? nullptr : &it->second;
+}
+
+const PlayerEntry* PlayerModel::findPlayer(const std::string& key) const {
+    return const_cast<PlayerModel*>(this)->findPlayer(key);
+}
+
+SavedGame* PlayerModel::currentGame() {
+    PlayerEntry* player = currentPlayer();
+    if (player == nullptr || _currentSubGame < 0 ||
+        _currentSubGame >= static_cast<int32_t>(player->subGames.size())) {
+        return nullptr;
+    }
+    return &player->subGames[static_cast<size_t>(_currentSubGame)];
+}
+
+const SavedGame* PlayerModel::currentGame() const {
+    return const_cast<PlayerModel*>(this)->currentGame();
+}
+
+std::vector<PlayerListEntry> PlayerModel::getPlayerList() const {
+    std::vector<PlayerListEntry> list;
+    for (const auto& [key, player] : _players) {
+        list.push_back({key, player.displayName});
+    }
+    return list;
+}
+
+void PlayerModel::fail(const std::string& message) {
+    _errorMessage = tr(message);
+    changed("error");
+}
+
+bool PlayerModel::newUserData(const std::string& name) {
+    const std::string displayName = storedrecord::validUtf8(name);
+    const std::string key = playerKey(displayName);
+    _errorMessage.clear();
+    if (key.empty()) {
+        fail("Please enter a valid name");
+        return false;
+    }
+    if (findPlayer(key) != nullptr) {
+        fail("Name already used");
+        return false;
+    }
+    _userName = key;
+    _players.emplace_back(key, PlayerEntry{displayName, {}});
+    save();
+    changed("user");
+    return true;
+}
+
+bool PlayerModel::loadUserData(const std::string& name) {
+    const std::string key = trim(name);
+    _errorMessage.clear();
+    if (key.empty()) {
+        fail("Please enter a valid name");
+        return false;
+    }
+    if (findPlayer(key) == nullptr) {
+        fail("Name doesn't exist");
+        return false;
+    }
+    _userName = key;
+    changed("user");
+    _lastMissionPlayed = getGameProgress();
+    return true;
+}
+
+std::string PlayerModel::displayName() const {
+    const PlayerEntry* player = currentPlayer();
+    return player != nullptr ? player->displayName : std::string();
+}
+
+bool PlayerModel::hasSubGames() const {
+    const PlayerEntry* player = currentPlayer();
+    return player != nullptr && !player->subGames.empty();
+}
+
+const std::vector<SavedGame>& PlayerModel::getSubgames() const {
+    static const std::vector<SavedGame> none;
+    const PlayerEntry* player = currentPlayer();
+    return player != nullptr ? player->subGames : none;
+}
+
+int32_t PlayerModel::addSubGame(int32_t topicId) {
+    PlayerEntry* player = currentPlayer();
+    if (player == nullptr) {
+        return -1;
+    }
+    SavedGame game;
+    game.subgameId = topicId;
+    player->subGames.push_back(std::move(game));
+    save();
+    return static_cast<int32_t>(player->subGames.size()) - 1;
+}
+
+void PlayerModel::deleteSubgame(int32_t index) {
+    PlayerEntry* player = currentPlayer();
+    if (player == nullptr || index < 0 || index >= static_cast<int32_t>(player->subGames.size())) {
+        return;
+    }
+    player->subGames.erase(player->subGames.begin() + index);
+    save();
+}
+
+void PlayerModel::setSubgame(int32_t index) {
+    _currentSubGame = index;
+    changed("subgame");
+}
+
+int32_t PlayerModel::subGameTypeId() const {
+    const SavedGame* game = currentGame();
+    return game != nullptr ? game->subgameId : 0;
+}
+
+void PlayerModel::setLevels(const std::vector<int32_t>& ids) {
+    SavedGame* game = currentGame();
+    if (game == nullptr) {
+        return;
+    }
+    game->levels = ids;
+    save();
+}
+
+std::optional<std::vector<int32_t>> PlayerModel::getLevels() const {
+    const SavedGame* game = currentGame();
+    return game != nullptr ? game->levels : std::nullopt;
+}
+
+bool PlayerModel::hasLevels() const {
+    const SavedGame* game = currentGame();
+    return game != nullptr && game->levels && !game->levels->empty();
+}
+
+void PlayerModel::setDifficulty(int32_t value) {
+    SavedGame* game = currentGame();
+    if (game == nullptr) {
+        return;
+    }
+    game->difficulty = value;
+    save();
+}
+
+int32_t PlayerModel::getDifficutly() const {
+    const SavedGame* game = currentGame();
+    return game != nullptr ? game->difficulty.value_or(0) : 0;
+}
+
+bool PlayerModel::setGameProgress(int32_t mission, int64_t score, int32_t stars) {
+    SavedGame* game = currentGame();
+    if (game != nullptr && mission >= 0 && mission <= MAX_MISSION_INDEX) {
+        const auto index = static_cast<size_t>(mission);
+        const bool better =
+            index >= game->scores.size() || !game->scores[index] || *game->scores[index] < score;
+        if (better) {
+            // The two lists grow together; positions skipped over stay without a value.
+            size_t length = std::max({game->scores.size(), game->stars.size(), index + 1});
+            game->scores.resize(length);
+            game->stars.resize(length);
+            game->scores[index] = score;
+            game->stars[index] = std::clamp(stars, 0, 3);
+        }
+    }
+    save();
+    return true;
+}
+
+int32_t PlayerModel::getGameProgress() const {
+    const SavedGame* game = currentGame();
+    if (game == nullptr) {
+        return 0;
+    }
+    int32_t count = 0;
+    // A mission never won (no value) ends the count like a mission won with no star.
+    for (const auto& stars : game->stars) {
+        if (!stars || *stars < 1) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int64_t PlayerModel::getMissionScore(int32_t mission) const {
+    const SavedGame* game = currentGame();
+    if (game == nullptr || mission < 0 || static_cast<size_t>(mission) >= game->scores.size()) {
+        return 0;
+    }
+    return game->scores[static_cast<size_t>(mission)].value_or(0);
+}
+
+int32_t PlayerModel::getMissionStars(int32_t mission) const {
+    const SavedGame* game = currentGame();
+    if (game == nullptr || mission < 0 || static_cast<size_t>(mission) >= game->stars.size()) {
+        return 0;
+    }
+    return game->stars[static_cast<size_t>(mission)].value_or(0);
+}
+
+int32_t PlayerModel::getPlayerStars() const {
+    const SavedGame* game = currentGame();
+    int64_t total = 0;
+    if (game != nullptr) {
+        for (const auto& stars : game->stars) {
+            total += stars.value_or(0);
+        }
+    }
+    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}

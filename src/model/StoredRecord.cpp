@@ -1,0 +1,131 @@
+#include "model/StoredRecord.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <set>
+
+#include "engine/platform/RecordStore.h"
+
+namespace storedrecord {
+
+namespace {
+
+// Records that could not be moved aside: left alone until they are opened again.
+std::set<std::string>& blocked() {
+    static std::set<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
+    eng::RecordStore& store = eng::RecordStore::current();
+    blocked().erase(name);
+    std::optional<std::string> text = store.load(name);
+    if (!text) {
+        return false;
+    }
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (!parsed.is_discarded() && accept(parsed)) {
+        return true;
+    }
+    // Keep the unreadable record for a human to look at; the game goes on with an empty one.
+    bool keptAside = store.setAside(name);
+    if (!keptAside) {
+        blocked().insert(name);
+    }
+    std::cerr << "Stored record \"" << name << "\" could not be read"
+              << (parsed.is_discarded() ? " (not valid JSON)" : " (unexpected layout)")
+              << (keptAside ? "; it was kept aside and an empty one is used"
+                            : "; it could not be moved aside and is left untouched")
+              << "\n";
+    return false;
+}
+
+std::string toText(const Json& data) {
+    return data.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool write(const std::string& name, const Json& data) {
+    if (blocked().count(name) != 0) {
+        return false;
+    }
+    return eng::RecordStore::current().save(name, toText(data));
+}
+
+std::string validUtf8(const std::string& text) {
+    static const std::string REPLACEMENT = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        unsigned char lead = bytes[i];
+        size_t length = 0;
+        uint32_t min = 0;
+        uint32_t code = 0;
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, code = lead & 0x07;
+        }
+        bool ok = length > 0 && i + length <= size;
+        for (size_t k = 1; ok && k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                ok = false;
+            } else {
+                code = (code << 6) | (bytes[i + k] & 0x3F);
+            }
+        }
+        ok = ok && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += REPLACEMENT;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::optional<int64_t> integerOf(const Json& value, int64_t min, int64_t max) {
+    int64_t result = 0;
+    if (value.is_number_unsigned()) {
+        uint64_t v = value.get<uint64_t>();
+        if (v > static_cast<uint64_t>(max)) {
+            return std::nullopt;
+        }
+        result = static_cast<int64_t>(v);
+    } else if (value.is_number_integer()) {
+        result = value.get<int64_t>();
+    } else if (value.is_number_float()) {
+        double v = std::trunc(value.get<double>());
+        // Checked as a real first: converting an out-of-range real is undefined.
+        if (!std::isfinite(v) || v < static_cast<double>(min) || v > static_cast<double>(max)) {
+            return std::nullopt;
+        }
+        result = static_cast<int64_t>(v);
+    } else {
+        return std::nullopt;
+    }
+    if (result < min || result > max) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<int32_t> int32Of(const Json& value) {
+    auto v = integerOf(value, INT32_MIN, INT32_MAX);
+    return v ? std::optional<int32_t>(static_cast<int32_t>(*v)) : std::nullopt;
+}
+
+}  // namespace storedrecord

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The models' common path to their stored records. Records are JSON objects whose member order
+// is kept, so a record read and written back is unchanged.
+namespace storedrecord {
+
+using Json = nlohmann::ordered_json;
+
+// Opens the record through the current store. Returns false when there is no record. A record
+// that does not parse, or that accept() rejects (wrong shape), is moved aside, never
+// overwritten, and the caller starts empty; the function then returns false as well. When the
+// store cannot move it aside, writes of that record are refused for the run, so the unreadable
+// record stays on disk as it was.
+bool open(const std::string& name, const std::function<bool(const Json&)>& accept);
+
+// Writes the whole record; false when the store refused (the caller keeps its state in memory).
+bool write(const std::string& name, const Json& data);
+
+// The text written for a record: two-space indents, UTF-8 kept as is, a final line break.
+std::string toText(const Json& data);
+
+// The text with every invalid UTF-8 sequence replaced by U+FFFD, so that what is kept in memory
+// is exactly what a record can hold.
+std::string validUtf8(const std::string& text);
+
+// A number of a record read as an integer (a fraction is cut off); none when the value is no
+// number or lies outside the range.
+std::optional<int64_t> integerOf(const Json& value, int64_t min = -(int64_t(1) << 53),
+                                 int64_t max = int64_t(1) << 53);
+std::optional<int32_t> int32Of(const Json& value);
+
+}  // namespace storedrecord

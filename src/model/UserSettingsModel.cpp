@@ -1,0 +1,44 @@
+#include "model/UserSettingsModel.h"
+
+UserSettingsModel& UserSettingsModel::model() {
+    static UserSettingsModel instance;
+    return instance;
+}
+
+UserSettingsModel::UserSettingsModel() {
+    load();
+}
+
+void UserSettingsModel::load() {
+    Value data = Value::object();
+    storedrecord::open(RECORD, [&](const Value& read) {
+        if (read.is_object()) {
+            data = read;
+        }
+        return read.is_object();
+    });
+    _data = std::move(data);
+}
+
+void UserSettingsModel::setSetting(const std::string& key, const Value& value) {
+    _data[key] = value;
+    storedrecord::write(RECORD, _data);
+    changed("settings");
+}
+
+UserSettingsModel::Value UserSettingsModel::getSetting(const std::string& key,
+                                                       const Value& defaultValue) const {
+    auto it = _data.find(key);
+    if (it != _data.end() && !it->is_null()) {
+        return *it;
+    }
+    if (key == SFX_ACTIVE || key == MUSIC_ACTIVE) {
+        return true;
+    }
+    return defaultValue;
+}
+
+bool UserSettingsModel::isOn(const std::string& key) const {
+    Value value = getSetting(key, true);
+    return value.is_boolean() ? value.get<bool>() : true;
+}

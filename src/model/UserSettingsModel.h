@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "model/StoredRecord.h"
+#include "mvc/BaseModel.h"
+
+// The player's switches (sound effects, music), stored in the record "userSettings" and
+// written after every change. Both switches are on until turned off. Announces "settings".
+class UserSettingsModel : public BaseModel {
+  public:
+    static constexpr const char* RECORD = "userSettings";
+    static constexpr const char* SFX_ACTIVE = "sfxActive";
+    static constexpr const char* MUSIC_ACTIVE = "musicActive";
+
+    using Value = storedrecord::Json;
+
+    static UserSettingsModel& model();
+
+    // (Re)opens the record from the current store: start-up, and a restart in tests.
+    void load();
+
+    void setSetting(const std::string& key, const Value& value);
+    // The stored value; when nothing (or null) is stored, on for the two switches and the
+    // given default for any other key.
+    Value getSetting(const std::string& key, const Value& defaultValue = nullptr) const;
+    // A switch read as a flag; anything but a stored flag reads as on.
+    bool isOn(const std::string& key) const;
+
+  private:
+    UserSettingsModel();
+
+    Value _data = Value::object();
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "subgameslogic/ValueData.h"
+
+// The candidate questions for one chosen value. Records are kept between questions and refilled
+// in place, so building thousands of candidates allocates nothing once the list has grown.
+class CompatibleAnswers {
+  public:
+    void clear() { _count = 0; }
+    // A reset record at the end of the list, to be filled by the caller.
+    ValueData& add();
+    void add(const ValueData& question) { add().setData(question); }
+
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    const ValueData& operator[](std::size_t i) const { return _items[i]; }
+    ValueData& operator[](std::size_t i) { return _items[i]; }
+    const ValueData* begin() const { return _items.data(); }
+    const ValueData* end() const { return _items.data() + _count; }
+
+  private:
+    std::vector<ValueData> _items;
+    std::size_t _count = 0;
+};
