@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <rapidxml/rapidxml.hpp>
 
 namespace eng {
@@ -12,7 +13,23 @@ float attr(rapidxml::xml_node<>* n, const char* name, float fallback = 0) {
     if (!n)
         return fallback;
     rapidxml::xml_attribute<>* a = n->first_attribute(name);
-    return a ? std::strtof(a->value(), nullptr) : fallback;
+    if (!a)
+        return fallback;
+    // A number that is not finite ("nan", "inf", 1e60) reads as missing.
+    float v = std::strtof(a->value(), nullptr);
+    return std::isfinite(v) ? v : fallback;
+}
+
+// A character code or page number: a whole number from 0 to 2^32 - 1, none otherwise (a
+// negative or huge code cannot be converted, and names no character anyway).
+std::optional<uint32_t> attrCode(rapidxml::xml_node<>* n, const char* name) {
+    rapidxml::xml_attribute<>* a = n->first_attribute(name);
+    if (!a)
+        return std::nullopt;
+    double v = std::strtod(a->value(), nullptr);
+    if (!(v >= 0 && v < 4294967296.0))
+        return std::nullopt;
+    return uint32_t(v);
 }
 
 std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>>& registry() {
@@ -61,10 +78,11 @@ std::shared_ptr<BitmapFont> BitmapFont::create(std::shared_ptr<Texture> texture,
     float ox = f->_texture->region().x, oy = f->_texture->region().y;
     if (rapidxml::xml_node<>* chars = font->first_node("chars")) {
         for (auto* c = chars->first_node("char"); c; c = c->next_sibling("char")) {
-            if (attr(c, "page") != 0)
+            std::optional<uint32_t> id = attrCode(c, "id");
+            if (attr(c, "page") != 0 || !id)
                 continue;
             Glyph g;
-            g.id = uint32_t(attr(c, "id"));
+            g.id = *id;
             g.region = {ox + attr(c, "x"), oy + attr(c, "y"), attr(c, "width"), attr(c, "height")};
             g.xOffset = attr(c, "xoffset");
             g.yOffset = attr(c, "yoffset");
@@ -75,9 +93,11 @@ std::shared_ptr<BitmapFont> BitmapFont::create(std::shared_ptr<Texture> texture,
     if (f->_glyphs.empty())
         return nullptr;
     if (rapidxml::xml_node<>* ks = font->first_node("kernings")) {
-        for (auto* k = ks->first_node("kerning"); k; k = k->next_sibling("kerning"))
-            f->_kernings[pairKey(uint32_t(attr(k, "first")), uint32_t(attr(k, "second")))] =
-                attr(k, "amount");
+        for (auto* k = ks->first_node("kerning"); k; k = k->next_sibling("kerning")) {
+            std::optional<uint32_t> first = attrCode(k, "first"), second = attrCode(k, "second");
+            if (first && second)
+                f->_kernings[pairKey(*first, *second)] = attr(k, "amount");
+        }
     }
     if (f->_size <= 0)
         f->_size = f->_lineHeight > 0 ? f->_lineHeight : 1;

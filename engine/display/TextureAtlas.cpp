@@ -1,14 +1,20 @@
 #include "engine/display/TextureAtlas.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <rapidxml/rapidxml.hpp>
 
 namespace eng {
 
 namespace {
+// A number that is not finite ("nan", "inf", 1e60) reads as missing: no size or position
+// can be made of it.
 float attrFloat(rapidxml::xml_node<>* n, const char* name, float fallback = 0) {
     rapidxml::xml_attribute<>* a = n->first_attribute(name);
-    return a ? std::strtof(a->value(), nullptr) : fallback;
+    if (!a)
+        return fallback;
+    float v = std::strtof(a->value(), nullptr);
+    return std::isfinite(v) ? v : fallback;
 }
 
 rapidxml::xml_node<>* findFirst(rapidxml::xml_node<>* n, const char* name) {

@@ -135,6 +135,8 @@ InputScript InputScript::parse(std::string_view text) {
         ScriptEvent event;
         std::string error = parseLine(content, event);
         if (!error.empty()) {
+            // A script with a bad line is not played at all, never half of it.
+            script.events.clear();
             script.error = error;
             script.errorLine = lineNumber;
             return script;

@@ -50,7 +50,8 @@ struct InputScript {
 
     bool ok() const { return error.empty(); }
 
-    // Parses the whole text; on the first bad line stops with error and errorLine set.
+    // Parses the whole text; on the first bad line stops with error and errorLine set, and
+    // no events.
     static InputScript parse(std::string_view text);
 };
 

@@ -12,11 +12,6 @@ namespace {
 // in the 0x00FF00FF lanes.
 constexpr uint32_t kLanes = 0x00FF00FF;
 
-inline uint32_t load(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 inline void store(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
@@ -28,15 +23,6 @@ inline uint32_t alphaOf(uint32_t c) {
 inline uint32_t mul255(uint32_t a, uint32_t b) {
     uint32_t t = a * b + 128;
     return (t + (t >> 8)) >> 8;
-}
-
-// Every channel times f / 255, f in 0..255.
-inline uint32_t scaleLanes(uint32_t c, uint32_t f) {
-    uint32_t rb = (c & kLanes) * f + 0x00800080;
-    uint32_t ag = ((c >> 8) & kLanes) * f + 0x00800080;
-    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-    ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
-    return rb | (ag << 8);
 }
 
 // a + (b - a) * w / 256, w in 0..256.
@@ -188,8 +174,33 @@ bool SoftwareRenderer::readPixels(PixelImage& out) {
     return true;
 }
 
+namespace {
+
+// Coordinates beyond these cannot come from a sensible scene (the corners are window pixels,
+// the source picture pixels); converting them to pixel indices would overflow.
+constexpr float MAX_CORNER = 16777216.0f;  // 2^24
+constexpr float MAX_SOURCE = 16384.0f;
+
+bool inRange(float v, float limit) {
+    return v >= -limit && v <= limit;  // false for NaN too
+}
+
+// A quad made from broken data (infinite, NaN or absurdly large numbers) is not drawn.
+bool drawable(const Quad& q) {
+    for (const Point& p : q.corners)
+        if (!inRange(p.x, MAX_CORNER) || !inRange(p.y, MAX_CORNER))
+            return false;
+    if (!q.image)
+        return true;
+    const Rect& s = q.source;
+    return inRange(s.x, MAX_SOURCE) && inRange(s.y, MAX_SOURCE) && inRange(s.right(), MAX_SOURCE) &&
+           inRange(s.bottom(), MAX_SOURCE);
+}
+
+}  // namespace
+
 void SoftwareRenderer::drawQuad(const Quad& q) {
-    if (q.tint.a == 0 || _fb.width() == 0)
+    if (q.tint.a == 0 || _fb.width() == 0 || !drawable(q))
         return;
     float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
     for (const Point& p : q.corners) {

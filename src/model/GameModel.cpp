@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "general/Translator.h"
 #include "util/NumberHelpers.h"
@@ -112,8 +113,12 @@ int32_t GameModel::getNumberCount() const {
     } else if (_mission->numberCount) {
         count = *_mission->numberCount;
     }
-    const auto whole = static_cast<int32_t>(std::trunc(count));
-    return whole > 0 ? whole : DEFAULT_NUMBER_COUNT;
+    // Below one (negative counts of any size included) means the default; the check comes
+    // first because converting a real outside the integer range is undefined.
+    if (!(count >= 1)) {
+        return DEFAULT_NUMBER_COUNT;
+    }
+    return static_cast<int32_t>(std::min(std::trunc(count), double(INT32_MAX)));
 }
 
 void GameModel::startGame(int32_t difficulty) {

@@ -58,6 +58,12 @@ std::optional<int32_t> integerText(const std::string& text) {
     return static_cast<int32_t>(std::stol(body));
 }
 
+// A value as a message shows it: numbers, texts and flags as written, arrays and objects by
+// their kind only (a damaged file can nest them deeply, and writing them out would recurse).
+std::string shown(const Json& value) {
+    return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+}
+
 class Reader {
   public:
     explicit Reader(const std::string& fileName) : _fileName(fileName) {}
@@ -89,7 +95,7 @@ class Reader {
                 std::optional<int64_t> code = wholeNumber(it.value()[i]);
                 if (!code || !validCellCode(*code)) {
                     return fail(where, "cell " + std::to_string(i) + " holds " +
-                                           it.value()[i].dump() + ", not a valid cell code");
+                                           shown(it.value()[i]) + ", not a valid cell code");
                 }
                 cells.push_back(static_cast<int32_t>(*code));
             }
@@ -148,10 +154,10 @@ class Reader {
             key = static_cast<int32_t>(*number);
         }
         if (!key) {
-            return fail(where, "\"pattern\" " + pattern.dump() + " is not an integer");
+            return fail(where, "\"pattern\" " + shown(pattern) + " is not an integer");
         }
         if (file.patterns.count(*key) == 0) {
-            return fail(where, "\"pattern\" " + pattern.dump() + " names no pattern");
+            return fail(where, "\"pattern\" " + shown(pattern) + " names no pattern");
         }
         mission.patternKey = *key;
 

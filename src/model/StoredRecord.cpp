@@ -17,6 +17,36 @@ std::set<std::string>& blocked() {
     return names;
 }
 
+// Far deeper than any record the game writes (six levels at most). A deeper one is damaged,
+// and copying or writing it would recurse once per level, so it is never taken.
+constexpr int MAX_NESTING = 64;
+
+bool nestedTooDeeply(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_NESTING) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
@@ -26,7 +56,8 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
     if (!text) {
         return false;
     }
-    Json parsed = Json::parse(*text, nullptr, false);
+    const bool tooDeep = nestedTooDeeply(*text);
+    Json parsed = tooDeep ? Json(Json::value_t::discarded) : Json::parse(*text, nullptr, false);
     if (!parsed.is_discarded() && accept(parsed)) {
         return true;
     }
@@ -36,7 +67,9 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
         blocked().insert(name);
     }
     std::cerr << "Stored record \"" << name << "\" could not be read"
-              << (parsed.is_discarded() ? " (not valid JSON)" : " (unexpected layout)")
+              << (tooDeep                 ? " (nested too deeply)"
+                  : parsed.is_discarded() ? " (not valid JSON)"
+                                          : " (unexpected layout)")
               << (keptAside ? "; it was kept aside and an empty one is used"
                             : "; it could not be moved aside and is left untouched")
               << "\n";

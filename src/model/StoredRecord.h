@@ -14,7 +14,8 @@ namespace storedrecord {
 using Json = nlohmann::ordered_json;
 
 // Opens the record through the current store. Returns false when there is no record. A record
-// that does not parse, or that accept() rejects (wrong shape), is moved aside, never
+// that does not parse, is nested more than 64 levels deep, or that accept() rejects (wrong
+// shape), is moved aside, never
 // overwritten, and the caller starts empty; the function then returns false as well. When the
 // store cannot move it aside, writes of that record are refused for the run, so the unreadable
 // record stays on disk as it was.

@@ -139,4 +139,32 @@ TEST_F(TextFieldTest, UnknownFontDrawsNothingUntilRegistered) {
     EXPECT_FLOAT_EQ(empty.textBounds().height, 0);
 }
 
+TEST(BitmapFontDescriptor, SkipsCodesOutOfRangeAndReadsNumbersThatAreNotFiniteAsMissing) {
+    auto img = testart::solid(16, 16, {255, 255, 255, 255});
+    auto f = BitmapFont::create(std::shared_ptr<const PixelImage>(img), R"(<font>
+  <info face="Odd" size="nan"/><common lineHeight="inf" base="1e60"/>
+  <chars>
+    <char id="-1" x="0" y="0" width="4" height="4" xadvance="5"/>
+    <char id="4294967296" x="0" y="0" width="4" height="4" xadvance="5"/>
+    <char id="nan" x="0" y="0" width="4" height="4" xadvance="5"/>
+    <char id="65" x="inf" y="0" width="4" height="4" xoffset="nan" xadvance="1e60"/>
+    <char id="4294967295" x="0" y="0" width="4" height="4" xadvance="5"/>
+  </chars>
+  <kernings><kerning first="-65" second="65" amount="2"/><kerning first="65" second="65" amount="-inf"/></kernings>
+</font>)");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->numGlyphs(), 2);
+    ASSERT_TRUE(f->glyph('A'));
+    EXPECT_EQ(f->glyph('A')->region, (Rect{0, 0, 4, 4}));
+    EXPECT_FLOAT_EQ(f->glyph('A')->xOffset, 0);
+    EXPECT_FLOAT_EQ(f->glyph('A')->xAdvance, 0);
+    EXPECT_TRUE(f->glyph(4294967295u));
+    EXPECT_FLOAT_EQ(f->kerning(uint32_t(-65), 65), 0);
+    EXPECT_FLOAT_EQ(f->kerning('A', 'A'), 0);
+    // Size and line height fall back to 1 when neither is a usable number.
+    EXPECT_FLOAT_EQ(f->size(), 1);
+    EXPECT_FLOAT_EQ(f->lineHeight(), 1);
+    EXPECT_FLOAT_EQ(f->base(), 0);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/display/Image.h"
 #include "engine/display/TextureAtlas.h"
 #include "tests/engine/display/TestArt.h"
@@ -78,6 +80,28 @@ TEST(Image, TakesTheTexturesLogicalSize) {
     img.setTexture(hd, true);
     EXPECT_NEAR(img.height(), 50, 1e-3);
     EXPECT_EQ(img.texture(), hd);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers that are not finite read as missing: a region of such numbers is empty and inside
+// the picture, a frame of them has no size, and nothing made from them is NaN or infinite.
+TEST(TextureAtlas, NumbersThatAreNotFiniteReadAsMissing) {
+    auto img = testart::solid(16, 16, {0, 0, 0, 255});
+    TextureAtlas atlas(img, R"(<TextureAtlas>
+  <SubTexture name="nan" x="nan" y="2" width="4" height="4"/>
+  <SubTexture name="huge" x="0" y="0" width="1e60" height="inf"/>
+  <SubTexture name="frame" x="0" y="0" width="4" height="4" frameX="-inf" frameY="0" frameWidth="1e60" frameHeight="8"/>
+</TextureAtlas>)");
+    ASSERT_TRUE(atlas.ok());
+    EXPECT_EQ(atlas.getTexture("nan")->region(), (Rect{0, 2, 4, 4}));
+    EXPECT_EQ(atlas.getTexture("huge")->region(), (Rect{0, 0, 0, 0}));
+    auto frame = atlas.getTexture("frame");
+    ASSERT_TRUE(frame->frame());
+    EXPECT_EQ(*frame->frame(), (Rect{0, 0, 0, 8}));
+    EXPECT_TRUE(std::isfinite(frame->width()) && std::isfinite(frame->height()));
 }
 
 }  // namespace

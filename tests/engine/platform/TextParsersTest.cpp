@@ -107,6 +107,8 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         auto script = InputScript::parse(c.text);
         EXPECT_FALSE(script.ok()) << c.text;
         EXPECT_EQ(script.errorLine, c.line) << c.text;
+        // Nothing of a broken script is played, not even the lines before the bad one.
+        EXPECT_TRUE(script.events.empty()) << c.text;
     }
 }
 

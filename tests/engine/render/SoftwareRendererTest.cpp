@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/render/ImageCodec.h"
@@ -113,6 +114,35 @@ TEST(SoftwareRenderer, RotatedQuadsCoverTheirTurnedArea) {
             bool inside = std::abs(x + 0.5f - 20) + std::abs(y + 0.5f - 20) < h;
             ASSERT_EQ(fb.pixel(x, y).r == 255, inside) << x << "," << y;
         }
+}
+
+// Broken data can reach the renderer as infinite, NaN or absurdly large numbers; such quads
+// draw nothing (and never turn those numbers into pixel indices).
+TEST(SoftwareRenderer, SkipsQuadsWithNumbersNoSceneHas) {
+    PixelImage img(4, 4);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Rect src, dst;
+        bool picture;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 4, 4}, {nan, 0, 10, 10}, true}, Case{{0, 0, 4, 4}, {0, 0, inf, 10}, true},
+          Case{{0, 0, 4, 4}, {-inf, -inf, inf, inf}, false},
+          Case{{0, 0, 4, 4}, {-3e38f, 0, 3e38f, 10}, true},
+          Case{{0, 0, 4, 4}, {-1e30f, -1e30f, 2e30f, 2e30f}, false},
+          Case{{nan, 0, 4, 4}, {0, 0, 10, 10}, true}, Case{{1e30f, 0, 4, 4}, {0, 0, 10, 10}, true},
+          Case{{0, 0, 1e30f, 4}, {0, 0, 10, 10}, true}}) {
+        SoftwareRenderer r;
+        r.beginFrame(10, 10, {0, 0, 0, 255});
+        r.drawQuad(rectQuad(c.picture ? &img : nullptr, c.src, c.dst, {255, 0, 0, 255}));
+        Quad turned = rectQuad(c.picture ? &img : nullptr, c.src, c.dst, {255, 0, 0, 255});
+        std::swap(turned.corners[1], turned.corners[3]);  // not axis-aligned
+        r.drawQuad(turned);
+        r.endFrame();
+        EXPECT_EQ(r.quadsDrawn(), 0);
+        EXPECT_EQ(r.framebuffer().pixel(5, 5), (Color{0, 0, 0, 255}));
+    }
 }
 
 TEST(ImageCodec, RoundTripsThroughPng) {

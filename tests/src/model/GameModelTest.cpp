@@ -183,6 +183,24 @@ TEST_F(GameModelTest, TheNumberCountFollowsTheMissionAndDifficulty) {
     }
 }
 
+// Counts far below zero are read like any other count below one, never converted out of range.
+TEST_F(GameModelTest, HugeNegativeNumberCountsMeanTheDefault) {
+    ASSERT_TRUE(MissionsModel::model().loadText(
+        R"({"patterns": {"1": [1, 2]}, "levels": [
+            {"pattern": "1", "bubbles": [1, 2, 3], "stars": [1, 2, 3], "numberCount": [-1e300, 0.5, 2.9]},
+            {"pattern": "1", "bubbles": [1, 2, 3], "stars": [1, 2, 3], "numberCount": -1e300}]})",
+        "huge_counts.json"));
+    const int32_t expected[2][3] = {{7, 7, 2}, {7, 7, 7}};
+    for (int32_t mission = 0; mission < 2; ++mission) {
+        for (int32_t difficulty = 1; difficulty <= 3; ++difficulty) {
+            game.setMissionId(mission);
+            game.startGame(difficulty);
+            EXPECT_EQ(game.getNumberCount(), expected[mission][difficulty - 1])
+                << mission << " " << difficulty;
+        }
+    }
+}
+
 TEST_F(GameModelTest, StatusChangesFollowThePauseRules) {
     testsupport::KeyRecorder recorder;
     testsupport::Listening listening(game, recorder);

@@ -110,6 +110,18 @@ TEST_F(MissionsModelTest, ABrokenFileIsRefusedWithAMessageNamingTheFileAndTheFau
     }
 }
 
+// A deeply nested value where a cell or a key belongs is named by its kind in the message,
+// never written out whole.
+TEST_F(MissionsModelTest, DeeplyNestedValuesAreNamedByTheirKind) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(missions.loadText(R"({"patterns": {"1": [1, )" + deep + "]}}", "cell.json"));
+    EXPECT_EQ(missions.error(),
+              "cell.json: patterns \"1\": cell 1 holds an array, not a valid cell code");
+    EXPECT_FALSE(missions.loadText(
+        R"({"patterns": {"1": [1]}, "levels": [{"pattern": )" + deep + "}]}", "key.json"));
+    EXPECT_EQ(missions.error(), "key.json: levels[0]: \"pattern\" an array is not an integer");
+}
+
 TEST_F(MissionsModelTest, AFileCanBeCheckedWithoutLoadingIt) {
     std::string error;
     auto file =
