@@ -1,4 +1,6 @@
 #include "Main.h"
+#include "engine/controls/FocusManager.h"
+#include "engine/controls/PopUpManager.h"
 
 #include <charconv>
 #include <chrono>
@@ -28,6 +30,8 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
 
+    // Typed text and keys reach the focused control.
+    eng::FocusManager::instance().connect(host);
     host.setActivateCallback([this] { activated(); });
     host.setDeactivateCallback([this] { deactivated(); });
 
@@ -50,6 +54,9 @@ Main::~Main() {
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     SoundEffects::setHost(nullptr);
+    // The host outlives this object, the stage's nodes may not outlive the host: let go of both.
+    eng::FocusManager::instance().disconnect();
+    eng::PopUpManager::instance().setRoot(nullptr);
 }
 
 void Main::rootCreated() {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/controls/PopUpManager.h"
 #include "engine/platform/Host.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
@@ -10,6 +11,8 @@
 #include "model/MissionsModel.h"
 #include "views/AppView.h"
 #include "views/LoadingErrorView.h"
+#include "views/theme/Korvane.h"
+#include "views/theme/ThemeAssets.h"
 
 namespace {
 AppController*& current() {
@@ -42,9 +45,9 @@ void AppController::init() {
     if (_view) {
         return;
     }
-    auto view = std::make_unique<AppView>(_host);
-    view->setName("app");
-    _view = addChild(std::move(view));
+    _view = addView("app", BaseView::create<AppView>(_host));
+    _view->setName("app");
+    showView("app");
 
     _appModel = &AppModel::model();
     _appModel->init();
@@ -99,6 +102,11 @@ void AppController::loadComplete() {
     static const nlohmann::json noLanguages = nlohmann::json::object();
     const nlohmann::json* languages = assets.language();
     Translator::instance().init(_host.preferredLanguages(), languages ? *languages : noLanguages);
+
+    // Pop-ups open over everything under the root until the layers' holder takes them, and
+    // every control takes its look from the theme by its style names.
+    eng::PopUpManager::instance().setRoot(this);
+    _theme = Korvane::install(ThemeAssets::fromCatalogue(), *this);
 
     MissionsModel::model().setProvider([] {
         Assets& a = Assets::model();

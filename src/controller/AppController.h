@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "engine/display/DisplayObjectContainer.h"
-#include "mvc/IModelListener.h"
+#include "mvc/BaseController.h"
 
 class AppModel;
 class AppView;
+class Korvane;
 class LoadingErrorView;
 
 namespace eng {
@@ -16,7 +17,7 @@ class Host;
 // The root controller: runs the start-up once the display is ready, waits for the data folder,
 // then brings up the translator and the four layer controllers, and from then on switches
 // between the menu and game layers with the application status.
-class AppController : public eng::DisplayObjectContainer, public IModelListener {
+class AppController : public BaseController {
   public:
     static constexpr const char* WEB_DATA_PATH = "/gamedata/27_shardmine/";
     static constexpr const char* APP_DATA_PATH = "assets/";
@@ -55,4 +56,5 @@ class AppController : public eng::DisplayObjectContainer, public IModelListener 
     bool _started = false;
     bool _statusListening = false;
     std::string _dataFolderName;
+    std::shared_ptr<Korvane> _theme;
 };

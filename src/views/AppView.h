@@ -7,7 +7,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
-#include "mvc/IModelListener.h"
+#include "views/KVBaseView.h"
 #include "views/MusicView.h"
 
 class AppModel;
@@ -19,7 +19,7 @@ class Host;
 // The root view: the full-screen background, the loading animation while the data folder
 // loads, the holder that stacks the four layers scaled into the visible part of the window,
 // and the music player.
-class AppView : public eng::DisplayObjectContainer, public IModelListener {
+class AppView : public KVBaseView {
   public:
     static constexpr float LOADING_FPS = 24;
 
