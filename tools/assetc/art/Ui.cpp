@@ -39,12 +39,12 @@ void buttonBase(cairo_t* cr, const Palette& pal, double w, double h, int state, 
     uint32_t top = state == 1   ? lighten(face, 0.35)
                    : state == 2 ? darken(face, 0.15)
                                 : lighten(face, 0.15);
-    uint32_t bottom = state == 2 ? darken(face, 0.4) : darken(face, 0.25);
+    uint32_t bottom = state == 2 ? darken(face, 0.4) : state == 1 ? face : darken(face, 0.25);
     roundRect(cr, 1, 0.8 + dy, w - 2, h - 3, std::min(w, h) * 0.3);
     vgradient(cr, dy, h - 2 + dy, top, bottom);
     cairo_fill_preserve(cr);
-    rgb(cr, state == 1 ? 0xFFFFFF : pal.gold);
-    cairo_set_line_width(cr, 1.5);
+    rgb(cr, state == 1 ? lighten(pal.gold, 0.6) : pal.gold);
+    cairo_set_line_width(cr, state == 1 ? 1.9 : 1.5);
     cairo_stroke_preserve(cr);
     rgb(cr, 0x2a1606);
     cairo_set_line_width(cr, 0.6);
