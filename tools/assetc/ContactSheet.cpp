@@ -360,7 +360,7 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
         places.push_back(std::move(ps));
     }
     double fontsY = y;
-    y += 560;
+    y += (60 + 2 * 3 * (14 + 16 + 20) * 1.25) * view + 80;
 
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, int(y));
     cairo_t* cr = cairo_create(sheet);
@@ -438,13 +438,12 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
     const char* lines[] = {"Score 12345  Mission 7  shots left 9  1 7 l I | 0O",
                            "3 + 4 = ?  6 × 7  56 ÷ 8  5² 2³  ½ of 14  0.75  25%",
                            "José Zoë Ångström Łukasz Çelik Ñandú Øyvind Şükrü"};
-    for (double sz : {14.0, 16.0, 20.0}) {
-        for (const char* l : lines) {
-            big.draw(cr, utf8ToUtf32(l), 10, fy, sz * view, 0xFFFFFF);
-            plain.draw(cr, utf8ToUtf32(l), 1000, fy, sz * view, 0xFFFFFF);
-            fy += sz * view * 1.25;
-        }
-    }
+    for (const SheetFont* font : {&big, &plain})
+        for (double sz : {14.0, 16.0, 20.0})
+            for (const char* l : lines) {
+                font->draw(cr, utf8ToUtf32(l), 10, fy, sz * view, 0xFFFFFF);
+                fy += sz * view * 1.25;
+            }
     big.draw(cr, utf8ToUtf32("Answer: 7 (balloon, black)"), 10, fy, 12 * view, 0x000000);
     cairo_destroy(cr);
     cairo_surface_flush(sheet);
