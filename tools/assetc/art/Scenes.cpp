@@ -128,6 +128,35 @@ void rails(cairo_t* cr, const Palette& pal, double y, double w) {
     cairo_stroke(cr);
 }
 
+// A mine cart heaped with gems, standing on the rails at (x, railY).
+void mineCart(cairo_t* cr, const Palette& pal, double x, double railY) {
+    for (int i = 0; i < 9; ++i)
+        drawCrystal(cr, pal, i % 7, x + 12 + (i % 4) * 12 + (i / 4) * 5,
+                    railY - 30 - (i / 4) * 6 + (i % 2) * 2, 0.42);
+    polygon(cr, {{x, railY - 30}, {x + 66, railY - 30}, {x + 60, railY - 7}, {x + 6, railY - 7}});
+    vgradient(cr, railY - 30, railY - 7, lighten(pal.iron, 0.1), darken(pal.iron, 0.45));
+    cairo_fill_preserve(cr);
+    rgb(cr, pal.ink);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    for (double bx : {x + 14.0, x + 33.0, x + 52.0}) {
+        cairo_move_to(cr, bx, railY - 29);
+        cairo_line_to(cr, bx - (bx - x - 33) * 0.1, railY - 8);
+    }
+    rgb(cr, darken(pal.iron, 0.55));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    roundRect(cr, x - 2, railY - 32, 70, 4, 1.5);
+    fillStroke(cr, darken(pal.wood, 0.1), pal.ink, 0.8);
+    for (double wx : {x + 16.0, x + 50.0}) {
+        cairo_arc(cr, wx, railY - 5, 5.5, 0, 2 * PI);
+        fillStroke(cr, darken(pal.iron, 0.5), pal.ink, 1);
+        cairo_arc(cr, wx, railY - 5, 1.8, 0, 2 * PI);
+        rgb(cr, lighten(pal.iron, 0.3));
+        cairo_fill(cr);
+    }
+}
+
 void vignette(cairo_t* cr, double w, double h, double strength) {
     cairo_pattern_t* p =
         cairo_pattern_create_radial(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.62);
@@ -161,7 +190,8 @@ eng::PixelImage menuBackground(const ArtContext& ctx) {
         vgradient(cr, 300, 320, darken(pal.rock, 0.45), darken(pal.rock, 0.7));
         cairo_fill(cr);
         rails(cr, pal, 306, BG_WIDTH);
-        vignette(cr, BG_WIDTH, BG_HEIGHT, 0.55);
+        vignette(cr, BG_WIDTH, BG_HEIGHT, 0.45);
+        mineCart(cr, pal, 432, 306);
     });
 }
 

@@ -16,6 +16,20 @@ void board(cairo_t* cr, const Palette& pal, double x, double y, double w, double
     roundRect(cr, x, y, w, h, r);
     vgradient(cr, y, y + h, lighten(pal.woodDark, 0.18), darken(pal.woodDark, 0.25));
     cairo_fill(cr);
+    // Grain of the planks.
+    Rng grain(uint32_t(w * 7 + h));
+    rgb(cr, darken(pal.woodDark, 0.45), 0.45);
+    cairo_set_line_width(cr, 0.45);
+    for (double gy = y + 4; gy < y + h - 3; gy += 3.2) {
+        double gx = x + grain.range(3, 12);
+        while (gx < x + w - 6) {
+            double len = grain.range(10, 40);
+            cairo_move_to(cr, gx, gy + grain.range(-0.6, 0.6));
+            cairo_line_to(cr, std::min(gx + len, x + w - 4), gy + grain.range(-0.6, 0.6));
+            gx += len + grain.range(4, 14);
+        }
+    }
+    cairo_stroke(cr);
     cairo_pop_group_to_source(cr);
     cairo_new_path(cr);
     cairo_paint_with_alpha(cr, alpha);
