@@ -60,6 +60,8 @@ class Button : public Control {
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled);
     ButtonState state() const { return _state; }
+    // Shows a state as if touched (previews and galleries); the next touch changes it again.
+    void showState(ButtonState s) { setState(s); }
 
     bool isToggle() const { return _toggle; }
     void setIsToggle(bool toggle) { _toggle = toggle; }
