@@ -87,7 +87,7 @@ class DialogTest : public ::testing::Test {
         if (folder)
             records = std::make_unique<eng::FileRecordStore>(*folder);
         host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
-            SHARDMINE_ASSETS_DIR, std::move(records), {}, {"en"}, window, true});
+            SHARDMINE_ASSETS_DIR, std::move(records), {}, {"en"}, window, false});
         eng::RecordStore::setCurrent(&host->records());
         UserSettingsModel::model().load();
         PlayerModel::model().load();
