@@ -113,4 +113,12 @@ TEST_F(SingleViewControllerTest, HidingClearsTheCurrentViewSoItCanBeShownAgain) 
     EXPECT_FALSE(a->visible());
 }
 
+TEST_F(SingleViewControllerTest, ReplacingTheCurrentViewForgetsIt) {
+    controller.showView("a");
+    auto* fresh = controller.addView("a", BaseView::create<CountingView>());
+    EXPECT_EQ(controller.currentView(), nullptr);
+    EXPECT_EQ(controller.getView("a"), fresh);
+    EXPECT_EQ(controller.viewsHold().numChildren(), 2);
+}
+
 }  // namespace

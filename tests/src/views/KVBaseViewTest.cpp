@@ -120,6 +120,21 @@ TEST_F(KVBaseViewTest, FormErrorMessageStyles) {
     }
 }
 
+TEST(ViewKitHelpersTest, EnterInTheInputPressesTheFormsMainButton) {
+    auto input = KVBaseView::createInputText(190);
+    auto add = KVBaseView::createBigButton("Add Player", 100);
+    int presses = 0;
+    add->addTriggeredListener([&presses](eng::Button&) { ++presses; });
+    KVBaseView::submitOnEnter(*input, *add);
+    input->keyPressed(eng::Key::Enter, {});
+    EXPECT_EQ(presses, 1);
+    add->setEnabled(false);
+    input->keyPressed(eng::Key::Enter, {});
+    EXPECT_EQ(presses, 1);
+    add.reset();
+    input->keyPressed(eng::Key::Enter, {});  // the button is gone: nothing happens
+}
+
 TEST(ViewKitHelpersTest, ChildrenCloneAndDataButton) {
     eng::Sprite holder;
     auto* a = holder.addChild(std::make_unique<eng::Sprite>());
