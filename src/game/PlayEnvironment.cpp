@@ -1,0 +1,6 @@
+#include "game/PlayEnvironment.h"
+
+PlayEnvironment& PlayEnvironment::instance() {
+    static PlayEnvironment environment;
+    return environment;
+}
