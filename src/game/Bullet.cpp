@@ -6,6 +6,7 @@
 
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/Settings.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void Bullet::init() {
 void Bullet::build() {
     CrystalTextures& textures = CrystalTextures::instance();
     const PlayEnvironment& env = PlayEnvironment::instance();
-    const float scale = 1.0f / env.texturesScaleFactor;
+    const float scale = PlayEnvironment::pictureScale();
 
     _textureName = "bullet_active0000";
     auto active = std::make_unique<eng::Image>(textures.getTexture(_textureName));
@@ -76,7 +77,7 @@ void Bullet::setSpeed(eng::Point towards) {
         _speed = {0, 0};
         return;
     }
-    const float perStep = _speedNorm / float(PlayEnvironment::instance().collisionIterations);
+    const float perStep = _speedNorm / float(Settings::collisionIterations);
     _speed = {towards.x / length * perStep, towards.y / length * perStep};
 }
 

@@ -6,7 +6,7 @@ CrystalAnimation::CrystalAnimation(std::vector<std::shared_ptr<eng::Texture>> fr
                                    std::string textureName)
     : eng::MovieClip(std::move(frames)), _textureName(std::move(textureName)) {
     stop();
-    setScale(1.0f / PlayEnvironment::instance().texturesScaleFactor);
+    setScale(PlayEnvironment::pictureScale());
     setTouchable(false);
 }
 

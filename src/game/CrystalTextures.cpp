@@ -9,11 +9,10 @@ CrystalTextures& CrystalTextures::instance() {
     return textures;
 }
 
-void CrystalTextures::setAtlas(std::shared_ptr<eng::TextureAtlas> atlas,
-                               std::shared_ptr<const Bitmaps> bitmaps) {
+void CrystalTextures::setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, const Bitmaps* bitmaps) {
     clear();
     _atlas = std::move(atlas);
-    _bitmaps = std::move(bitmaps);
+    _bitmaps = bitmaps;
 }
 
 void CrystalTextures::clear() {
@@ -21,7 +20,7 @@ void CrystalTextures::clear() {
     _masks.clear();
     _crystalAnimations.clear();
     _atlas.reset();
-    _bitmaps.reset();
+    _bitmaps = nullptr;
 }
 
 std::shared_ptr<eng::Texture> CrystalTextures::getTexture(const std::string& name) {

@@ -17,12 +17,12 @@ class CrystalAnimation;
 // contact tests, the hit masks made from them, and the pools of breaking animations.
 class CrystalTextures {
   public:
-    using Bitmaps = std::map<std::string, std::shared_ptr<const eng::PixelImage>, std::less<>>;
+    using Bitmaps = std::map<std::string, std::shared_ptr<const eng::PixelImage>>;
 
     static CrystalTextures& instance();
 
-    // The game atlas and its frame pictures, as the asset catalogue holds them.
-    void setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, std::shared_ptr<const Bitmaps> bitmaps);
+    // The game atlas and its frame pictures (not owned), as the asset catalogue holds them.
+    void setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, const Bitmaps* bitmaps);
     const std::shared_ptr<eng::TextureAtlas>& atlas() const { return _atlas; }
 
     // The game atlas's picture of that name (cached), null when absent.
@@ -48,7 +48,7 @@ class CrystalTextures {
     CrystalTextures() = default;
 
     std::shared_ptr<eng::TextureAtlas> _atlas;
-    std::shared_ptr<const Bitmaps> _bitmaps;
+    const Bitmaps* _bitmaps = nullptr;
     std::map<std::string, std::shared_ptr<eng::Texture>, std::less<>> _textures;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<const eng::PixelMask>> _masks;
     std::map<std::string, std::vector<std::unique_ptr<CrystalAnimation>>, std::less<>>

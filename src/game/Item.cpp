@@ -49,7 +49,7 @@ const KindLook* lookOf(int32_t kind) {
 
 std::unique_ptr<eng::Image> makePicture(const std::string& name) {
     auto image = std::make_unique<eng::Image>(CrystalTextures::instance().getTexture(name));
-    image->setScale(1.0f / PlayEnvironment::instance().texturesScaleFactor);
+    image->setScale(PlayEnvironment::pictureScale());
     image->setTouchable(false);
     return image;
 }

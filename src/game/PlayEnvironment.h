@@ -12,9 +12,9 @@ namespace eng {
 class Host;
 }
 
-// What mission play takes from the running program: the host (timers and the frame callback),
-// the artwork in use and its scale, the frame rate and the sounds. The application fills it
-// once the data folder is loaded; tests fill it with small atlases made in code.
+// What mission play takes from the running program besides the models: the host (timers and
+// the frame callback), the animation atlases and the sounds. The start-up sets the host; the
+// atlases come from the asset catalogue once it is loaded, or from tests' own small atlases.
 class PlayEnvironment {
   public:
     enum class Sound { HIT, CRASH, EXPLODE, GAME_OVER, COMPLETE };
@@ -22,10 +22,6 @@ class PlayEnvironment {
     static PlayEnvironment& instance();
 
     eng::Host* host = nullptr;
-    // Pixels per logical unit of the artwork set; pictures are drawn at 1 / this.
-    float texturesScaleFactor = 1;
-    // Sub-steps of one frame's flight of the pickaxe.
-    int collisionIterations = 5;
     // Logic frames per second.
     int frameRate = 60;
 
@@ -33,12 +29,15 @@ class PlayEnvironment {
     std::shared_ptr<eng::TextureAtlas> missionEndAnimAtlas;
     std::shared_ptr<eng::TextureAtlas> explossionAtlas;
 
+    // Plays an effect; unset, the effects of the sound switches play.
     std::function<void(Sound)> soundPlayer;
-    void playSound(Sound sound) const {
-        if (soundPlayer) {
-            soundPlayer(sound);
-        }
-    }
+    void playSound(Sound sound) const;
+
+    // Takes the game's atlases from the asset catalogue (atlases already given stay) and makes
+    // the game atlas the one of the crystal textures.
+    void useAssets();
+    // 1 / texturesScaleFactor: pictures of every artwork set show at their logical size.
+    static float pictureScale();
 
     // Back to an empty environment (tests).
     void reset() { *this = PlayEnvironment(); }

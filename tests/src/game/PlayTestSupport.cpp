@@ -197,7 +197,7 @@ PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
     env.throwAnimAtlas = art.throwAnim;
     env.missionEndAnimAtlas = art.missionEnd;
     env.soundPlayer = [this](PlayEnvironment::Sound s) { sounds.push_back(s); };
-    CrystalTextures::instance().setAtlas(art.game, art.bitmaps);
+    CrystalTextures::instance().setAtlas(art.game, art.bitmaps.get());
     eng::BitmapFont::registerFont("DesignosaurBM", blockFont());
     topic.setActiveLevelIds({1});
     GameModel::model().reset();
