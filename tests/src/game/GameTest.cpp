@@ -296,3 +296,22 @@ TEST_F(GameTest, LeavingDuringAThrowAndStartingAgainBeginsAtRest) {
     EXPECT_FLOAT_EQ(game->bullet().speed().y, 0);
     EXPECT_EQ(rules.timer(), 10);
 }
+
+TEST_F(GameTest, NoItemOrAnimationIsMadeOnceThePoolsAreFilled) {
+    auto playOnce = [&] {
+        start(BLUE_GROUP);
+        ASSERT_TRUE(waitForQuestion());
+        throwAtCell(16);
+        ASSERT_TRUE(waitForQuestion());
+        throwUp();
+        ASSERT_TRUE(waitForQuestion());
+    };
+    playOnce();
+    const int items = Item::itemsMade();
+    const int animations = CrystalTextures::instance().animationsMade();
+    for (int mission = 0; mission < 2; ++mission) {
+        playOnce();
+    }
+    EXPECT_EQ(Item::itemsMade(), items);
+    EXPECT_EQ(CrystalTextures::instance().animationsMade(), animations);
+}
