@@ -68,7 +68,8 @@ SdlHost::SdlHost(Config config)
     _clockStart = SDL_GetPerformanceCounter();
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.window.width, config.window.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!_window) {
         SDL_Log("no window: %s", SDL_GetError());
         return;

@@ -23,6 +23,7 @@ class SdlHost : public HostBase {
     struct Config {
         std::string title = "Shard Mine";
         WindowSize window{850, 640};
+        bool fullscreen = false;               // fill the screen (desktop resolution)
         std::filesystem::path dataFolder;      // empty: "assets" beside the executable
         std::unique_ptr<RecordStore> records;  // null: in memory
         StartParameters parameters;

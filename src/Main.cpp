@@ -1,0 +1,279 @@
+#include "Main.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "controller/AppController.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/FileRecordStore.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/RecordStore.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
+#include "general/SoundEffects.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
+#include "model/HighScoresModel.h"
+#include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
+#include "views/AppView.h"
+
+Main::Main(eng::Host& host, std::string dataFolderName)
+    : _host(host), _dataFolderName(std::move(dataFolderName)) {
+    Settings::setPlatform(isIOS(), isBrowser());
+    Settings::setTestParameter(host.startParameter("istest"));
+    SoundEffects::setHost(&host);
+    Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+
+    host.setActivateCallback([this] { activated(); });
+    host.setDeactivateCallback([this] { deactivated(); });
+
+    // The start-up picture covers the screen until the root controller shows its own.
+    if (auto picture = Assets::model().getLoadingBG()) {
+        noBorderNumber(*picture, float(Settings::getWidth()), float(Settings::getHeight()));
+        _startupPicture = host.stage().addChild(std::move(picture));
+    }
+    // The display is ready on the next turn of the loop.
+    host.setTimeout(0, [this] { rootCreated(); });
+
+    host.setResizeCallback([this](eng::WindowSize size) { resized(size); });
+    resized(host.windowSize());
+}
+
+Main::~Main() {
+    _host.setActivateCallback(nullptr);
+    _host.setDeactivateCallback(nullptr);
+    _host.setResizeCallback(nullptr);
+    SoundEffects::setHost(nullptr);
+}
+
+void Main::rootCreated() {
+    if (_root) {
+        return;
+    }
+    if (_startupPicture) {
+        _host.stage().removeChild(_startupPicture);
+        _startupPicture = nullptr;
+    }
+    auto root = std::make_unique<AppController>(_host);
+    root->setDataFolderName(_dataFolderName);
+    _root = _host.stage().addChild(std::move(root));
+    _root->init();
+}
+
+void Main::resized(eng::WindowSize size) {
+    // The host has fitted the stage to cover the window; the same fit gives the factor.
+    StageFit fit = fitStage(size.width, size.height);
+    // After loading started the set stays the loaded one (see Settings::lockResolutionSet):
+    // the pictures in memory are of that set, so only scaleFactor follows a late resize.
+    Settings::setScaleFactor(fit.viewport.height / Settings::getHeight());
+    if (_root && _root->view()) {
+        _root->view()->updateContentScale();
+    }
+}
+
+void Main::activated() {
+    _host.startFrameLoop();
+    if (_root) {
+        _root->activate();
+    }
+}
+
+void Main::deactivated() {
+    _host.stopFrameLoop();
+    if (_root) {
+        _root->deactivate();
+    }
+}
+
+eng::StartParameters LaunchOptions::parameters() const {
+    eng::StartParameters p;
+    if (istest) {
+        p.set("istest", *istest);
+    }
+    return p;
+}
+
+namespace {
+
+std::optional<int> parseInt(const std::string& text, int min, int max) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<eng::WindowSize> parseWindow(const std::string& text) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    auto w = parseInt(text.substr(0, x), 1, 16384);
+    auto h = parseInt(text.substr(x + 1), 1, 16384);
+    if (!w || !h) {
+        return std::nullopt;
+    }
+    return eng::WindowSize{*w, *h};
+}
+
+}  // namespace
+
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    bool framesGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto flag = [&](bool& out) {
+            out = true;
+            return !inlineValue.has_value();
+        };
+        std::string v;
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            ok = flag(o.help);
+        } else if (arg == "--version") {
+            ok = flag(o.version);
+        } else if (arg == "--fullscreen") {
+            ok = flag(o.fullscreen);
+        } else if (arg == "--headless") {
+            ok = flag(o.headless);
+        } else if (arg == "--istest") {
+            ok = value(v);
+            o.istest = v;
+        } else if (arg == "--window") {
+            ok = value(v) && (o.window = parseWindow(v)).has_value();
+        } else if (arg == "--data") {
+            ok = value(v) && !v.empty();
+            o.dataDir = v;
+        } else if (arg == "--save-dir") {
+            ok = value(v) && !v.empty();
+            o.saveDir = v;
+        } else if (arg == "--frames") {
+            auto n = value(v) ? parseInt(v, 1, 10'000'000) : std::nullopt;
+            ok = n.has_value();
+            o.frames = n.value_or(1);
+            framesGiven = true;
+        } else if (arg == "--screenshot") {
+            ok = value(v) && !v.empty();
+            o.screenshot = v;
+        } else if (arg == "--script") {
+            ok = value(v) && !v.empty();
+            o.script = v;
+        } else {
+            return {std::nullopt, "unknown argument: " + args[i]};
+        }
+        if (!ok) {
+            return {std::nullopt, "missing or bad value for " + arg};
+        }
+    }
+    if (!o.headless && (framesGiven || o.screenshot || o.script)) {
+        return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    }
+    if (o.headless && o.fullscreen) {
+        return {std::nullopt, "--fullscreen has no meaning with --headless"};
+    }
+    return {o, ""};
+}
+
+std::string usageText(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "Shard Mine, a maths game for primary-school pupils.\n\n"
+           "  --help               show this text and exit\n"
+           "  --version            show the version and exit\n"
+           "  --istest VALUE       play the test missions (any non-empty VALUE)\n"
+           "  --window WxH         window size in pixels (default 850x640)\n"
+           "  --fullscreen         fill the screen\n"
+           "  --data DIR           the data folder (default: assets beside the program)\n"
+           "  --save-dir DIR       where players and scores are kept\n"
+           "  --headless           run without a window (for tests and screenshots):\n"
+           "    --frames N         logic frames to run, 60 a second (default 1)\n"
+           "    --screenshot FILE  write the last frame as a PNG\n"
+           "    --script FILE      replay timed touches and keys (see README)\n";
+}
+
+std::string versionText() {
+#ifdef SHARDMINE_VERSION
+    return std::string("Shard Mine ") + SHARDMINE_VERSION;
+#else
+    return "Shard Mine";
+#endif
+}
+
+int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
+                std::ostream& out, std::ostream& err) {
+    eng::InputScript script;
+    if (options.script) {
+        std::ifstream in(*options.script, std::ios::binary);
+        if (!in) {
+            err << "cannot read the script " << options.script->string() << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = eng::InputScript::parse(text.str());
+        if (!script.ok()) {
+            err << options.script->string() << ":" << script.errorLine << ": " << script.error
+                << "\n";
+            return 1;
+        }
+    }
+    std::unique_ptr<eng::RecordStore> records;
+    if (options.saveDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.saveDir, ec);
+        records = std::make_unique<eng::FileRecordStore>(*options.saveDir);
+    }
+    eng::HeadlessHost::Config config{dataFolder,
+                                     std::move(records),
+                                     options.parameters(),
+                                     eng::HeadlessHost::Config{}.languages,
+                                     options.window.value_or(eng::WindowSize{850, 640}),
+                                     false};
+    eng::HeadlessHost host(std::move(config));
+    eng::RecordStore::setCurrent(&host.records());
+    UserSettingsModel::model().load();
+    PlayerModel::model().load();
+    HighScoresModel::model().load();
+
+    Main main(host, dataFolder.string());
+    host.playScript(std::move(script));
+    host.step(options.frames);
+
+    int code = 0;
+    AppController* root = main.root();
+    std::string state = "loading";
+    if (root && root->loadingError()) {
+        state = "data error";
+        code = 2;
+    } else if (root && root->started()) {
+        state = "loaded";
+    }
+    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId << "\n";
+    if (options.screenshot && !host.captureFrame(options.screenshot->string())) {
+        err << "cannot write " << options.screenshot->string() << "\n";
+        code = 1;
+    }
+    eng::RecordStore::setCurrent(nullptr);
+    return code;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Host.h"
+#include "engine/platform/StartParameters.h"
+
+class AppController;
+
+namespace eng {
+class Image;
+}
+
+// The entry: sets the platform flags and the test flag, shows the start-up picture, creates
+// the root controller once the display is ready, fits the stage to the window (which chooses
+// the resolution set) and passes activation and deactivation on.
+class Main {
+  public:
+    // dataFolderName: how the data folder is named to the user when files are missing.
+    explicit Main(eng::Host& host, std::string dataFolderName = "");
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    AppController* root() const { return _root; }
+    bool showsStartupPicture() const { return _startupPicture != nullptr; }
+
+    // The four notifications.
+    void rootCreated();
+    void resized(eng::WindowSize size);
+    void activated();
+    void deactivated();
+
+  private:
+    eng::Host& _host;
+    std::string _dataFolderName;
+    eng::Image* _startupPicture = nullptr;
+    AppController* _root = nullptr;
+};
+
+// What the desktop program was asked to do on its command line.
+struct LaunchOptions {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    bool headless = false;
+    std::optional<std::string> istest;
+    std::optional<eng::WindowSize> window;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> saveDir;
+    // Headless: frames to run, the picture written after them, scripted input, and further
+    // pictures at given frames.
+    int frames = 1;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> script;
+
+    // The start parameters the game reads ("istest").
+    eng::StartParameters parameters() const;
+};
+
+struct LaunchParse {
+    std::optional<LaunchOptions> options;  // none on a bad command line
+    std::string error;
+};
+
+// Strict: unknown options, missing or malformed values and stray words are errors.
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args);
+std::string usageText(const std::string& program);
+std::string versionText();
+
+// Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
+// when the game loaded (or is still loading) normally, 2 when loading ended on the data error
+// screen, 1 when the script or the screenshot failed. A summary goes to out.
+int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
+                std::ostream& out, std::ostream& err);

@@ -1,0 +1,138 @@
+#include "controller/AppController.h"
+
+#include <iostream>
+
+#include "engine/platform/Host.h"
+#include "general/Settings.h"
+#include "general/Translator.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
+#include "model/MissionsModel.h"
+#include "views/AppView.h"
+#include "views/LoadingErrorView.h"
+
+namespace {
+AppController*& current() {
+    static AppController* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+AppController::AppController(eng::Host& host) : _host(host) {
+    current() = this;
+    setName("app_controller");
+    Settings::dataPath = Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH;
+}
+
+AppController::~AppController() {
+    if (current() == this) {
+        current() = nullptr;
+    }
+    Assets::model().unsuscribe(this);
+    if (_appModel) {
+        _appModel->unsuscribe(this);
+    }
+}
+
+AppController* AppController::instance() {
+    return current();
+}
+
+void AppController::init() {
+    if (_view) {
+        return;
+    }
+    auto view = std::make_unique<AppView>(_host);
+    view->setName("app");
+    _view = addChild(std::move(view));
+
+    _appModel = &AppModel::model();
+    _appModel->init();
+
+    // Listening before loading starts, so a loader that finishes at once is not missed.
+    Assets::model().suscribe(this);
+    Assets::model().init();
+}
+
+void AppController::activate() {
+    if (_appModel) {
+        _appModel->setAppStatus(_appModel->lastStatus());
+    }
+}
+
+void AppController::deactivate() {
+    if (_appModel) {
+        _appModel->setAppStatus(AppModel::INACTIVE);
+    }
+}
+
+void AppController::afterChangeEvent(BaseModel* model, const std::string& key) {
+    if (model == &Assets::model() && key == Assets::LOAD_COMPLETE) {
+        loadComplete();
+        return;
+    }
+    if (model == _appModel && key == "status" && _statusListening) {
+        AppLayer* screens = _appModel->uiScreens();
+        AppLayer* game = _appModel->game();
+        int32_t status = _appModel->appStatus();
+        if (status == AppModel::INACTIVE) {
+            return;  // both layers stay as they are
+        }
+        bool playing = status == AppModel::GAME;
+        if (screens) {
+            screens->setActive(!playing);
+        }
+        if (game) {
+            game->setActive(playing);
+        }
+    }
+}
+
+void AppController::loadComplete() {
+    Assets& assets = Assets::model();
+    assets.unsuscribe(this);
+    if (!assets.problems().empty()) {
+        showLoadingError();
+        return;
+    }
+
+    static const nlohmann::json noLanguages = nlohmann::json::object();
+    const nlohmann::json* languages = assets.language();
+    Translator::instance().init(_host.preferredLanguages(), languages ? *languages : noLanguages);
+
+    MissionsModel::model().setProvider([] {
+        Assets& a = Assets::model();
+        return MissionsModel::Source{a.missionsFileName(), a.missions()};
+    });
+
+    // Menu screens, top bar, game, dialogs: each layer present is initialised in this order.
+    for (AppModel::Layer layer : {AppModel::Layer::UiScreens, AppModel::Layer::UiButtons,
+                                  AppModel::Layer::Game, AppModel::Layer::Dialogs}) {
+        if (AppLayer* controller = _appModel->layer(layer)) {
+            controller->init();
+        }
+    }
+    _appModel->suscribe(this);
+    _statusListening = true;
+    _view->initElements();
+    _started = true;
+}
+
+void AppController::showLoadingError() {
+    if (_view) {
+        _view->stopLoadingAnimation();
+        _view->setVisible(false);
+    }
+    auto screen = std::make_unique<LoadingErrorView>(
+        Assets::model().problems(),
+        _dataFolderName.empty() ? Assets::model().basePath() : _dataFolderName);
+    // Scaled into the visible part of the window, like the layers.
+    float scale = _view ? _view->contentScale() : 1;
+    screen->setScale(scale);
+    screen->setPosition(float(Settings::getWidth()) * (1 - scale) / 2,
+                        float(Settings::getHeight()) * (1 - scale) / 2);
+    for (const std::string& line : screen->lines()) {
+        std::cerr << line << "\n";
+    }
+    _loadingError = addChild(std::move(screen));
+}

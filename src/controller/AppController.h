@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "mvc/IModelListener.h"
+
+class AppModel;
+class AppView;
+class LoadingErrorView;
+
+namespace eng {
+class Host;
+}
+
+// The root controller: runs the start-up once the display is ready, waits for the data folder,
+// then brings up the translator and the four layer controllers, and from then on switches
+// between the menu and game layers with the application status.
+class AppController : public eng::DisplayObjectContainer, public IModelListener {
+  public:
+    static constexpr const char* WEB_DATA_PATH = "/gamedata/27_shardmine/";
+    static constexpr const char* APP_DATA_PATH = "assets/";
+
+    explicit AppController(eng::Host& host);
+    ~AppController() override;
+
+    // The root controller once the display layer created it, or null.
+    static AppController* instance();
+
+    // Start-up: the root view, the application model, loading.
+    void init();
+    void activate();
+    void deactivate();
+
+    // How the data folder is named on the loading-error screen (default: the data path).
+    void setDataFolderName(std::string name) { _dataFolderName = std::move(name); }
+
+    AppView* view() const { return _view; }
+    // Shown instead of the layers when required data files are missing or broken.
+    LoadingErrorView* loadingError() const { return _loadingError; }
+    // The layers are up (loading completed without problems).
+    bool started() const { return _started; }
+
+    void beforeChangeEvent(BaseModel*, const std::string&) override {}
+    void afterChangeEvent(BaseModel* model, const std::string& key) override;
+
+  private:
+    void loadComplete();
+    void showLoadingError();
+
+    eng::Host& _host;
+    AppModel* _appModel = nullptr;
+    AppView* _view = nullptr;
+    LoadingErrorView* _loadingError = nullptr;
+    bool _started = false;
+    bool _statusListening = false;
+    std::string _dataFolderName;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+class Host;
+}
+
+// Plays the short effects of a mission, unless effects are switched off. Effects are never
+// stopped or limited: several can sound at once.
+class SoundEffects {
+  public:
+    static constexpr const char* HIT = "sfxHit";
+    static constexpr const char* CRASH = "sfxCrash";
+    static constexpr const char* EXPLODE = "sfxExplode";
+    static constexpr const char* GAME_OVER = "sfxGameOver";
+    static constexpr const char* COMPLETE = "sfxComplete";
+
+    // Created on first use, after loading: takes the catalogue's sound table then.
+    static SoundEffects& instance();
+
+    // The host that plays the sounds (set once at start-up).
+    static void setHost(eng::Host* host);
+
+    // True when the effect was started.
+    bool playEffect(const std::string& name);
+
+    // Takes the catalogue's table again (tests, after a new load).
+    void refresh();
+
+  private:
+    SoundEffects();
+
+    std::map<std::string, std::string> _sound;
+};

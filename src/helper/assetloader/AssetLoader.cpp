@@ -1,0 +1,168 @@
+#include "helper/assetloader/AssetLoader.h"
+
+#include <string_view>
+#include <utility>
+
+#include "engine/platform/Host.h"
+#include "engine/render/ImageCodec.h"
+
+AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
+    AssetLoaderPlatform platform;
+    platform.loadFile = [&host, root](const std::string& address, Done done) {
+        if (address.compare(0, root.size(), root) != 0) {
+            // Not below our data folder: fails like a missing file, on a later tick.
+            host.setTimeout(0, [done = std::move(done)] { done(false, {}); });
+            return;
+        }
+        host.loadFile(address.substr(root.size()), std::move(done));
+    };
+    platform.decodeSound = [&host](const std::string& name, const std::vector<uint8_t>& bytes) {
+        return host.loadSound(name, bytes);
+    };
+    return platform;
+}
+
+AssetLoader::AssetLoader(AssetLoaderPlatform platform) : _platform(std::move(platform)) {}
+
+AssetLoader::~AssetLoader() = default;
+
+void AssetLoader::addFile(const std::string& path, const std::string& name,
+                          const std::string& suffix, bool isTexture, bool isAtlas,
+                          const std::string& atlasExtension) {
+    _filesToLoad.emplace_back(path, name, suffix, isTexture, isAtlas, atlasExtension);
+}
+
+void AssetLoader::loadFiles() {
+    if (_loading) {
+        return;
+    }
+    _loading = true;
+    step(false, {});
+}
+
+void AssetLoader::step(bool ok, std::vector<uint8_t> bytes) {
+    if (_currentFile && !store(ok, bytes)) {
+        request();  // the same file's next part (an atlas's descriptor)
+        return;
+    }
+    _currentFile.reset();
+    if (_filesToLoad.empty()) {
+        _filesToLoad.clear();
+        _platform = {};
+        _loading = false;
+        if (_onComplete) {
+            auto done = _onComplete;  // the call may replace the function
+            done();
+        }
+        return;
+    }
+    _currentFile.emplace(std::move(_filesToLoad.front()));
+    _filesToLoad.pop_front();
+    request();
+}
+
+void AssetLoader::request() {
+    std::weak_ptr<int> alive = _alive;
+    std::string address = _basePath + _currentFile->getPath();
+    // A copy: a platform that answers at once ends the run inside this call and clears it.
+    auto load = _platform.loadFile;
+    if (!load) {
+        step(false, {});  // nothing to read with: every file fails
+        return;
+    }
+    load(address, [this, alive](bool ok, std::vector<uint8_t> bytes) {
+        if (!alive.expired()) {
+            step(ok, std::move(bytes));
+        }
+    });
+}
+
+bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
+    AssetLoaderFile& file = *_currentFile;
+    std::string address = _basePath + file.getPath();
+    auto fail = [&] {
+        _failed.push_back({address, ok});
+        return true;
+    };
+    if (!ok) {
+        return fail();
+    }
+    const std::string& name = file.name();
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    if (file.isAtlas() && file.isImage()) {
+        auto picture = eng::decodeImage(bytes);
+        if (!picture) {
+            return fail();  // no descriptor without its picture
+        }
+        _assets[name] = std::shared_ptr<const eng::PixelImage>(
+            std::make_shared<eng::PixelImage>(std::move(*picture)));
+        file.setExtension(file.atlasExtension());
+        return false;
+    }
+    if (file.isAtlas() && file.isXML()) {
+        auto picture = assetOf<const eng::PixelImage>(_assets, name);
+        if (!picture) {
+            return fail();
+        }
+        if (file.isFont()) {
+            if (auto font = eng::BitmapFont::create(picture, text)) {
+                _assets[name] = font;
+                return true;
+            }
+            return fail();  // the bare picture stays under the name
+        }
+        auto atlas = std::make_shared<eng::TextureAtlas>(picture, text);
+        if (!atlas->ok()) {
+            return fail();
+        }
+        _assets[name] = atlas;
+        return true;
+    }
+    switch (file.kind()) {
+        case AssetLoaderFile::IMAGE_FILE: {
+            auto picture = eng::decodeImage(bytes);
+            if (!picture) {
+                return fail();
+            }
+            std::shared_ptr<const eng::PixelImage> shared =
+                std::make_shared<eng::PixelImage>(std::move(*picture));
+            if (file.isTexture()) {
+                _assets[name] = eng::Texture::fromImage(shared);
+            } else {
+                _assets[name] = shared;
+            }
+            return true;
+        }
+        case AssetLoaderFile::JSON_FILE: {
+            auto json = nlohmann::json::parse(text, nullptr, false);
+            if (json.is_discarded()) {
+                return fail();
+            }
+            _assets[name] = std::shared_ptr<const nlohmann::json>(
+                std::make_shared<nlohmann::json>(std::move(json)));
+            return true;
+        }
+        case AssetLoaderFile::XML_FILE: {
+            auto doc = XmlDocument::parse(text);
+            if (!doc) {
+                return fail();
+            }
+            _assets[name] = doc;
+            return true;
+        }
+        case AssetLoaderFile::AUDIO_FILE:
+            if (!_platform.decodeSound || !_platform.decodeSound(name, bytes)) {
+                return fail();
+            }
+            _assets[name] =
+                std::shared_ptr<const SoundAsset>(std::make_shared<SoundAsset>(SoundAsset{name}));
+            return true;
+        case AssetLoaderFile::MOVIE_FILE:
+            _assets[name] = std::shared_ptr<const AnimationDocument>(
+                std::make_shared<AnimationDocument>(AnimationDocument{address, std::string(text)}));
+            return true;
+        default:
+            return true;  // a video or an unknown kind: read, but nothing is kept
+    }
+}

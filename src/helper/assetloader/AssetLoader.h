@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "helper/assetloader/AssetLoaderFile.h"
+#include "helper/assetloader/LoadedAssets.h"
+
+namespace eng {
+class Host;
+}
+
+// The platform services the loader reads through, one request at a time.
+struct AssetLoaderPlatform {
+    using Done = std::function<void(bool ok, std::vector<uint8_t> bytes)>;
+    // Reads the file at an address (base path + file path); done runs later, once.
+    std::function<void(const std::string& address, Done done)> loadFile;
+    // Decodes a sound and keeps it under a name; false when it cannot be decoded.
+    std::function<bool(const std::string& name, const std::vector<uint8_t>& bytes)> decodeSound;
+
+    // The host's file loading and sounds. Addresses must begin with root (the data path that
+    // names the host's data folder, "assets/"); other addresses fail.
+    static AssetLoaderPlatform of(eng::Host& host, std::string root);
+};
+
+// Loads a queue of data files strictly one after the other, turns each into the object the
+// game uses, and stores it under its name. Failed files (missing, unreadable, or not parsing)
+// are skipped; the completion function runs once after the last file.
+class AssetLoader {
+  public:
+    explicit AssetLoader(AssetLoaderPlatform platform);
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
+
+    void addFile(const std::string& path, const std::string& name, const std::string& suffix = "",
+                 bool isTexture = false, bool isAtlas = false,
+                 const std::string& atlasExtension = "xml");
+
+    const std::string& basePath() const { return _basePath; }
+    void setBasePath(std::string path) { _basePath = std::move(path); }
+
+    const std::function<void()>& onComplete() const { return _onComplete; }
+    void setOnComplete(std::function<void()> fn) { _onComplete = std::move(fn); }
+
+    // Starts loading the queue (once).
+    void loadFiles();
+    bool loading() const { return _loading; }
+
+    const AssetTable& assets() const { return _assets; }
+    AssetTable& assets() { return _assets; }
+
+    struct Failure {
+        std::string address;
+        bool loaded = false;  // it was read but did not parse (else missing or unreadable)
+    };
+    // The files that did not load or did not parse, in loading order.
+    const std::vector<Failure>& failedFiles() const { return _failed; }
+
+  private:
+    void step(bool ok, std::vector<uint8_t> bytes);
+    // Turns the finished request into the current file's result; false to stay on the file.
+    bool store(bool ok, const std::vector<uint8_t>& bytes);
+    void request();
+
+    std::string _basePath;
+    std::function<void()> _onComplete;
+    std::optional<AssetLoaderFile> _currentFile;
+    std::deque<AssetLoaderFile> _filesToLoad;
+    AssetLoaderPlatform _platform;
+    AssetTable _assets;
+    std::vector<Failure> _failed;
+    bool _loading = false;
+    // Expires with the loader, so a late reply never reaches a destroyed loader.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};

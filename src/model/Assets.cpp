@@ -1,0 +1,348 @@
+#include "model/Assets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+
+#include "general/Settings.h"
+#include "general/SubGameIds.h"
+#include "model/GameModel.h"
+#include "model/MissionsModel.h"
+
+namespace {
+
+const AssetTable& emptyTable() {
+    static const AssetTable table;
+    return table;
+}
+
+std::string suffixed(const std::string& path, const std::string& suffix) {
+    size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path + suffix
+                                    : path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+    size_t dot = path.rfind('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + "." + extension;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Assets::soundKeys() {
+    static const std::vector<std::string> keys{"music",       "sfxComplete", "sfxExplode",
+                                               "sfxGameOver", "sfxHit",      "sfxCrash"};
+    return keys;
+}
+
+std::vector<Assets::QueuedFile> Assets::catalogue() {
+    std::vector<QueuedFile> files{
+        {"images/menu_bg.png", "menuBG", true, true},
+        {"images/game_bg.png", "gameBG", true, true},
+        {"images/loading_banner.png", "loadingBanner", true, true},
+        {HELP_PATH, "help", false, false, false, "xml", false},
+        {"images/kv_ui.png", "uiAtlas", true, false, true},
+        {"images/borders.png", "uiBordersAtlas", true, false, true},
+        {"images/kv_buttons.png", "uiButtonsAtlas", true, false, true},
+        {"images/explossion.png", "explossionAtlas", true, false, true},
+        {"images/game.png", "gameAtlasImage", true},
+        {"images/game.xml", "gameAtlasXML", true},
+        {"fonts/immortal.png", "bmFontBig", true, false, true, "fnt"},
+        {"fonts/calibri.png", "bmFontArial", true, false, true, "fnt"},
+        {"images/game_animations/throw.png", "throwAnimAtlas", true, false, true},
+        {"images/game_animations/mission_end.png", "missionEndAnimAtlas", true, false, true},
+        {"json/lang.json", "language", false, false, false, "xml", false},
+        {"json/admessages.json", "adMessages", false, false, false, "xml", false},
+        {"sound/music_01.mp3", "music", false, false, false, "xml", false},
+        {"sound/complete.mp3", "sfxComplete", false, false, false, "xml", false},
+        {"sound/explode.mp3", "sfxExplode", false, false, false, "xml", false},
+        {"sound/gameover.mp3", "sfxGameOver", false, false, false, "xml", false},
+        {"sound/hit.mp3", "sfxHit", false, false, false, "xml", false},
+        {"sound/crash.mp3", "sfxCrash", false, false, false, "xml", false},
+    };
+    if (Settings::isWeb) {
+        files.push_back({missionsPath(Settings::WEB_SUB_GAME), "missions"});
+    } else {
+        for (int32_t n = 1; n <= SubGameIds::getGamesCount(); ++n) {
+            files.push_back({missionsPath(n), "missions_" + std::to_string(n)});
+        }
+    }
+    return files;
+}
+
+std::string Assets::missionsPath(int32_t topicId) {
+    return "json/missions_" + std::to_string(topicId) + (Settings::isTest ? "_test.json" : ".json");
+}
+
+Assets& Assets::model() {
+    static Assets instance;
+    return instance;
+}
+
+void Assets::setBuiltIn(std::shared_ptr<const eng::PixelImage> loadingBackground,
+                        std::shared_ptr<const eng::PixelImage> loadingAtlasPicture,
+                        const std::string& loadingAtlasXml) {
+    _loadingBackground = std::move(loadingBackground);
+    _loadingAtlas.reset();
+    if (loadingAtlasPicture) {
+        auto atlas =
+            std::make_shared<eng::TextureAtlas>(std::move(loadingAtlasPicture), loadingAtlasXml);
+        if (atlas->ok()) {
+            _loadingAtlas = std::move(atlas);
+        }
+    }
+}
+
+std::shared_ptr<eng::Texture> Assets::loadingBGTexture() const {
+    return _loadingBackground ? eng::Texture::fromImage(_loadingBackground) : nullptr;
+}
+
+std::unique_ptr<eng::Image> Assets::getLoadingBG() const {
+    auto texture = loadingBGTexture();
+    return texture ? std::make_unique<eng::Image>(std::move(texture)) : nullptr;
+}
+
+std::unique_ptr<eng::MovieClip> Assets::getLoadingAnimation() const {
+    if (!_loadingAtlas) {
+        return nullptr;
+    }
+    auto frames = _loadingAtlas->getTextures("loading_animation");
+    if (frames.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<eng::MovieClip>(std::move(frames), LOADING_ANIMATION_FPS);
+}
+
+void Assets::init() {
+    if (_started) {
+        return;
+    }
+    _started = true;
+    _basePath = Settings::dataPath;
+    // The set chosen now is the set of the whole run.
+    Settings::lockResolutionSet();
+    std::string suffix = "_" + Settings::resId;
+
+    _loader = std::make_unique<AssetLoader>(_platform);
+    _loader->setBasePath(_basePath);
+    for (const QueuedFile& f : catalogue()) {
+        _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
+                         f.atlasExtension);
+    }
+    _loader->setOnComplete([this] { complete(); });
+    _loader->loadFiles();
+}
+
+const AssetTable& Assets::table() const {
+    return _loader ? _loader->assets() : emptyTable();
+}
+
+void Assets::complete() {
+    const AssetTable& assets = table();
+    auto picture = assetOf<const eng::PixelImage>(assets, "gameAtlasImage");
+    auto xml = assetOf<const XmlDocument>(assets, "gameAtlasXML");
+    if (picture && xml) {
+        auto atlas = std::make_shared<eng::TextureAtlas>(picture, xml->text());
+        if (atlas->ok()) {
+            _gameAtlas = std::move(atlas);
+        }
+        // Separate pictures of the frames, for the pixel-exact collision test.
+        const rapidxml::xml_node<>* root = xml->document().first_node();
+        for (auto* n = root ? root->first_node("SubTexture") : nullptr; n;
+             n = n->next_sibling("SubTexture")) {
+            auto attr = [n](const char* name) -> std::optional<int> {
+                auto* a = n->first_attribute(name);
+                if (!a) {
+                    return std::nullopt;
+                }
+                int v = 0;
+                const char* end = a->value() + a->value_size();
+                auto [ptr, ec] = std::from_chars(a->value(), end, v);
+                return ec == std::errc() && ptr == end ? std::optional<int>(v) : std::nullopt;
+            };
+            auto* name = n->first_attribute("name");
+            auto x = attr("x"), y = attr("y"), w = attr("width"), h = attr("height");
+            if (!name || !x || !y || !w || !h || *w <= 0 || *h <= 0 || *x < 0 || *y < 0 ||
+                *x + *w > picture->width() || *y + *h > picture->height()) {
+                continue;  // a rectangle outside the picture cannot be cut
+            }
+            auto frame = std::make_shared<eng::PixelImage>(*w, *h);
+            for (int row = 0; row < *h; ++row) {
+                std::copy_n(picture->data() + (size_t(*y + row) * picture->width() + *x) * 4,
+                            size_t(*w) * 4, frame->data() + size_t(row) * *w * 4);
+            }
+            _gameAtlasBitmaps[name->value()] = std::move(frame);
+        }
+    }
+    for (const std::string& key : soundKeys()) {
+        if (auto s = assetOf<const SoundAsset>(assets, key)) {
+            _sound[key] = s->name;
+        }
+    }
+    if (auto font = bmFontBig()) {
+        eng::BitmapFont::registerFont(BIG_FONT_NAME, font);
+    }
+    checkRequired(catalogue(), "_" + Settings::resId);
+    for (const Problem& p : _problems) {
+        std::cerr << "Data file problem: " << _basePath << p.file << ": " << p.reason << "\n";
+    }
+    _complete = true;
+    changed(LOAD_COMPLETE);
+}
+
+void Assets::checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix) {
+    const AssetTable& assets = table();
+    auto failedParse = [this](const std::string& path) {
+        for (const auto& f : _loader->failedFiles()) {
+            if (f.address == _basePath + path) {
+                return f.loaded;
+            }
+        }
+        return false;
+    };
+    auto report = [&](const std::string& path, const char* brokenWhat) {
+        _problems.push_back({path, failedParse(path) ? brokenWhat : "missing or unreadable"});
+    };
+    for (const QueuedFile& f : files) {
+        if (!f.required) {
+            continue;
+        }
+        std::string path = f.suffix ? suffixed(f.path, suffix) : f.path;
+        auto it = assets.find(f.key);
+        if (f.atlas) {
+            bool built = f.atlasExtension == "fnt"
+                             ? assetOf<eng::BitmapFont>(assets, f.key) != nullptr
+                             : assetOf<eng::TextureAtlas>(assets, f.key) != nullptr;
+            if (built) {
+                continue;
+            }
+            if (it == assets.end()) {
+                report(path, "not a readable picture");
+            } else {
+                std::string descriptor = withExtension(path, f.atlasExtension);
+                report(descriptor, f.atlasExtension == "fnt" ? "not a readable font descriptor"
+                                                             : "not a readable atlas descriptor");
+            }
+            continue;
+        }
+        if (it == assets.end()) {
+            report(path, f.path.ends_with(".png")   ? "not a readable picture"
+                         : f.path.ends_with(".xml") ? "not well-formed XML"
+                                                    : "not valid JSON");
+            continue;
+        }
+        if (f.key.rfind("missions", 0) == 0) {
+            std::string error;
+            auto json = assetOf<const nlohmann::json>(assets, f.key);
+            if (!json || !MissionsModel::read(*json, path, error)) {
+                _problems.push_back({path, error.empty() ? "not a missions file" : error});
+            }
+        }
+    }
+    if (!_gameAtlas && _problems.empty()) {
+        _problems.push_back(
+            {suffixed("images/game.xml", suffix), "not a readable atlas descriptor"});
+    }
+}
+
+std::shared_ptr<eng::Texture> Assets::menuBG() const {
+    return assetOf<eng::Texture>(table(), "menuBG");
+}
+std::shared_ptr<eng::Texture> Assets::gameBG() const {
+    return assetOf<eng::Texture>(table(), "gameBG");
+}
+std::shared_ptr<eng::Texture> Assets::loadingBanner() const {
+    return assetOf<eng::Texture>(table(), "loadingBanner");
+}
+std::shared_ptr<const AnimationDocument> Assets::help() const {
+    return assetOf<const AnimationDocument>(table(), "help");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::uiAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "uiAtlas");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::uiBordersAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "uiBordersAtlas");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::uiButtonsAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "uiButtonsAtlas");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::explossionAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "explossionAtlas");
+}
+std::shared_ptr<eng::BitmapFont> Assets::bmFontBig() const {
+    return assetOf<eng::BitmapFont>(table(), "bmFontBig");
+}
+std::shared_ptr<eng::BitmapFont> Assets::bmFontArial() const {
+    return assetOf<eng::BitmapFont>(table(), "bmFontArial");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::throwAnimAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "throwAnimAtlas");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::missionEndAnimAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "missionEndAnimAtlas");
+}
+
+const nlohmann::json* Assets::language() const {
+    return assetOf<const nlohmann::json>(table(), "language").get();
+}
+
+const nlohmann::json* Assets::getLanguage(const std::string& code) const {
+    const nlohmann::json* file = language();
+    if (!file || !file->is_object()) {
+        return nullptr;
+    }
+    auto it = file->find(code);
+    return it == file->end() ? nullptr : &*it;
+}
+
+std::vector<std::string> Assets::adMessages() const {
+    std::vector<std::string> out;
+    auto file = assetOf<const nlohmann::json>(table(), "adMessages");
+    if (!file || !file->is_object()) {
+        return out;
+    }
+    auto it = file->find("messages");
+    if (it == file->end() || !it->is_array()) {
+        return out;
+    }
+    for (const auto& m : *it) {
+        if (m.is_string()) {
+            out.push_back(m.get<std::string>());
+        }
+    }
+    return out;
+}
+
+const nlohmann::json* Assets::missionsOf(int32_t topicId) const {
+    std::string key = Settings::isWeb ? "missions" : "missions_" + std::to_string(topicId);
+    return assetOf<const nlohmann::json>(table(), key).get();
+}
+
+const nlohmann::json* Assets::missions() const {
+    if (Settings::isWeb) {
+        return missionsOf(Settings::WEB_SUB_GAME);
+    }
+    SubGame* topic = GameModel::model().subGame();
+    return topic ? missionsOf(topic->id()) : nullptr;
+}
+
+std::string Assets::missionsFileName() const {
+    if (Settings::isWeb) {
+        return missionsPath(Settings::WEB_SUB_GAME);
+    }
+    SubGame* topic = GameModel::model().subGame();
+    return topic ? missionsPath(topic->id()) : "";
+}
+
+void Assets::reset() {
+    _loader.reset();
+    _started = false;
+    _complete = false;
+    _basePath.clear();
+    _gameAtlas.reset();
+    _gameAtlasBitmaps.clear();
+    _sound.clear();
+    _problems.clear();
+    musicChannel = 0;
+    eng::BitmapFont::unregisterFont(BIG_FONT_NAME);
+}

@@ -1,0 +1,177 @@
+#include "helper/assetloader/AssetLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "src/support/FakeFiles.h"
+
+using testsupport::FakeFiles;
+
+TEST(AssetLoaderFileTest, TheExtensionGivesTheKindAndTheSuffixGoesBeforeIt) {
+    struct Case {
+        const char* path;
+        const char* suffix;
+        const char* requested;
+        int32_t kind;
+        bool font;
+    };
+    const Case cases[] = {
+        {"images/menu_bg.png", "_sd", "images/menu_bg_sd.png", AssetLoaderFile::IMAGE_FILE, false},
+        {"json/lang.json", "", "json/lang.json", AssetLoaderFile::JSON_FILE, false},
+        {"sound/hit.mp3", "", "sound/hit.mp3", AssetLoaderFile::AUDIO_FILE, false},
+        {"a/b.wav", "", "a/b.wav", AssetLoaderFile::AUDIO_FILE, false},
+        {"v/intro.mov", "", "v/intro.mov", AssetLoaderFile::VIDEO_FILE, false},
+        {"images/game.xml", "_hd", "images/game_hd.xml", AssetLoaderFile::XML_FILE, false},
+        {"fonts/calibri.fnt", "_ld", "fonts/calibri_ld.fnt", AssetLoaderFile::XML_FILE, true},
+        {"help/help.anim", "", "help/help.anim", AssetLoaderFile::MOVIE_FILE, false},
+        {"notes/readme.txt", "", "notes/readme.txt", 0, false},
+        {"images/PIC.PNG", "", "images/PIC.PNG", 0, false},  // compared exactly, lower case
+    };
+    for (const Case& c : cases) {
+        AssetLoaderFile file(c.path, "key", c.suffix);
+        EXPECT_EQ(file.getPath(), c.requested);
+        EXPECT_EQ(file.kind(), c.kind) << c.path;
+        EXPECT_EQ(file.isFont(), c.font) << c.path;
+    }
+    AssetLoaderFile font("fonts/calibri.png", "f", "_ld", false, true, "fnt");
+    EXPECT_TRUE(font.isImage());
+    font.setExtension(font.atlasExtension());
+    EXPECT_TRUE(font.isXML());
+    EXPECT_TRUE(font.isFont());
+    EXPECT_EQ(font.getPath(), "fonts/calibri_ld.fnt");
+    font.setExtension("xml");
+    EXPECT_FALSE(font.isFont());
+}
+
+namespace {
+
+struct LoaderRun {
+    FakeFiles files;
+    std::unique_ptr<AssetLoader> loader;
+    int completions = 0;
+
+    void start(const std::function<void(AssetLoader&)>& queue) {
+        loader = std::make_unique<AssetLoader>(files.platform());
+        loader->setBasePath("assets/");
+        queue(*loader);
+        loader->setOnComplete([this] { ++completions; });
+        loader->loadFiles();
+    }
+};
+
+}  // namespace
+
+TEST(AssetLoaderTest, AnAtlasAFontJsonAndASoundLoadOneRequestAfterAnother) {
+    LoaderRun run;
+    run.files.immediate = false;
+    run.files.putBytes("assets/images/borders_hd.png", testsupport::pngBytes(8, 8));
+    run.files.put("assets/images/borders_hd.xml",
+                  testsupport::atlasXml(testsupport::subTexture("thin_border0000", 0, 0, 4, 4)));
+    run.files.putBytes("assets/fonts/calibri_ld.png", testsupport::pngBytes(16, 16));
+    run.files.put("assets/fonts/calibri_ld.fnt", testsupport::fontXml());
+    run.files.put("assets/json/lang.json", R"({"es": {"New Game": "Juego nuevo"}})");
+    run.files.put("assets/sound/hit.mp3", "SND");
+    run.start([](AssetLoader& l) {
+        l.addFile("images/borders.png", "uiBordersAtlas", "_hd", false, true);
+        l.addFile("fonts/calibri.png", "bmFontArial", "_ld", false, true, "fnt");
+        l.addFile("json/lang.json", "language");
+        l.addFile("sound/hit.mp3", "sfxHit");
+    });
+    // Strictly one request open at a time.
+    size_t answered = 0;
+    while (!run.files.pending.empty()) {
+        EXPECT_EQ(run.files.pending.size(), 1u);
+        EXPECT_EQ(run.files.requests.size(), answered + 1);
+        run.files.answerNext();
+        ++answered;
+    }
+    EXPECT_EQ(
+        run.files.requests,
+        (std::vector<std::string>{"assets/images/borders_hd.png", "assets/images/borders_hd.xml",
+                                  "assets/fonts/calibri_ld.png", "assets/fonts/calibri_ld.fnt",
+                                  "assets/json/lang.json", "assets/sound/hit.mp3"}));
+    EXPECT_EQ(run.completions, 1);
+    const AssetTable& assets = run.loader->assets();
+    auto atlas = assetOf<eng::TextureAtlas>(assets, "uiBordersAtlas");
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(atlas->getTexture("thin_border0000"));
+    EXPECT_TRUE(assetOf<eng::BitmapFont>(assets, "bmFontArial"));
+    auto lang = assetOf<const nlohmann::json>(assets, "language");
+    ASSERT_TRUE(lang);
+    EXPECT_EQ((*lang)["es"]["New Game"], "Juego nuevo");
+    EXPECT_TRUE(assetOf<const SoundAsset>(assets, "sfxHit"));
+    EXPECT_EQ(run.files.sounds, std::vector<std::string>{"sfxHit"});
+    EXPECT_TRUE(run.loader->failedFiles().empty());
+}
+
+TEST(AssetLoaderTest, WhenEveryFileFailsTheCompletionStillRunsOnceWithNothingStored) {
+    LoaderRun run;
+    run.start([](AssetLoader& l) {
+        l.addFile("images/borders.png", "atlas", "_sd", false, true);
+        l.addFile("images/menu_bg.png", "menuBG", "_sd", true);
+        l.addFile("json/lang.json", "language");
+        l.addFile("sound/hit.mp3", "sfxHit");
+    });
+    // The atlas whose picture failed never asks for its descriptor.
+    EXPECT_EQ(
+        run.files.requests,
+        (std::vector<std::string>{"assets/images/borders_sd.png", "assets/images/menu_bg_sd.png",
+                                  "assets/json/lang.json", "assets/sound/hit.mp3"}));
+    EXPECT_EQ(run.completions, 1);
+    EXPECT_TRUE(run.loader->assets().empty());
+    EXPECT_EQ(run.loader->failedFiles().size(), 4u);
+}
+
+TEST(AssetLoaderTest, AnEmptyQueueCompletesAtOnce) {
+    LoaderRun run;
+    run.start([](AssetLoader&) {});
+    EXPECT_EQ(run.completions, 1);
+    EXPECT_TRUE(run.files.requests.empty());
+}
+
+TEST(AssetLoaderTest, UnparsableFilesAreSkippedLikeMissingOnes) {
+    LoaderRun run;
+    run.files.put("assets/a.json", "{ not json");
+    run.files.put("assets/b.xml", "<open>");
+    run.files.put("assets/c.png", "not a picture");
+    run.files.putBytes("assets/d.png", testsupport::pngBytes(4, 4));
+    run.files.put("assets/d.xml", "<<<");
+    run.files.put("assets/e.mp3", "noise");
+    run.files.put("assets/f.txt", "text");
+    run.files.put("assets/g.json", "[1, 2]");
+    run.files.putBytes("assets/h.png", testsupport::pngBytes(3, 2));
+    run.start([](AssetLoader& l) {
+        l.addFile("a.json", "a");
+        l.addFile("b.xml", "b");
+        l.addFile("c.png", "c", "", true);
+        l.addFile("d.png", "d", "", false, true);
+        l.addFile("e.mp3", "e");
+        l.addFile("f.txt", "f");
+        l.addFile("g.json", "g");
+        l.addFile("h.png", "h");
+    });
+    EXPECT_EQ(run.completions, 1);
+    const AssetTable& assets = run.loader->assets();
+    for (const char* absent : {"a", "b", "c", "e", "f"}) {
+        EXPECT_EQ(assets.count(absent), 0u) << absent;
+    }
+    // An atlas whose descriptor failed leaves its bare picture.
+    EXPECT_TRUE(assetOf<const eng::PixelImage>(assets, "d"));
+    EXPECT_FALSE(assetOf<eng::TextureAtlas>(assets, "d"));
+    EXPECT_TRUE(assetOf<const nlohmann::json>(assets, "g"));
+    auto picture = assetOf<const eng::PixelImage>(assets, "h");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 3);
+    ASSERT_EQ(run.loader->failedFiles().size(), 5u);
+    EXPECT_EQ(run.loader->failedFiles()[0].address, "assets/a.json");
+    EXPECT_TRUE(run.loader->failedFiles()[0].loaded);
+}
+
+TEST(AssetLoaderTest, ALateReplyAfterTheLoaderIsGoneIsIgnored) {
+    LoaderRun run;
+    run.files.immediate = false;
+    run.files.put("assets/a.json", "{}");
+    run.start([](AssetLoader& l) { l.addFile("a.json", "a"); });
+    run.loader.reset();
+    EXPECT_TRUE(run.files.answerNext());
+    EXPECT_EQ(run.completions, 0);
+}

@@ -1,0 +1,203 @@
+#include "model/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "general/Settings.h"
+#include "src/model/ModelTestSupport.h"
+#include "src/support/FakeFiles.h"
+
+using testsupport::FakeFiles;
+
+namespace {
+
+std::string missionsText() {
+    std::ifstream in(std::string(SHARDMINE_FIXTURES_DIR) + "/missions/missions_good.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file of the catalogue for one set, in our small fake formats.
+void fillDataFolder(FakeFiles& files, const std::string& suffix) {
+    const std::string atlas =
+        testsupport::atlasXml(testsupport::subTexture("frame0000", 0, 0, 2, 2));
+    for (const Assets::QueuedFile& f : Assets::catalogue()) {
+        std::string path = f.path;
+        if (f.suffix) {
+            path.insert(path.rfind('.'), suffix);
+        }
+        std::string address = "assets/" + path;
+        if (path.ends_with(".png")) {
+            files.putBytes(address, testsupport::pngBytes(8, 6));
+            std::string descriptor = address.substr(0, address.rfind('.')) + "." + f.atlasExtension;
+            if (f.atlas) {
+                files.put(descriptor, f.atlasExtension == "fnt" ? testsupport::fontXml() : atlas);
+            }
+        } else if (path.ends_with(".mp3")) {
+            files.put(address, "SND");
+        } else if (path.rfind("json/missions_", 0) == 0) {
+            files.put(address, missionsText());
+        } else if (path.ends_with(".xml")) {
+            files.put(address,
+                      testsupport::atlasXml(testsupport::subTexture("crystal", 1, 1, 3, 2) +
+                                            testsupport::subTexture("rock", 4, 0, 4, 6)));
+        } else if (path.ends_with(".json")) {
+            files.put(address, R"({"es": {"Play": "Jugar"}, "messages": ["a", "b\nc"]})");
+        } else {
+            files.put(address, "help");
+        }
+    }
+}
+
+class AssetsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Settings::reset();
+        assets.reset();
+    }
+    void TearDown() override {
+        assets.reset();
+        Settings::reset();
+    }
+    void load(const std::string& resId) {
+        Settings::setScaleFactor(resId == "ld" ? 1 : resId == "sd" ? 2 : 4);
+        assets.setPlatform(files.platform());
+        assets.init();
+    }
+
+    FakeFiles files;
+    Assets& assets = Assets::model();
+};
+
+}  // namespace
+
+TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
+    fillDataFolder(files, "_sd");
+    testsupport::KeyRecorder recorder;
+    testsupport::Listening listening(assets, recorder);
+    load("sd");
+    const std::vector<std::string> expected{
+        "assets/images/menu_bg_sd.png",
+        "assets/images/game_bg_sd.png",
+        "assets/images/loading_banner_sd.png",
+        "assets/help/help.anim",
+        "assets/images/kv_ui_sd.png",
+        "assets/images/kv_ui_sd.xml",
+        "assets/images/borders_sd.png",
+        "assets/images/borders_sd.xml",
+        "assets/images/kv_buttons_sd.png",
+        "assets/images/kv_buttons_sd.xml",
+        "assets/images/explossion_sd.png",
+        "assets/images/explossion_sd.xml",
+        "assets/images/game_sd.png",
+        "assets/images/game_sd.xml",
+        "assets/fonts/immortal_sd.png",
+        "assets/fonts/immortal_sd.fnt",
+        "assets/fonts/calibri_sd.png",
+        "assets/fonts/calibri_sd.fnt",
+        "assets/images/game_animations/throw_sd.png",
+        "assets/images/game_animations/throw_sd.xml",
+        "assets/images/game_animations/mission_end_sd.png",
+        "assets/images/game_animations/mission_end_sd.xml",
+        "assets/json/lang.json",
+        "assets/json/admessages.json",
+        "assets/sound/music_01.mp3",
+        "assets/sound/complete.mp3",
+        "assets/sound/explode.mp3",
+        "assets/sound/gameover.mp3",
+        "assets/sound/hit.mp3",
+        "assets/sound/crash.mp3",
+    };
+    ASSERT_EQ(files.requests.size(), expected.size() + 13);
+    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 30),
+              expected);
+    for (int n = 1; n <= 13; ++n) {
+        EXPECT_EQ(files.requests[29 + n], "assets/json/missions_" + std::to_string(n) + ".json");
+    }
+    EXPECT_EQ(recorder.keys, std::vector<std::string>{"load_complete"});
+    EXPECT_TRUE(assets.loadComplete());
+    EXPECT_TRUE(assets.problems().empty());
+
+    EXPECT_TRUE(assets.menuBG());
+    EXPECT_TRUE(assets.uiAtlas());
+    EXPECT_TRUE(assets.bmFontArial());
+    EXPECT_EQ(eng::BitmapFont::get("DesignosaurBM"), assets.bmFontBig());
+    EXPECT_EQ(assets.sound().size(), 6u);
+    ASSERT_TRUE(assets.getLanguage("es"));
+    EXPECT_EQ((*assets.getLanguage("es"))["Play"], "Jugar");
+    EXPECT_EQ(assets.getLanguage("fr"), nullptr);
+    EXPECT_EQ(assets.adMessages(), (std::vector<std::string>{"a", "b\nc"}));
+    EXPECT_TRUE(assets.missionsOf(7));
+    EXPECT_TRUE(assets.help());
+}
+
+TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
+    Settings::isWeb = true;
+    Settings::isTest = true;
+    fillDataFolder(files, "_ld");
+    load("ld");
+    ASSERT_EQ(files.requests.size(), 31u);
+    EXPECT_EQ(files.requests.back(), "assets/json/missions_13_test.json");
+    EXPECT_TRUE(assets.problems().empty());
+    // Whatever the current topic.
+    EXPECT_EQ(assets.missions(), assets.missionsOf(2));
+    EXPECT_TRUE(assets.missions());
+    EXPECT_EQ(assets.missionsFileName(), "json/missions_13_test.json");
+}
+
+TEST_F(AssetsTest, TheGameAtlasIsCutIntoFramePicturesOfTheirRectangles) {
+    fillDataFolder(files, "_hd");
+    load("hd");
+    ASSERT_TRUE(assets.gameAtlas());
+    const auto& bitmaps = assets.gameAtlasBitmaps();
+    ASSERT_EQ(bitmaps.size(), 2u);
+    EXPECT_EQ(bitmaps.at("crystal")->width(), 3);
+    EXPECT_EQ(bitmaps.at("crystal")->height(), 2);
+    EXPECT_EQ(bitmaps.at("rock")->height(), 6);
+    EXPECT_EQ(bitmaps.at("rock")->pixel(0, 0), (eng::Color{200, 100, 50, 255}));
+}
+
+TEST_F(AssetsTest, MissingOptionalFilesLeaveTheGameRunnable) {
+    fillDataFolder(files, "_sd");
+    for (const char* optional :
+         {"assets/sound/music_01.mp3", "assets/sound/hit.mp3", "assets/help/help.anim",
+          "assets/json/lang.json", "assets/json/admessages.json"}) {
+        files.files.erase(optional);
+    }
+    load("sd");
+    EXPECT_TRUE(assets.loadComplete());
+    EXPECT_TRUE(assets.problems().empty());
+    EXPECT_EQ(assets.sound().size(), 4u);
+    EXPECT_EQ(assets.help(), nullptr);
+    EXPECT_TRUE(assets.adMessages().empty());
+}
+
+TEST_F(AssetsTest, MissingOrBrokenRequiredFilesAreNamed) {
+    fillDataFolder(files, "_sd");
+    files.files.erase("assets/images/menu_bg_sd.png");
+    files.put("assets/images/borders_sd.xml", "<broken");
+    files.put("assets/fonts/calibri_sd.png", "not a picture");
+    files.put("assets/json/missions_4.json", R"({"levels": 3})");
+    load("sd");
+    EXPECT_TRUE(assets.loadComplete());
+    std::vector<std::string> named;
+    for (const auto& p : assets.problems()) {
+        named.push_back(p.file);
+        EXPECT_FALSE(p.reason.empty());
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"images/menu_bg_sd.png", "images/borders_sd.xml",
+                                               "fonts/calibri_sd.png", "json/missions_4.json"}));
+    EXPECT_EQ(assets.problems()[0].reason, "missing or unreadable");
+    EXPECT_EQ(assets.basePath(), "assets/");
+}
+
+TEST_F(AssetsTest, TheSetChosenAtTheStartOfLoadingStaysForTheRun) {
+    fillDataFolder(files, "_ld");
+    load("ld");
+    Settings::setScaleFactor(4);
+    EXPECT_EQ(Settings::resId, "ld");
+    EXPECT_DOUBLE_EQ(Settings::texturesScaleFactor, 1);
+}

@@ -1,0 +1,150 @@
+#include "fonts/FontBaker.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/Atlas.h"
+#include "core/Canvas.h"
+#include "core/Draw.h"
+
+namespace assetc {
+
+std::vector<char32_t> gameCharacterSet() {
+    std::vector<char32_t> cs;
+    for (char32_t c = 32; c < 127; ++c)
+        cs.push_back(c);
+    for (char32_t c = 0xA0; c <= 0x17F; ++c)
+        cs.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
+                       0x2212, 0x2215, 0x2248, 0x2260, 0x2264, 0x2265})
+        cs.push_back(c);
+    return cs;
+}
+
+namespace {
+std::string glyphKey(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%06X", unsigned(c));
+    return buf;
+}
+std::string attrEscape(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        out += c == '"'   ? std::string("&quot;")
+               : c == '&' ? std::string("&amp;")
+                          : std::string(1, c);
+    return out;
+}
+}  // namespace
+
+BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
+                   const std::vector<char32_t>& characters) {
+    const double px = spec.sizeUnits * scale;
+    const double outline = spec.outlineUnits * scale;
+    const int pad = int(std::ceil(outline)) + 1;
+    const int base = int(std::lround(font.ascent(px)));
+    struct Metrics {
+        int xoffset, yoffset, xadvance;
+    };
+    std::map<char32_t, Metrics> metrics;
+    std::vector<Frame> glyphs;
+    BakedFont out;
+    for (char32_t c : characters) {
+        if (c != 32 && c != 0xA0 && !font.hasGlyph(c))
+            continue;
+        out.characters.push_back(c);
+        // Draw the glyph on a scratch surface larger than any glyph, then crop to its ink.
+        int box = int(std::ceil(px * 2.2)) + 2 * pad;
+        Canvas canvas(box, box, 1);
+        cairo_t* cr = canvas.cr();
+        double ox = pad + px * 0.4, baseline = pad + px * 1.1;
+        cairo_new_path(cr);
+        font.glyphPath(cr, c, ox, baseline, px);
+        if (outline > 0) {
+            rgb(cr, spec.outlineColour);
+            cairo_set_line_width(cr, outline * 2);
+            cairo_stroke_preserve(cr);
+        }
+        rgb(cr, 0xFFFFFF);
+        cairo_fill(cr);
+        eng::PixelImage full = canvas.toImage();
+        int x0 = box, y0 = box, x1 = -1, y1 = -1;
+        for (int y = 0; y < box; ++y)
+            for (int x = 0; x < box; ++x)
+                if (full.alphaAt(x, y)) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        Metrics m{0, 0, int(std::lround(font.advance(c, px)))};
+        if (x1 >= 0) {
+            eng::PixelImage crop(x1 - x0 + 1, y1 - y0 + 1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    crop.setPixel(x - x0, y - y0, full.pixel(x, y));
+            m.xoffset = int(x0 - std::lround(ox));
+            m.yoffset = int(base + (y0 - std::lround(baseline)));
+            glyphs.push_back({glyphKey(c), std::move(crop)});
+        }
+        metrics[c] = m;
+    }
+    PackedAtlas page = packAtlas(std::move(glyphs));
+    std::map<std::string, const PlacedFrame*> placed;
+    for (const auto& f : page.frames)
+        placed[f.name] = &f;
+
+    int lineHeight = int(std::lround(font.ascent(px) - font.descent(px) + font.lineGap(px)));
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
+    xml += "  <info face=\"" + attrEscape(spec.face) + "\" size=\"" +
+           std::to_string(int(std::lround(px))) +
+           "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" "
+           "aa=\"1\" "
+           "padding=\"0,0,0,0\" spacing=\"" +
+           std::to_string(ATLAS_PADDING) + "," + std::to_string(ATLAS_PADDING) + "\" outline=\"" +
+           std::to_string(int(std::lround(outline))) + "\"/>\n";
+    xml += "  <common lineHeight=\"" + std::to_string(lineHeight) + "\" base=\"" +
+           std::to_string(base) + "\" scaleW=\"" + std::to_string(page.image.width()) +
+           "\" scaleH=\"" + std::to_string(page.image.height()) + "\" pages=\"1\" packed=\"0\"/>\n";
+    xml +=
+        "  <pages>\n    <page id=\"0\" file=\"" + attrEscape(spec.imageFile) + "\"/>\n  </pages>\n";
+    xml += "  <chars count=\"" + std::to_string(out.characters.size()) + "\">\n";
+    for (char32_t c : out.characters) {
+        const Metrics& m = metrics[c];
+        auto it = placed.find(glyphKey(c));
+        int x = 0, y = 0, w = 0, h = 0;
+        if (it != placed.end()) {
+            x = it->second->x;
+            y = it->second->y;
+            w = it->second->width;
+            h = it->second->height;
+        }
+        xml += "    <char id=\"" + std::to_string(unsigned(c)) + "\" x=\"" + std::to_string(x) +
+               "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(h) + "\" xoffset=\"" + std::to_string(m.xoffset) + "\" yoffset=\"" +
+               std::to_string(m.yoffset) + "\" xadvance=\"" + std::to_string(m.xadvance) +
+               "\" page=\"0\" chnl=\"15\"/>\n";
+    }
+    xml += "  </chars>\n";
+    std::string kern;
+    int pairs = 0;
+    for (char32_t a = 33; a < 127; ++a)
+        for (char32_t b = 33; b < 127; ++b) {
+            int amount = int(std::lround(font.kerning(a, b, px)));
+            if (amount == 0)
+                continue;
+            kern += "    <kerning first=\"" + std::to_string(unsigned(a)) + "\" second=\"" +
+                    std::to_string(unsigned(b)) + "\" amount=\"" + std::to_string(amount) +
+                    "\"/>\n";
+            ++pairs;
+        }
+    xml += "  <kernings count=\"" + std::to_string(pairs) + "\">\n" + kern +
+           "  </kernings>\n</font>\n";
+    out.xml = std::move(xml);
+    out.image = std::move(page.image);
+    return out;
+}
+
+}  // namespace assetc

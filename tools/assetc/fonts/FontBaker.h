@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/FontFace.h"
+#include "engine/render/Renderer.h"
+
+namespace assetc {
+
+struct FontBakeSpec {
+    std::string face;         // written into <info face>
+    std::string imageFile;    // the page's file name, e.g. "immortal_hd.png"
+    double sizeUnits = 20;    // glyph height in logical units; pixels = units x scale
+    double outlineUnits = 0;  // dark rim around white glyphs (0: none)
+    uint32_t outlineColour = 0x1a0e06;
+};
+
+struct BakedFont {
+    eng::PixelImage image;
+    std::string xml;                   // AngelCode BMFont descriptor, XML form
+    std::vector<char32_t> characters;  // the code points present, ascending
+};
+
+// Every character the game may show: ASCII, Latin-1 and Latin Extended-A letters (typed names),
+// and the maths and punctuation signs of the questions.
+std::vector<char32_t> gameCharacterSet();
+
+// Bakes white glyphs (optionally with a dark outline, which the engine's tint leaves dark) at
+// sizeUnits x scale pixels, packed into one page, with kerning pairs of the printable ASCII range.
+// Characters the font lacks are left out.
+BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
+                   const std::vector<char32_t>& characters);
+
+}  // namespace assetc

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "sound/Synth.h"
+
+namespace assetc {
+
+// MP3 with libmp3lame, constant bit rate, without the VBR info tag: equal input, equal bytes.
+std::vector<unsigned char> encodeMp3(const Pcm& pcm, int kbps);
+
+}  // namespace assetc
