@@ -7,6 +7,8 @@ namespace eng {
 Label::Label(std::string text) {
     _field = addChild(std::make_unique<TextField>(0, 0, std::move(text)));
     _field->setTouchable(false);
+    // A label over a button (a score inside a mission tile) lets the button take the touch.
+    setTouchable(false);
     applyTextFormat(*_field, _format);
     restyle();
 }

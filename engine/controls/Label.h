@@ -10,7 +10,8 @@ namespace eng {
 
 // A text of one line (or of several with word wrap or "\n"). Without an explicit width the
 // label takes the width of its text; with one, the text is aligned (and wrapped) inside it.
-// Without an explicit height the label takes the height of its text.
+// Without an explicit height the label takes the height of its text. Labels do not take
+// touches (they pass to whatever lies beneath) unless made touchable.
 class Label : public Control {
   public:
     explicit Label(std::string text = "");

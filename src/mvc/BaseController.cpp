@@ -26,8 +26,10 @@ BaseView* BaseController::addView(const std::string& name, std::unique_ptr<BaseV
                                   int32_t index) {
     if (!view)
         return nullptr;
-    if (BaseView* old = getView(name); old && old != view.get())
+    if (BaseView* old = getView(name); old && old != view.get()) {
+        viewRemoved(old);
         _viewsHold->removeChild(old);
+    }
     view->setController(this);
     BaseView* raw = _viewsHold->addChildAt(std::move(view), index);
     _views[name] = raw;

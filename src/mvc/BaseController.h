@@ -38,6 +38,10 @@ class BaseController : public eng::DisplayObjectContainer, public IModelListener
     void beforeChangeEvent(BaseModel*, const std::string&) override {}
     void afterChangeEvent(BaseModel*, const std::string&) override {}
 
+  protected:
+    // A registered view is about to be destroyed (replaced under its name).
+    virtual void viewRemoved(BaseView* view) { (void)view; }
+
   private:
     std::map<std::string, BaseView*> _views;  // owned by the holder
     eng::DisplayObjectContainer* _viewsHold;

@@ -19,3 +19,8 @@ void SingleViewController::hideAllViews() {
     BaseController::hideAllViews();
     _currentView = nullptr;
 }
+
+void SingleViewController::viewRemoved(BaseView* view) {
+    if (view == _currentView)
+        _currentView = nullptr;
+}

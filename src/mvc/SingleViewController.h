@@ -15,6 +15,9 @@ class SingleViewController : public BaseController {
 
     BaseView* currentView() const { return _currentView; }
 
+  protected:
+    void viewRemoved(BaseView* view) override;
+
   private:
     BaseView* _currentView = nullptr;
 };

@@ -70,6 +70,16 @@ std::unique_ptr<eng::Label> KVBaseView::createFormErrorMessage(const std::string
     return label;
 }
 
+void KVBaseView::submitOnEnter(eng::TextInput& input, eng::Button& button) {
+    // The button may go away before the input (both live in one view, but be safe).
+    std::weak_ptr<void> life = button.lifeToken();
+    eng::Button* target = &button;
+    input.addEnterListener([life, target](eng::TextInput&) {
+        if (!life.expired() && target->isEnabled() && target->visible())
+            target->trigger();
+    });
+}
+
 std::shared_ptr<eng::TextureAtlas> KVBaseView::buttonsAtlas() {
     if (!_buttonsAtlas)
         _buttonsAtlas = Assets::model().uiButtonsAtlas();

@@ -34,6 +34,9 @@ class KVBaseView : public BaseView {
                                                               const std::string& align = "left",
                                                               const std::string& colour = "red");
 
+    // Enter in the input presses the form's main button (as if it were tapped).
+    static void submitOnEnter(eng::TextInput& input, eng::Button& button);
+
     // The UI buttons atlas of the catalogue, fetched on first use and kept.
     std::shared_ptr<eng::TextureAtlas> buttonsAtlas();
     // Another atlas in its place (before first use, or for tests).

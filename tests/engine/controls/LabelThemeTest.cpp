@@ -31,6 +31,19 @@ TEST(LabelTest, SizesToItsTextOrWrapsAndAlignsInAFixedWidth) {
     EXPECT_FLOAT_EQ(label.height(), 0);
 }
 
+TEST(LabelTest, TouchesPassThroughToTheButtonBeneath) {
+    eng::Stage stage{425, 320};
+    controltest::TouchDriver touch{stage};
+    auto* button = stage.addChild(std::make_unique<eng::Button>());
+    button->setSize(70, 100);
+    int presses = 0;
+    button->addTriggeredListener([&presses](eng::Button&) { ++presses; });
+    auto* score = stage.addChild(std::make_unique<eng::Label>("1200"));
+    score->setSize(70, 20);
+    touch.tap(30, 10);
+    EXPECT_EQ(presses, 1);
+}
+
 // Records the style names it is asked about and colours labels named "red".
 class RecordingTheme : public eng::Theme {
   public:
