@@ -58,12 +58,8 @@ void GameEnd::init() {
     auto exitButton = createBigButton("exit", BUTTON_WIDTH);
     auto retryButton = createBigButton("retry", BUTTON_WIDTH);
     auto nextButton = createBigButton("next mission", BUTTON_WIDTH);
-    const float row = 3 * BUTTON_WIDTH + 2 * BUTTON_GAP;
-    float x = (WIDTH - row) / 2;
     for (eng::Button* b : {exitButton.get(), retryButton.get(), nextButton.get()}) {
-        b->setX(x);
         bottomToNumber(*b, HEIGHT, 10);
-        x += BUTTON_WIDTH + BUTTON_GAP;
     }
     exitButton->addTriggeredListener([this](eng::Button&) { exit(); });
     retryButton->addTriggeredListener([this](eng::Button&) { retry(); });
@@ -71,6 +67,23 @@ void GameEnd::init() {
     _exit = addChild(std::move(exitButton));
     _retry = addChild(std::move(retryButton));
     _next = addChild(std::move(nextButton));
+    placeButtons();
+}
+
+void GameEnd::placeButtons() {
+    // The buttons shown, as one row centred on the frame.
+    std::vector<eng::Button*> shown;
+    for (eng::Button* b : {_exit, _retry, _next}) {
+        if (b->visible()) {
+            shown.push_back(b);
+        }
+    }
+    const float row = float(shown.size()) * BUTTON_WIDTH + float(shown.size() - 1) * BUTTON_GAP;
+    float x = (WIDTH - row) / 2;
+    for (eng::Button* b : shown) {
+        b->setX(x);
+        x += BUTTON_WIDTH + BUTTON_GAP;
+    }
 }
 
 void GameEnd::show(const std::any& data) {
@@ -95,6 +108,7 @@ void GameEnd::fill() {
         _stars->setVisible(false);
         _score->setVisible(false);
     }
+    placeButtons();
 }
 
 void GameEnd::afterChangeEvent(BaseModel* model, const std::string&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/controls/Button.h"
 #include "engine/controls/Label.h"
@@ -49,6 +50,7 @@ class GameEnd : public KVBaseView {
 
   private:
     void fill();
+    void placeButtons();
 
     eng::Label* _message = nullptr;
     GameEndStars* _stars = nullptr;

@@ -47,6 +47,11 @@ TEST_F(DialogControllerTest, ALostMissionSaysSoWithOnlyExitRetryAndTheHighScores
     EXPECT_FALSE(end->nextButton().visible());
     EXPECT_FALSE(end->stars().visible());
     EXPECT_FALSE(end->scoreLabel().visible());
+    // The two buttons left make one row centred on the frame.
+    EXPECT_FLOAT_EQ(end->exitButton().x(),
+                    GameEnd::WIDTH - end->retryButton().x() - GameEnd::BUTTON_WIDTH);
+    EXPECT_FLOAT_EQ(end->retryButton().x() - end->exitButton().x(),
+                    GameEnd::BUTTON_WIDTH + GameEnd::BUTTON_GAP);
     screenshot("game_end_lost_ld");
 }
 

@@ -140,11 +140,14 @@ class DialogTest : public ::testing::Test {
         g.setStatus(status);
     }
 
-    // A tap in the middle of a control, through the stage as a pupil's finger would.
-    void tap(const eng::DisplayObject& control) {
+    // A tap on a control (in the middle, or at a fraction of its width), through the stage as a
+    // pupil's finger would.
+    void tap(const eng::DisplayObject& control, float fx = 0.5f) {
         eng::Rect r = control.getBounds(nullptr);
-        eng::Point centre{r.x + r.width / 2, r.y + r.height / 2};
-        eng::Point px = host->stage().viewportMatrix().transform(centre);
+        tapAt({r.x + r.width * fx, r.y + r.height / 2});
+    }
+    void tapAt(eng::Point stagePoint) {
+        eng::Point px = host->stage().viewportMatrix().transform(stagePoint);
         host->deliverTouch(1, eng::TouchPhase::Began, px);
         host->deliverTouch(1, eng::TouchPhase::Ended, px);
     }

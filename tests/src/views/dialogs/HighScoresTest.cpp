@@ -106,8 +106,8 @@ TEST_F(HighScoresTest, NothingBeneathTheTableCanBeTouched) {
     endMission(0, GameModel::LOST);
     GameEnd* end = dialogs->gameEnd();
     HighScores::instance().showDialog(0);
-    // The exit button lies under the table (away from its own "close").
-    tap(end->exitButton());
+    // The exit button lies under the table; its left end is clear of the table's "close".
+    tap(end->exitButton(), 0.1f);
     EXPECT_TRUE(end->showing());
     EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
     EXPECT_TRUE(HighScores::instance().isOpen());
