@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,11 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     host.setActivateCallback([this] { activated(); });
     host.setDeactivateCallback([this] { deactivated(); });
 
+    // The fit comes first here: the built-in loading atlas is taken in the chosen set.
+    host.setResizeCallback([this](eng::WindowSize size) { resized(size); });
+    resized(host.windowSize());
+    Assets::model().loadBuiltIn();
+
     // The start-up picture covers the screen until the root controller shows its own.
     if (auto picture = Assets::model().getLoadingBG()) {
         noBorderNumber(*picture, float(Settings::getWidth()), float(Settings::getHeight()));
@@ -37,9 +43,6 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     }
     // The display is ready on the next turn of the loop.
     host.setTimeout(0, [this] { rootCreated(); });
-
-    host.setResizeCallback([this](eng::WindowSize size) { resized(size); });
-    resized(host.windowSize());
 }
 
 Main::~Main() {
@@ -256,9 +259,22 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     PlayerModel::model().load();
     HighScoresModel::model().load();
 
+    auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string());
     host.playScript(std::move(script));
-    host.step(options.frames);
+    // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
+    std::optional<int> loadedAt;
+    double loadMs = 0;
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        host.step(1);
+        AppController* r = main.root();
+        if (!loadedAt && r && (r->started() || r->loadingError())) {
+            loadedAt = frame;
+            loadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                    .count();
+        }
+    }
 
     int code = 0;
     AppController* root = main.root();
@@ -269,7 +285,11 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     } else if (root && root->started()) {
         state = "loaded";
     }
-    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId << "\n";
+    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId;
+    if (loadedAt) {
+        out << ", loading ended at frame " << *loadedAt << " after " << int(loadMs) << " ms";
+    }
+    out << "\n";
     if (options.screenshot && !host.captureFrame(options.screenshot->string())) {
         err << "cannot write " << options.screenshot->string() << "\n";
         code = 1;

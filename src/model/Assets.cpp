@@ -81,8 +81,10 @@ Assets& Assets::model() {
 
 void Assets::setBuiltIn(std::shared_ptr<const eng::PixelImage> loadingBackground,
                         std::shared_ptr<const eng::PixelImage> loadingAtlasPicture,
-                        const std::string& loadingAtlasXml) {
+                        const std::string& loadingAtlasXml, double backgroundScale,
+                        double atlasScale) {
     _loadingBackground = std::move(loadingBackground);
+    _loadingRelativeScale = atlasScale > 0 ? backgroundScale / atlasScale : 1;
     _loadingAtlas.reset();
     if (loadingAtlasPicture) {
         auto atlas =

@@ -57,9 +57,16 @@ class Assets : public BaseModel {
     // How files are read and sounds decoded (the host). Set before init().
     void setPlatform(AssetLoaderPlatform platform) { _platform = std::move(platform); }
     // The pictures built into the program: the loading background and the loading atlas.
+    // The scales are the pixels per logical unit each was drawn at.
     void setBuiltIn(std::shared_ptr<const eng::PixelImage> loadingBackground,
                     std::shared_ptr<const eng::PixelImage> loadingAtlasPicture,
-                    const std::string& loadingAtlasXml);
+                    const std::string& loadingAtlasXml, double backgroundScale = 1,
+                    double atlasScale = 1);
+    // The pictures compiled into the program, the atlas of the set chosen now.
+    void loadBuiltIn();
+    // How much larger the loading animation is drawn than the background's scale would draw
+    // it, when the two were drawn at different pixel scales.
+    double loadingAnimationRelativeScale() const { return _loadingRelativeScale; }
 
     std::unique_ptr<eng::Image> getLoadingBG() const;  // null without a built-in picture
     std::shared_ptr<eng::Texture> loadingBGTexture() const;
@@ -130,6 +137,7 @@ class Assets : public BaseModel {
 
     std::shared_ptr<const eng::PixelImage> _loadingBackground;
     std::shared_ptr<eng::TextureAtlas> _loadingAtlas;
+    double _loadingRelativeScale = 1;
 
     std::shared_ptr<eng::TextureAtlas> _gameAtlas;
     std::map<std::string, std::shared_ptr<const eng::PixelImage>> _gameAtlasBitmaps;

@@ -22,7 +22,7 @@ AppView::AppView(eng::Host& host) : _host(host) {
     float s = positionBackground();
     if (auto clip = assets.getLoadingAnimation()) {
         clip->setFps(LOADING_FPS);
-        clip->setScale(s);
+        clip->setScale(s * float(assets.loadingAnimationRelativeScale()));
         clip->setPosition((Settings::getWidth() - clip->width()) / 2,
                           (Settings::getHeight() - clip->height()) / 2);
         _loading = addChild(std::move(clip));
@@ -84,6 +84,8 @@ void AppView::initElements() {
             _hold->addChild(std::move(node));
         }
     }
+    // Loading is over: the background of the status (the menu's, when no screen set one yet).
+    showStatusBackground();
 }
 
 void AppView::positionHold() {
@@ -99,7 +101,7 @@ void AppView::updateContentScale() {
     _scale = computeContentScale();
     float s = positionBackground();
     if (_loading) {
-        _loading->setScale(s);
+        _loading->setScale(s * float(Assets::model().loadingAnimationRelativeScale()));
         _loading->setPosition((Settings::getWidth() - _loading->width()) / 2,
                               (Settings::getHeight() - _loading->height()) / 2);
     }
@@ -107,9 +109,12 @@ void AppView::updateContentScale() {
 }
 
 void AppView::afterChangeEvent(BaseModel* model, const std::string& key) {
-    if (model != _appModel || key != "status") {
-        return;
+    if (model == _appModel && key == "status") {
+        showStatusBackground();
     }
+}
+
+void AppView::showStatusBackground() {
     Assets& assets = Assets::model();
     // Until loading is complete the loading picture stays.
     if (!assets.loadComplete()) {

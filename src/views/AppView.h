@@ -48,6 +48,8 @@ class AppView : public eng::DisplayObjectContainer, public IModelListener {
     // Fits the background to the scaled content's height, centred; returns its scale.
     float positionBackground();
     float computeContentScale() const;
+    // The game background in GAME, the menu background otherwise (once loaded).
+    void showStatusBackground();
 
     eng::Host& _host;
     AppModel* _appModel = nullptr;

@@ -1,0 +1,200 @@
+#include "Main.h"
+
+#include <gtest/gtest.h>
+
+#include "controller/AppController.h"
+#include "engine/display/Juggler.h"
+#include "engine/platform/RecordStoreTestSupport.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
+#include "general/Translator.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
+#include "model/PlayerModel.h"
+#include "views/AppView.h"
+#include "views/LoadingErrorView.h"
+
+TEST(LaunchOptionsTest, GoodCommandLinesAreRead) {
+    auto p = parseLaunchOptions(
+        {"--istest", "0", "--window", "1334x750", "--data", "/d", "--save-dir=/s", "--fullscreen"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->istest, "0");
+    EXPECT_EQ(p.options->window, (eng::WindowSize{1334, 750}));
+    EXPECT_EQ(p.options->dataDir, "/d");
+    EXPECT_EQ(p.options->saveDir, "/s");
+    EXPECT_TRUE(p.options->fullscreen);
+    EXPECT_EQ(p.options->parameters().get("istest"), "0");
+
+    auto h = parseLaunchOptions(
+        {"--headless", "--frames", "400", "--screenshot", "a.png", "--script", "s.txt"});
+    ASSERT_TRUE(h.options) << h.error;
+    EXPECT_TRUE(h.options->headless);
+    EXPECT_EQ(h.options->frames, 400);
+    EXPECT_EQ(h.options->screenshot, "a.png");
+    EXPECT_EQ(h.options->script, "s.txt");
+    EXPECT_FALSE(h.options->parameters().get("istest"));
+    EXPECT_EQ(parseLaunchOptions({"--istest="}).options->istest, "");
+}
+
+TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad{{"--bogus"},
+                                                    {"stray"},
+                                                    {"--window"},
+                                                    {"--window", "800"},
+                                                    {"--window", "0x5"},
+                                                    {"--window", "9x99999"},
+                                                    {"--window", "axb"},
+                                                    {"--istest"},
+                                                    {"--frames", "3"},
+                                                    {"--headless", "--frames", "-1"},
+                                                    {"--headless", "--frames", "2x"},
+                                                    {"--headless", "--fullscreen"},
+                                                    {"--data"},
+                                                    {"--data="},
+                                                    {"--help=yes"}};
+    for (const auto& args : bad) {
+        LaunchParse p = parseLaunchOptions(args);
+        EXPECT_FALSE(p.options) << args[0];
+        EXPECT_FALSE(p.error.empty());
+    }
+    EXPECT_NE(usageText("shardmine").find("--headless"), std::string::npos);
+}
+
+namespace {
+
+// A layer that records when it was initialised and switched.
+struct RecordingLayer : eng::DisplayObjectContainer, AppLayer {
+    RecordingLayer(std::string n, std::vector<std::string>& log) : log(log) { setName(n); }
+    void init() override { log.push_back(name()); }
+    bool active() const override { return isActive; }
+    void setActive(bool a) override {
+        isActive = a;
+        log.push_back(name() + (a ? " on" : " off"));
+    }
+    std::vector<std::string>& log;
+    bool isActive = false;
+};
+
+class StartUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetAll(); }
+    void TearDown() override {
+        main.reset();
+        host.reset();
+        resetAll();
+    }
+    static void resetAll() {
+        Settings::reset();
+        Assets::model().reset();
+        AppModel::model().reset();
+        Translator::instance().reset();
+        eng::Juggler::main().clear();
+    }
+
+    void start(const std::filesystem::path& data, eng::WindowSize window,
+               std::vector<std::string> languages = {"en"}) {
+        host = std::make_unique<eng::HeadlessHost>(
+            eng::HeadlessHost::Config{data, nullptr, {}, std::move(languages), window, false});
+        eng::RecordStore::setCurrent(&host->records());
+        PlayerModel::model().load();
+        main = std::make_unique<Main>(*host, data.string());
+    }
+    bool finishLoading() {
+        return host->stepUntil(
+            [&] {
+                return main->root() && (main->root()->started() || main->root()->loadingError());
+            },
+            2000);
+    }
+
+    std::unique_ptr<eng::HeadlessHost> host;
+    std::unique_ptr<Main> main;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, TheRealDataFolderLoadsAndTheLayersComeUpInOrder) {
+    AppModel& app = AppModel::model();
+    app.setLayer(AppModel::Layer::UiScreens, std::make_unique<RecordingLayer>("screens", log));
+    app.setLayer(AppModel::Layer::UiButtons, std::make_unique<RecordingLayer>("buttons", log));
+    app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingLayer>("game", log));
+    app.setLayer(AppModel::Layer::Dialogs, std::make_unique<RecordingLayer>("dialogs", log));
+    start(SHARDMINE_ASSETS_DIR, {1334, 750}, {"fr-FR", "es-MX"});
+
+    // First the start-up picture, then the root view with the loading animation.
+    EXPECT_TRUE(main->showsStartupPicture());
+    EXPECT_EQ(Settings::resId, "hd");
+    host->step(1);
+    ASSERT_TRUE(main->root());
+    AppView* view = main->root()->view();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->loading());
+    EXPECT_TRUE(view->background());
+    EXPECT_FALSE(main->showsStartupPicture());
+
+    ASSERT_TRUE(finishLoading());
+    ASSERT_TRUE(main->root()->started());
+    EXPECT_TRUE(Assets::model().problems().empty());
+    EXPECT_TRUE(Assets::model().gameAtlas());
+    EXPECT_FALSE(Assets::model().gameAtlasBitmaps().empty());
+    EXPECT_TRUE(eng::BitmapFont::get("DesignosaurBM"));
+    EXPECT_EQ(Translator::instance().lang(), "es");
+    EXPECT_EQ(log, (std::vector<std::string>{"screens", "buttons", "game", "dialogs"}));
+
+    // The loading animation has gone; the holder stacks game, screens, top bar, dialogs.
+    EXPECT_EQ(view->loading(), nullptr);
+    ASSERT_TRUE(view->hold());
+    ASSERT_EQ(view->hold()->numChildren(), 4);
+    const char* order[] = {"game", "screens", "buttons", "dialogs"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(view->hold()->getChildAt(i)->name(), order[i]);
+    }
+    // 1334 x 750 is wider than the stage: the content shrinks to the visible height.
+    EXPECT_NEAR(view->contentScale(), 750.0 / (320 * 1334.0 / 425), 1e-4);
+    EXPECT_FLOAT_EQ(view->hold()->scaleX(), view->contentScale());
+    EXPECT_EQ(view->background()->texture(), Assets::model().menuBG());
+
+    // The status now switches the layers and the background.
+    log.clear();
+    app.setAppStatus(AppModel::GAME);
+    EXPECT_EQ(view->background()->texture(), Assets::model().gameBG());
+    app.setAppStatus(AppModel::INACTIVE);
+    app.setAppStatus(AppModel::MISSION_MENU);
+    EXPECT_EQ(log, (std::vector<std::string>{"screens off", "game on", "screens on", "game off"}));
+    EXPECT_EQ(view->background()->texture(), Assets::model().menuBG());
+}
+
+TEST_F(StartUpTest, DeactivationStopsTheFrameLoopAndActivationRestoresTheStatus) {
+    start(SHARDMINE_ASSETS_DIR, {480, 320});
+    EXPECT_EQ(Settings::resId, "ld");
+    ASSERT_TRUE(finishLoading());
+    AppModel::model().setAppStatus(AppModel::GAME);
+    host->deactivate();
+    EXPECT_FALSE(host->frameLoopRunning());
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::INACTIVE);
+    host->activate();
+    EXPECT_TRUE(host->frameLoopRunning());
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+
+    // A late resize keeps the loaded set; the content scale follows the window.
+    host->resize({1920, 1080});
+    EXPECT_EQ(Settings::resId, "ld");
+    EXPECT_NEAR(Settings::scaleFactor, 1920.0 / 425, 1e-4);
+    EXPECT_NEAR(main->root()->view()->contentScale(), 1080.0 / (320 * 1920.0 / 425), 1e-4);
+}
+
+TEST_F(StartUpTest, AnEmptyDataFolderEndsOnTheScreenThatNamesTheFilesAndTheFolder) {
+    testsupport::TempFolder empty;
+    std::filesystem::create_directories(empty.path());
+    start(empty.path(), {850, 640});
+    ASSERT_TRUE(finishLoading());
+    LoadingErrorView* screen = main->root()->loadingError();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(main->root()->started());
+    EXPECT_EQ(screen->lines().front(), LoadingErrorView::TITLE);
+    EXPECT_NE(screen->lines()[2].find("images/menu_bg_sd.png"), std::string::npos);
+    EXPECT_EQ(screen->lines()[screen->lines().size() - 2], "Looked in: " + empty.path().string());
+    EXPECT_FALSE(main->root()->view()->visible());
+    EXPECT_EQ(main->root()->view()->loading(), nullptr);
+}
