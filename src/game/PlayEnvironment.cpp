@@ -56,6 +56,9 @@ void PlayEnvironment::useAssets() {
     if (adMessages.empty()) {
         adMessages = assets.adMessages();
     }
+    if (!questionFont) {
+        questionFont = assets.bmFontArial();
+    }
     if (!loadingAnimation) {
         loadingAnimation = [] {
             return std::unique_ptr<eng::DisplayObject>(Assets::model().getLoadingAnimation());

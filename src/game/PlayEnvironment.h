@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/BitmapFont.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Texture.h"
 #include "engine/display/TextureAtlas.h"
@@ -33,6 +34,8 @@ class PlayEnvironment {
     std::shared_ptr<eng::TextureAtlas> uiAtlas;
     std::shared_ptr<eng::Texture> loadingBanner;
     std::vector<std::string> adMessages;
+    // The plain font of the question.
+    std::shared_ptr<eng::BitmapFont> questionFont;
     // The loading animation of the banner (made on demand; null without one).
     std::function<std::unique_ptr<eng::DisplayObject>()> loadingAnimation;
 

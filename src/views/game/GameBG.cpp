@@ -55,7 +55,7 @@ GameBG::GameBG() {
 
     auto question =
         std::make_unique<eng::TextField>(_questionBG->width() * WRAP, 0, "", "", 16, WHITE);
-    question->setFont(Assets::model().bmFontArial());
+    question->setFont(PlayEnvironment::instance().questionFont);
     question->setHAlign(eng::HAlign::Center);
     question->setWordWrap(true);
     question->setAutoSize(eng::AutoSize::Vertical);
