@@ -42,11 +42,11 @@ void GameController::init() {
 
     _game = addChildAt(std::make_unique<Game>(), 0);
     _game->init();
-    _thermometer = addView("thermometer", std::make_unique<Thermometer>());
-    _bg = addView("bg", std::make_unique<GameBG>(), 0);
+    _thermometer = addView("thermometer", BaseView::create<Thermometer>());
+    _bg = addView("bg", BaseView::create<GameBG>(), 0);
     showView("thermometer");
     showView("bg");
-    _loadingBanner = addChild(std::make_unique<LoadingBanner>());
+    _loadingBanner = addChild(BaseView::create<LoadingBanner>());
 
     _playerModel->suscribe(this);
     _gameModel->suscribe(this);

@@ -4,7 +4,7 @@
 
 #include "controller/AppLayer.h"
 #include "engine/platform/TimerQueue.h"
-#include "views/game/PlayViewBase.h"
+#include "mvc/BaseController.h"
 
 class Game;
 class GameBG;
@@ -15,7 +15,7 @@ class Thermometer;
 
 // The game layer: turns each mission status into a change of the game screen and prepares,
 // starts, stops and continues the game area.
-class GameController : public PlayControllerBase, public AppLayer {
+class GameController : public BaseController, public AppLayer {
   public:
     static constexpr double PREPARE_DELAY_MS = 70;
 

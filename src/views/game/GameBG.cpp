@@ -34,7 +34,7 @@ std::unique_ptr<eng::TextField> panelText(const eng::Image& panel, float top, fl
 
 }  // namespace
 
-GameBG::GameBG() {
+void GameBG::init() {
     _gameModel = &GameModel::model();
     setTouchable(false);
     const float stageW = float(Settings::getWidth());

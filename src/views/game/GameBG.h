@@ -3,19 +3,19 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
-#include "views/game/PlayViewBase.h"
+#include "views/KVBaseView.h"
 
 class GameModel;
 
 // The game screen's display: the question panel, the score and the time or throw counter.
-class GameBG : public PlayViewBase {
+class GameBG : public KVBaseView {
   public:
     static constexpr float QUESTION_X = 45;
     static constexpr float QUESTION_Y = 2;
     static constexpr float WRAP = 1.4f;
     static constexpr float FIT = 0.8f;
 
-    GameBG();
+    void init() override;
 
     void afterChangeEvent(BaseModel* model, const std::string& key) override;
 

@@ -45,10 +45,9 @@ void LoadingBanner::build() {
         }
     }
 
-    auto button = std::make_unique<eng::Button>(tr("More Games"));
-    button->setStyleNames({"big-yellow-border", "h3-white"});
-    button->setSize(120, 30);
-    button->setPosition((CONTENT_WIDTH - 120) / 2, _bg->height() - 30 - 10);
+    std::unique_ptr<eng::Button> button = createBigButton(tr("More Games"));
+    button->setPosition((CONTENT_WIDTH - button->width()) / 2,
+                        _bg->height() - button->height() - 10);
     button->addTriggeredListener([](eng::Button&) {
         const std::string url = Settings::getMoreGamesURL();
         eng::Host* host = PlayEnvironment::instance().host;
@@ -59,8 +58,8 @@ void LoadingBanner::build() {
     _getMoreBtn = addChild(std::move(button));
 }
 
-void LoadingBanner::show() {
-    PlayViewBase::show();
+void LoadingBanner::show(const std::any& data) {
+    KVBaseView::show(data);
     if (_bg == nullptr) {
         build();
     }

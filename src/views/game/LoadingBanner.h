@@ -6,11 +6,11 @@
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/TimerQueue.h"
-#include "views/game/PlayViewBase.h"
+#include "views/KVBaseView.h"
 
 // Covers the screen for three seconds while a mission is prepared, with a promotional message,
 // the loading animation and a button to the maker's other games; then starts the mission.
-class LoadingBanner : public PlayViewBase {
+class LoadingBanner : public KVBaseView {
   public:
     static constexpr double SHOW_MS = 3000;
     static constexpr float CONTENT_WIDTH = 330;
@@ -18,7 +18,7 @@ class LoadingBanner : public PlayViewBase {
     LoadingBanner();
     ~LoadingBanner() override;
 
-    void show() override;
+    void show(const std::any& data = {}) override;
     void continueToGame();
 
     const eng::TextField* message() const { return _copy; }

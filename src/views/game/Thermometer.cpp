@@ -17,7 +17,7 @@ std::unique_ptr<eng::Image> uiImage(const char* name) {
 
 }  // namespace
 
-Thermometer::Thermometer() {
+void Thermometer::init() {
     setTouchable(false);
     _bg = addChild(uiImage("thermometer0001"));
     _fill = addChild(std::make_unique<eng::DisplayObjectContainer>());

@@ -2,17 +2,17 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
-#include "views/game/PlayViewBase.h"
+#include "mvc/BaseView.h"
 
 class GameModel;
 
 // The streak gauge: right answers fill it upwards from the middle, wrong ones downwards.
-class Thermometer : public PlayViewBase {
+class Thermometer : public BaseView {
   public:
     static constexpr float X = 360;
     static constexpr float Y = 86;
 
-    Thermometer();
+    void init() override;
 
     void setPercent(double p);
     // The band the fill shows through, in the gauge's coordinates (empty when none).

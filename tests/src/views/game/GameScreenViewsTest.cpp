@@ -25,7 +25,8 @@ class GameScreenViewsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameScreenViewsTest, TheGaugeFillsANinthOfItsHalfPerAnswer) {
-    Thermometer gauge;
+    auto owned = BaseView::create<Thermometer>();
+    Thermometer& gauge = *owned;
     rules.suscribe(&gauge);
     const float fillSize = 100 * 0.462f;  // the test gauge is 100 units tall
     struct Case {
@@ -55,7 +56,8 @@ TEST_F(GameScreenViewsTest, TheGaugeFillsANinthOfItsHalfPerAnswer) {
 }
 
 TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
-    GameBG display;
+    auto owned = BaseView::create<GameBG>();
+    GameBG& display = *owned;
     rules.suscribe(&display);
     EXPECT_EQ(display.scoreCaption().text(), "Score");
     EXPECT_EQ(display.timerLabel().text(), "00");
@@ -88,7 +90,8 @@ TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
 }
 
 TEST_F(GameScreenViewsTest, TheCounterShowsThrowsWithTheirCaptionOrMinutesAndSeconds) {
-    GameBG display;
+    auto owned = BaseView::create<GameBG>();
+    GameBG& display = *owned;
     rules.suscribe(&display);
     world.loadMissions(R"({"1": [1]})",
                        R"([{"pattern": "1", "bubbles": [8, 8, 8], "stars": [1, 2, 3]},
