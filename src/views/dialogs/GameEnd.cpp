@@ -41,7 +41,8 @@ void GameEnd::init() {
     centerToNumberH(*_message, WIDTH);
     _message->setY(16);
 
-    _stars = addChild(std::make_unique<GameEndStars>(buttonsAtlas()));
+    _stars = addChild(BaseView::create<Stars>());
+    _stars->show();
     centerToNumberH(*_stars, WIDTH);
     _stars->setY(66);
 

@@ -6,7 +6,7 @@
 #include "engine/controls/Button.h"
 #include "engine/controls/Label.h"
 #include "views/KVBaseView.h"
-#include "views/dialogs/GameEndStars.h"
+#include "views/ui/components/Stars.h"
 
 // The mission-end dialog: completed or failed, the score and stars of a won mission, and the
 // ways on: the mission screen ("exit"), the same mission ("retry"), the next one ("next
@@ -42,7 +42,7 @@ class GameEnd : public KVBaseView {
 
     const eng::Label& message() const { return *_message; }
     const eng::Label& scoreLabel() const { return *_score; }
-    const GameEndStars& stars() const { return *_stars; }
+    const Stars& stars() const { return *_stars; }
     eng::Button& exitButton() const { return *_exit; }
     eng::Button& retryButton() const { return *_retry; }
     eng::Button& nextButton() const { return *_next; }
@@ -53,7 +53,7 @@ class GameEnd : public KVBaseView {
     void placeButtons();
 
     eng::Label* _message = nullptr;
-    GameEndStars* _stars = nullptr;
+    Stars* _stars = nullptr;
     eng::Label* _score = nullptr;
     eng::Button* _highScores = nullptr;
     eng::Button* _exit = nullptr;

@@ -70,9 +70,9 @@ TEST_F(DialogControllerTest, ACompletedMissionShowsScoreStarsAndLeadsToTheNextOn
     EXPECT_EQ(end->scoreLabel().text(), "Score: " + scoreText(stars[1] + 1));
     EXPECT_TRUE(end->scoreLabel().visible());
     EXPECT_TRUE(end->stars().visible());
-    EXPECT_TRUE(end->stars().fullStarVisible(0));
-    EXPECT_TRUE(end->stars().fullStarVisible(1));
-    EXPECT_FALSE(end->stars().fullStarVisible(2));
+    EXPECT_TRUE(end->stars().full(0));
+    EXPECT_TRUE(end->stars().full(1));
+    EXPECT_FALSE(end->stars().full(2));
     for (eng::Button* b : {&end->exitButton(), &end->retryButton(), &end->nextButton()})
         EXPECT_TRUE(b->visible());
     screenshot("game_end_completed_ld");
@@ -91,7 +91,7 @@ TEST_F(DialogControllerTest, AScoreNotAboveTheFirstThresholdShowsThreeEmptyStars
     endMission(0, GameModel::COMPLETE, stars[0]);
     ASSERT_TRUE(end->stars().visible());
     for (int k = 0; k < 3; ++k)
-        EXPECT_FALSE(end->stars().fullStarVisible(k)) << k;
+        EXPECT_FALSE(end->stars().full(k)) << k;
 }
 
 TEST_F(DialogControllerTest, TheLastMissionSaysAllAreDoneAndOffersNoNextMission) {
@@ -122,9 +122,12 @@ TEST_F(DialogControllerTest, RetryAfterTwoLossesStartsTheMissionAfreshEachTime) 
 
 TEST_F(DialogControllerTest, ExitAndAnyStatusChangeHideTheDialog) {
     endMission(1, GameModel::LOST);
+    game->statuses.clear();
     tap(end->exitButton());
     EXPECT_FALSE(end->showing());
-    EXPECT_EQ(AppModel::model().appStatus(), AppModel::MISSION_MENU);
+    // Back to the mission screen (the menus then show their remembered screen).
+    ASSERT_FALSE(game->statuses.empty());
+    EXPECT_EQ(game->statuses.front(), AppModel::MISSION_MENU);
 
     // The top bar's menu button while the dialog shows.
     endMission(1, GameModel::COMPLETE, 100);
@@ -160,4 +163,18 @@ TEST_F(DialogControllerTest, TheHighScoresButtonOpensTheTableWithTheScoreJustMad
     screenshot("game_end_high_scores_ld");
     tap(table.closeButton());
     EXPECT_FALSE(table.isOpen());
+}
+
+TEST_F(DialogControllerTest, OpensTheMenusDialogsForTheScreensAndTheTopBar) {
+    ASSERT_EQ(MenuDialogs::current(), dialogs);
+    dialogs->showSettings(true);
+    ASSERT_TRUE(SettingsDlg::instance().isOpen());
+    EXPECT_EQ(SettingsDlg::instance().closeButton().label(), "Play");
+    SettingsDlg::instance().close();
+    dialogs->showHighScores(1);
+    EXPECT_EQ(HighScores::instance().title().text(), "Addition - Mission 2 easy high scores");
+    HighScores::instance().close();
+    dialogs->showHelp();
+    EXPECT_TRUE(HelpDlg::instance().isOpen());
+    HelpDlg::instance().close();
 }

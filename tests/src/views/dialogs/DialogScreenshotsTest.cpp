@@ -18,7 +18,7 @@ TEST_F(DialogTest, EveryDialogDrawsAtHd) {
     endMission(2, GameModel::COMPLETE, stars[2] + 50);
     GameEnd* end = dialogs->gameEnd();
     ASSERT_TRUE(end->showing());
-    EXPECT_TRUE(end->stars().fullStarVisible(2));
+    EXPECT_TRUE(end->stars().full(2));
     screenshot("game_end_completed_hd");
 
     tap(end->highScoresButton());
