@@ -1,6 +1,4 @@
 #include "Main.h"
-#include "engine/controls/FocusManager.h"
-#include "engine/controls/PopUpManager.h"
 
 #include <charconv>
 #include <chrono>
@@ -8,6 +6,10 @@
 #include <sstream>
 
 #include "controller/AppController.h"
+#include "controller/DialogController.h"
+#include "controller/MenuLayers.h"
+#include "engine/controls/FocusManager.h"
+#include "engine/controls/PopUpManager.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
@@ -29,6 +31,10 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     Settings::setTestParameter(host.startParameter("istest"));
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    installMenuLayers(host);
+    if (!AppModel::model().dialogs()) {
+        AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
+    }
 
     // Typed text and keys reach the focused control.
     eng::FocusManager::instance().connect(host);

@@ -1,5 +1,7 @@
 #include "model/AppModel.h"
 
+#include <map>
+
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
 #include "model/PlayerModel.h"
@@ -52,7 +54,17 @@ constexpr TopicRow TOPICS[] = {
     {SubGameIds::SIMPLIFY_FRACTIONS, "Simplify Fractions", false, 1, make<SimplifyFractionsLogic>},
 };
 
+// Generators that replace a topic's own one at the next init (tests use stand-ins).
+std::map<int32_t, AppModel::LogicFactory>& overrides() {
+    static std::map<int32_t, AppModel::LogicFactory> table;
+    return table;
+}
+
 }  // namespace
+
+void AppModel::setLogicFactory(int32_t topicId, LogicFactory factory) {
+    overrides()[topicId] = std::move(factory);
+}
 
 AppModel& AppModel::model() {
     static AppModel instance;
@@ -65,7 +77,9 @@ void AppModel::init() {
     }
     _initialised = true;
     for (const TopicRow& row : TOPICS) {
-        auto topic = std::make_unique<SubGame>(tr(row.name), row.id, row.makeLogic(),
+        auto it = overrides().find(row.id);
+        auto logic = it != overrides().end() && it->second ? it->second() : row.makeLogic();
+        auto topic = std::make_unique<SubGame>(tr(row.name), row.id, std::move(logic),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
         topic->setLevelIdsSource([] { return PlayerModel::model().getLevels(); });

@@ -68,6 +68,10 @@ class AppModel : public BaseModel {
     // The layer's display node, handed over once (null when absent or already taken).
     std::unique_ptr<eng::DisplayObject> takeLayerNode(Layer which);
 
+    using LogicFactory = std::function<std::unique_ptr<BaseSublevelLogic>()>;
+    // Replaces a topic's generator from the next init on (for tests).
+    static void setLogicFactory(int32_t topicId, LogicFactory factory);
+
     const std::vector<Entry>& subGames() const { return _subGames; }
     // Adds an entry (the registry of this build has no group; tests add some).
     void addEntry(Entry entry) { _subGames.push_back(std::move(entry)); }
