@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "controller/GameController.h"
 #include "engine/display/Image.h"
+#include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
@@ -20,6 +22,8 @@
 #include "model/PlayerModel.h"
 #include "src/game/PlayPupil.h"
 #include "src/game/PlayTestSupport.h"
+#include "views/theme/Korvane.h"
+#include "views/theme/ThemeAssets.h"
 
 namespace {
 
@@ -65,8 +69,10 @@ class RealMissionTest : public ::testing::Test {
         auto bg = std::make_unique<eng::Image>(assets.gameBG());
         bg->setScale(PlayEnvironment::pictureScale());
         host->stage().addChild(std::move(bg));
-        game = host->stage().addChild(std::make_unique<Game>());
-        game->init();
+        Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
+        controller = host->stage().addChild(std::make_unique<GameController>());
+        controller->init();
+        game = &controller->game();
         pupil = std::make_unique<playtest::PlayPupil>(*host, *game);
         std::filesystem::create_directories(shots());
     }
@@ -74,6 +80,8 @@ class RealMissionTest : public ::testing::Test {
         if (host) {
             game->stopGame();
             host->stage().removeChildren();
+            eng::Theme::setCurrent(nullptr);
+            eng::Juggler::main().clear();
         }
         GameModel::model().reset();
         MissionsModel::model().clear();
@@ -83,16 +91,23 @@ class RealMissionTest : public ::testing::Test {
         eng::RecordStore::setCurrent(nullptr);
     }
     static std::string shots() { return std::string(SHARDMINE_BINARY_DIR) + "/screens"; }
-    void play(int32_t mission) {
+    // Through the game screen: the banner, 3 seconds, then the mission runs.
+    void play(int32_t mission, const std::string& bannerShot = "") {
         GameModel::model().setMissionId(mission);
-        game->prepareMission();
-        GameModel::model().setStatus(GameModel::START);
-        game->startGame();
+        controller->setActive(true);
+        ASSERT_EQ(GameModel::model().status(), GameModel::PREPARE);
+        host->step(10);
+        if (!bannerShot.empty()) {
+            EXPECT_TRUE(host->captureFrame(shots() + "/" + bannerShot));
+        }
+        ASSERT_TRUE(
+            host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 200));
     }
 
     eng::MemoryRecordStore store;
     std::unique_ptr<eng::HeadlessHost> host;
     SubGame topic{"Numbers", 1, std::make_unique<playtest::NumberLogic>()};
+    GameController* controller = nullptr;
     Game* game = nullptr;
     std::unique_ptr<playtest::PlayPupil> pupil;
 };
@@ -100,7 +115,7 @@ class RealMissionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
-    play(1);  // "seconds" [70, 50, 30]
+    play(1, "game_banner.png");  // "seconds" [70, 50, 30]
     GameModel& rules = GameModel::model();
     int throws = 0;
     bool shotQuestion = false, shotShatter = false;
@@ -131,6 +146,8 @@ TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
     EXPECT_GT(rules.timer(), 0);
     EXPECT_GT(PlayerModel::model().getMissionScore(1), 0);
     EXPECT_EQ(HighScoresModel::model().getSubGameScores(1, 1, 1).size(), 1u);
+    EXPECT_FALSE(controller->visible());
+    EXPECT_FALSE(controller->active());
 }
 
 TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
