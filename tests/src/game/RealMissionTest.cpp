@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -136,8 +137,14 @@ TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
                             120) &&
             !shotShatter && !game->crystals().animHold().children().empty()) {
             host->step(3);
-            EXPECT_TRUE(host->captureFrame(shots() + "/game_shatter.png"));
-            shotShatter = true;
+            const auto& cells = game->crystals().items();
+            const bool falling = std::any_of(cells.begin(), cells.end(), [](Item* item) {
+                return item != nullptr && item->isDropping();
+            });
+            if (falling || !std::filesystem::exists(shots() + "/game_shatter.png")) {
+                EXPECT_TRUE(host->captureFrame(shots() + "/game_shatter.png"));
+            }
+            shotShatter = falling;
         }
     }
     host->stepUntil([&] { return playtest::PlayPupil::ended(); }, 600);
@@ -181,4 +188,28 @@ TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
     EXPECT_EQ(rules.timer(), 0);
     EXPECT_EQ(throws, 8);
     EXPECT_EQ(PlayerModel::model().getMissionScore(0), 0);
+}
+
+TEST_F(RealMissionTest, AShatteringDropsWhatHungFromTheGroup) {
+    // The blue group 4 to 7 and 12 to 14 holds the lilac crystal 20; the throw at 14 passes
+    // far from it.
+    ASSERT_TRUE(MissionsModel::model().loadText(
+        R"({"patterns": {"1": [2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 0, 0, 0, 0, 0, 3, 0,
+                               0]},
+            "levels": [{"pattern": "1", "numberCount": 1, "bubbles": [5, 5, 5],
+                        "stars": [1, 2, 3]}]})",
+        "falls.json"));
+    play(0);
+    ASSERT_TRUE(pupil->waitForQuestion());
+    pupil->throwAt(game->crystals().fieldPosition(*game->crystals().items()[14]));
+    GameModel& rules = GameModel::model();
+    ASSERT_TRUE(host->stepUntil([&] { return rules.score() > 0; }, 120));
+    host->step(4);
+    const auto& cells = game->crystals().items();
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(),
+                            [](Item* item) { return item != nullptr && item->isDropping(); }));
+    host->step(8);  // the leap up is over: it falls past its row again
+    EXPECT_TRUE(host->captureFrame(shots() + "/game_falling.png"));
+    EXPECT_TRUE(game->crystals().items()[20]->isDropping());
+    EXPECT_EQ(rules.score(), 800);  // the blue group and what fell from it
 }
