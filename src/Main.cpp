@@ -7,6 +7,7 @@
 
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
+#include "controller/GameController.h"
 #include "controller/MenuLayers.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
@@ -32,6 +34,11 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
     installMenuLayers(host);
+    // Mission play runs on this host's timers and frame loop.
+    PlayEnvironment::instance().host = &host;
+    if (!AppModel::model().game()) {
+        AppModel::model().setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
+    }
     if (!AppModel::model().dialogs()) {
         AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
     }
@@ -60,6 +67,7 @@ Main::~Main() {
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     SoundEffects::setHost(nullptr);
+    PlayEnvironment::instance().host = nullptr;
     // The host outlives this object, the stage's nodes may not outlive the host: let go of both.
     eng::FocusManager::instance().disconnect();
     eng::PopUpManager::instance().setRoot(nullptr);
