@@ -34,7 +34,7 @@ MenuTopicLogic::MenuTopicLogic(int count, int columns, bool years, std::optional
     : _count(count), _tabCount(tabs.value_or(1)) {
     _levelMenuColumns = columns;
     if (years) {
-        _yearButtons = std::vector<int32_t>{1, 2, 3};
+        _yearButtons = std::vector<int32_t>{1, 2, 3, 4};
     }
     if (tabs) {
         std::vector<TabItem> items;
@@ -67,7 +67,7 @@ void registerTopics() {
     AppModel::setLogicFactory(SubGameIds::ROMAN_NUMERALS,
                               [] { return std::make_unique<MenuTopicLogic>(6, 1, false); });
     AppModel::setLogicFactory(SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE,
-                              [] { return std::make_unique<MenuTopicLogic>(5, 1, false); });
+                              [] { return std::make_unique<MenuTopicLogic>(5, 1, true); });
     AppModel::setLogicFactory(SubGameIds::SIMPLIFY_FRACTIONS,
                               [] { return std::make_unique<MenuTopicLogic>(4, 1, false, 2); });
 }

@@ -31,7 +31,8 @@ class MenuTopicLogic : public BaseSublevelLogic {
 
 // The generators the menus are tried with: the real ones of addition, subtraction,
 // multiplication and division, and MenuTopicLogic for Roman numerals (one level, 6 of them),
-// multiples and factors (minimum 2, 5 levels) and simplifying fractions (two tabs).
+// multiples and factors (minimum 2, 5 levels, year buttons 1 to 4) and simplifying fractions (two
+// tabs).
 void registerTopics();
 
 // Records what the screens ask of the dialogs.
