@@ -9,7 +9,6 @@
 #include "general/Settings.h"
 
 AnswerBaloon::AnswerBaloon() {
-    setVisible(false);
     setTouchable(false);
 }
 
@@ -33,16 +32,6 @@ void AnswerBaloon::init() {
     label->setWordWrap(false);
     label->setY(2);
     _label = addChild(std::move(label));
-}
-
-void AnswerBaloon::show() {
-    setVisible(true);
-    _showing = true;
-}
-
-void AnswerBaloon::hide() {
-    setVisible(false);
-    _showing = false;
 }
 
 void AnswerBaloon::cancelHide() {
@@ -75,5 +64,4 @@ void AnswerBaloon::setText(const std::string& text) {
             hide();
         });
     }
-    _showing = true;
 }

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Scale9Image.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/TimerQueue.h"
 #include "game/IAnimatableElement.h"
+#include "views/KVBaseView.h"
 
 // The balloon that shows the right answer for three seconds after a wrong hit; the next throw
 // waits for it.
-class AnswerBaloon : public eng::DisplayObjectContainer, public IAnimatableElement {
+class AnswerBaloon : public KVBaseView, public IAnimatableElement {
   public:
     static constexpr double SHOW_MS = 3000;
     static constexpr float HEIGHT = 27;
@@ -20,17 +20,14 @@ class AnswerBaloon : public eng::DisplayObjectContainer, public IAnimatableEleme
     AnswerBaloon();
     ~AnswerBaloon() override;
 
-    void init();
-    void show();
-    void hide();
-    bool showing() const { return _showing; }
+    void init() override;
 
     void setText(const std::string& text);
     const eng::TextField* label() const { return _label; }
     const eng::Scale9Image* background() const { return _bg; }
 
     void forwardAnimation() override {}
-    bool isAnimationCompleted() override { return !_showing; }
+    bool isAnimationCompleted() override { return !showing(); }
     void resetAnimation() override {}
 
   private:
@@ -39,5 +36,4 @@ class AnswerBaloon : public eng::DisplayObjectContainer, public IAnimatableEleme
     eng::Scale9Image* _bg = nullptr;
     eng::TextField* _label = nullptr;
     eng::TimerId _autoHideTimeout = 0;
-    bool _showing = false;
 };

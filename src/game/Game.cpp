@@ -49,8 +49,7 @@ void Game::init() {
     surface->setAlpha(0.01f);
     _dwarf = addChild(std::make_unique<Dwarf>());
     _dwarf->setPosition(DWARF_X, DWARF_Y);
-    _answerBaloon = addChild(std::make_unique<AnswerBaloon>());
-    _answerBaloon->init();
+    _answerBaloon = addChild(BaseView::create<AnswerBaloon>());
     _answerBaloon->setY(BALOON_Y);
     _aimWidget = addChild(std::make_unique<AimWidget>());
     _mouseReact = addChild(std::move(surface));

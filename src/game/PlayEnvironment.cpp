@@ -47,6 +47,23 @@ void PlayEnvironment::useAssets() {
     if (!explossionAtlas) {
         explossionAtlas = assets.explossionAtlas();
     }
+    if (!uiAtlas) {
+        uiAtlas = assets.uiAtlas();
+    }
+    if (!loadingBanner) {
+        loadingBanner = assets.loadingBanner();
+    }
+    if (adMessages.empty()) {
+        adMessages = assets.adMessages();
+    }
+    if (!questionFont) {
+        questionFont = assets.bmFontArial();
+    }
+    if (!loadingAnimation) {
+        loadingAnimation = [] {
+            return std::unique_ptr<eng::DisplayObject>(Assets::model().getLoadingAnimation());
+        };
+    }
     CrystalTextures& textures = CrystalTextures::instance();
     if (!textures.atlas() && assets.gameAtlas()) {
         textures.setAtlas(assets.gameAtlas(), &assets.gameAtlasBitmaps());

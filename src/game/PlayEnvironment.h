@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/BitmapFont.h"
+#include "engine/display/DisplayObject.h"
 #include "engine/display/Texture.h"
 #include "engine/display/TextureAtlas.h"
 
@@ -28,6 +30,14 @@ class PlayEnvironment {
     std::shared_ptr<eng::TextureAtlas> throwAnimAtlas;
     std::shared_ptr<eng::TextureAtlas> missionEndAnimAtlas;
     std::shared_ptr<eng::TextureAtlas> explossionAtlas;
+    // The game screen's panels and gauge, the loading banner and its messages.
+    std::shared_ptr<eng::TextureAtlas> uiAtlas;
+    std::shared_ptr<eng::Texture> loadingBanner;
+    std::vector<std::string> adMessages;
+    // The plain font of the question.
+    std::shared_ptr<eng::BitmapFont> questionFont;
+    // The loading animation of the banner (made on demand; null without one).
+    std::function<std::unique_ptr<eng::DisplayObject>()> loadingAnimation;
 
     // Plays an effect; unset, the effects of the sound switches play.
     std::function<void(Sound)> soundPlayer;

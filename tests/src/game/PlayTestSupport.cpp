@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/display/MovieClip.h"
 #include "general/Translator.h"
 #include "util/RandomHelpers.h"
 
@@ -161,6 +162,17 @@ PlayArt makePlayArt() {
         }
     }
     art.missionEnd = pack(ending, nullptr);
+
+    art.ui = pack({{"question_bg0000", 200, 30, {40, 40, 60, 230}, 0},
+                   {"score_bg0000", 50, 40, {40, 40, 60, 230}, 0},
+                   {"timer_bg0000", 50, 40, {40, 40, 60, 230}, 0},
+                   {"thermometer0000", 20, 100, {200, 200, 200, 255}, 2},
+                   {"thermometer0001", 20, 100, {30, 30, 30, 255}, 0},
+                   {"thermometer0002", 20, 100, {220, 60, 40, 255}, 0}},
+                  nullptr);
+    auto banner = std::make_shared<eng::PixelImage>(330, 240);
+    paint(*banner, 0, 0, {"banner", 330, 240, {20, 30, 60, 255}, 0});
+    art.banner = eng::Texture::fromImage(banner);
     return art;
 }
 
@@ -196,6 +208,14 @@ PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
     env.explossionAtlas = art.explosion;
     env.throwAnimAtlas = art.throwAnim;
     env.missionEndAnimAtlas = art.missionEnd;
+    env.uiAtlas = art.ui;
+    env.loadingBanner = art.banner;
+    env.adMessages = {"Try our other maths games!", "More puzzles\nat our site"};
+    env.questionFont = blockFont();
+    env.loadingAnimation = [this] {
+        return std::unique_ptr<eng::DisplayObject>(
+            std::make_unique<eng::MovieClip>(art.explosion->getTextures("explossion")));
+    };
     env.soundPlayer = [this](PlayEnvironment::Sound s) { sounds.push_back(s); };
     CrystalTextures::instance().setAtlas(art.game, art.bitmaps.get());
     eng::BitmapFont::registerFont("DesignosaurBM", blockFont());

@@ -23,7 +23,8 @@ namespace playtest {
 
 // Pictures drawn in code: every frame name mission play asks for, in four small atlases.
 struct PlayArt {
-    std::shared_ptr<eng::TextureAtlas> game, explosion, throwAnim, missionEnd;
+    std::shared_ptr<eng::TextureAtlas> game, explosion, throwAnim, missionEnd, ui;
+    std::shared_ptr<eng::Texture> banner;
     std::shared_ptr<CrystalTextures::Bitmaps> bitmaps;
 };
 

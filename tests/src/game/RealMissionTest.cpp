@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "controller/GameController.h"
 #include "engine/display/Image.h"
+#include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
@@ -20,6 +23,8 @@
 #include "model/PlayerModel.h"
 #include "src/game/PlayPupil.h"
 #include "src/game/PlayTestSupport.h"
+#include "views/theme/Korvane.h"
+#include "views/theme/ThemeAssets.h"
 
 namespace {
 
@@ -65,8 +70,10 @@ class RealMissionTest : public ::testing::Test {
         auto bg = std::make_unique<eng::Image>(assets.gameBG());
         bg->setScale(PlayEnvironment::pictureScale());
         host->stage().addChild(std::move(bg));
-        game = host->stage().addChild(std::make_unique<Game>());
-        game->init();
+        Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
+        controller = host->stage().addChild(std::make_unique<GameController>());
+        controller->init();
+        game = &controller->game();
         pupil = std::make_unique<playtest::PlayPupil>(*host, *game);
         std::filesystem::create_directories(shots());
     }
@@ -74,6 +81,8 @@ class RealMissionTest : public ::testing::Test {
         if (host) {
             game->stopGame();
             host->stage().removeChildren();
+            eng::Theme::setCurrent(nullptr);
+            eng::Juggler::main().clear();
         }
         GameModel::model().reset();
         MissionsModel::model().clear();
@@ -83,16 +92,23 @@ class RealMissionTest : public ::testing::Test {
         eng::RecordStore::setCurrent(nullptr);
     }
     static std::string shots() { return std::string(SHARDMINE_BINARY_DIR) + "/screens"; }
-    void play(int32_t mission) {
+    // Through the game screen: the banner, 3 seconds, then the mission runs.
+    void play(int32_t mission, const std::string& bannerShot = "") {
         GameModel::model().setMissionId(mission);
-        game->prepareMission();
-        GameModel::model().setStatus(GameModel::START);
-        game->startGame();
+        controller->setActive(true);
+        ASSERT_EQ(GameModel::model().status(), GameModel::PREPARE);
+        host->step(10);
+        if (!bannerShot.empty()) {
+            EXPECT_TRUE(host->captureFrame(shots() + "/" + bannerShot));
+        }
+        ASSERT_TRUE(
+            host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 200));
     }
 
     eng::MemoryRecordStore store;
     std::unique_ptr<eng::HeadlessHost> host;
     SubGame topic{"Numbers", 1, std::make_unique<playtest::NumberLogic>()};
+    GameController* controller = nullptr;
     Game* game = nullptr;
     std::unique_ptr<playtest::PlayPupil> pupil;
 };
@@ -100,7 +116,7 @@ class RealMissionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
-    play(1);  // "seconds" [70, 50, 30]
+    play(1, "game_banner.png");  // "seconds" [70, 50, 30]
     GameModel& rules = GameModel::model();
     int throws = 0;
     bool shotQuestion = false, shotShatter = false;
@@ -121,8 +137,14 @@ TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
                             120) &&
             !shotShatter && !game->crystals().animHold().children().empty()) {
             host->step(3);
-            EXPECT_TRUE(host->captureFrame(shots() + "/game_shatter.png"));
-            shotShatter = true;
+            const auto& cells = game->crystals().items();
+            const bool falling = std::any_of(cells.begin(), cells.end(), [](Item* item) {
+                return item != nullptr && item->isDropping();
+            });
+            if (falling || !std::filesystem::exists(shots() + "/game_shatter.png")) {
+                EXPECT_TRUE(host->captureFrame(shots() + "/game_shatter.png"));
+            }
+            shotShatter = falling;
         }
     }
     host->stepUntil([&] { return playtest::PlayPupil::ended(); }, 600);
@@ -131,6 +153,8 @@ TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
     EXPECT_GT(rules.timer(), 0);
     EXPECT_GT(PlayerModel::model().getMissionScore(1), 0);
     EXPECT_EQ(HighScoresModel::model().getSubGameScores(1, 1, 1).size(), 1u);
+    EXPECT_FALSE(controller->visible());
+    EXPECT_FALSE(controller->active());
 }
 
 TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
@@ -164,4 +188,28 @@ TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
     EXPECT_EQ(rules.timer(), 0);
     EXPECT_EQ(throws, 8);
     EXPECT_EQ(PlayerModel::model().getMissionScore(0), 0);
+}
+
+TEST_F(RealMissionTest, AShatteringDropsWhatHungFromTheGroup) {
+    // The blue group 4 to 7 and 12 to 14 holds the lilac crystal 20; the throw at 14 passes
+    // far from it.
+    ASSERT_TRUE(MissionsModel::model().loadText(
+        R"({"patterns": {"1": [2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 0, 0, 0, 0, 0, 3, 0,
+                               0]},
+            "levels": [{"pattern": "1", "numberCount": 1, "bubbles": [5, 5, 5],
+                        "stars": [1, 2, 3]}]})",
+        "falls.json"));
+    play(0);
+    ASSERT_TRUE(pupil->waitForQuestion());
+    pupil->throwAt(game->crystals().fieldPosition(*game->crystals().items()[14]));
+    GameModel& rules = GameModel::model();
+    ASSERT_TRUE(host->stepUntil([&] { return rules.score() > 0; }, 120));
+    host->step(4);
+    const auto& cells = game->crystals().items();
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(),
+                            [](Item* item) { return item != nullptr && item->isDropping(); }));
+    host->step(8);  // the leap up is over: it falls past its row again
+    EXPECT_TRUE(host->captureFrame(shots() + "/game_falling.png"));
+    EXPECT_TRUE(game->crystals().items()[20]->isDropping());
+    EXPECT_EQ(rules.score(), 800);  // the blue group and what fell from it
 }
