@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "controller/AppController.h"
+#include "controller/GameController.h"
 #include "engine/controls/Alert.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -11,6 +12,7 @@
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/RecordStore.h"
+#include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
@@ -119,8 +121,12 @@ MenuWorld::MenuWorld(Options options) {
     PlayerModel::model().load();
     HighScoresModel::model().load();
     AppModel& app = AppModel::model();
-    auto fake = std::make_unique<FakeGame>();
-    game = app.setLayer(AppModel::Layer::Game, std::move(fake));
+    if (options.realGame) {
+        PlayEnvironment::instance().host = host.get();
+        app.setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
+    } else {
+        game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());
+    }
     MenuDialogs::setCurrent(&dialogs);
     // Heard before the root controller: the look and the pop-up parent come first.
     Assets::model().suscribe(this);
@@ -138,6 +144,7 @@ MenuWorld::~MenuWorld() {
     eng::PopUpManager::instance().removeAllPopUps();
     eng::PopUpManager::instance().setRoot(nullptr);
     main.reset();
+    PlayEnvironment::instance().host = nullptr;
     host.reset();
     resetAll();
 }

@@ -70,6 +70,8 @@ class MenuWorld : public IModelListener {
         bool web = false;
         bool test = false;  // the test missions files
         std::string makerHost;
+        // The real game layer instead of the fake one.
+        bool realGame = false;
     };
 
     MenuWorld();
@@ -101,7 +103,7 @@ class MenuWorld : public IModelListener {
 
     std::unique_ptr<eng::HeadlessHost> host;
     std::unique_ptr<Main> main;
-    FakeGame* game = nullptr;
+    FakeGame* game = nullptr;  // null with the real game layer
     FakeDialogs dialogs;
     std::string lastTapError;
 
