@@ -128,8 +128,6 @@ MenuWorld::MenuWorld(Options options) {
         game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());
     }
     MenuDialogs::setCurrent(&dialogs);
-    // Heard before the root controller: the look and the pop-up parent come first.
-    Assets::model().suscribe(this);
     main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
     // Main fixes the platform flags; a web build is asked for after it.
     if (options.web) {
@@ -140,7 +138,6 @@ MenuWorld::MenuWorld(Options options) {
 }
 
 MenuWorld::~MenuWorld() {
-    Assets::model().unsuscribe(this);
     eng::PopUpManager::instance().removeAllPopUps();
     eng::PopUpManager::instance().setRoot(nullptr);
     main.reset();
@@ -162,13 +159,6 @@ void MenuWorld::resetAll() {
     Translator::instance().reset();
     eng::Juggler::main().clear();
     eng::RecordStore::setCurrent(nullptr);
-}
-
-void MenuWorld::afterChangeEvent(BaseModel* model, const std::string& key) {
-    if (model == &Assets::model() && key == Assets::LOAD_COMPLETE) {
-        Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
-        eng::PopUpManager::instance().setRoot(&host->stage());
-    }
 }
 
 bool MenuWorld::start() {

@@ -63,7 +63,7 @@ struct FakeGame : eng::DisplayObjectContainer, AppLayer, IModelListener {
 
 // The whole game on the headless host with the real data folder, the real menu layers, a fake
 // game layer and fake dialogs; driven by touches at the real buttons' places.
-class MenuWorld : public IModelListener {
+class MenuWorld {
   public:
     struct Options {
         eng::WindowSize window{425, 320};
@@ -76,7 +76,7 @@ class MenuWorld : public IModelListener {
 
     MenuWorld();
     explicit MenuWorld(Options options);
-    ~MenuWorld() override;
+    ~MenuWorld();
 
     // Steps until the layers are up; false when loading failed.
     bool start();
@@ -106,9 +106,6 @@ class MenuWorld : public IModelListener {
     FakeGame* game = nullptr;  // null with the real game layer
     FakeDialogs dialogs;
     std::string lastTapError;
-
-    void beforeChangeEvent(BaseModel*, const std::string&) override {}
-    void afterChangeEvent(BaseModel* model, const std::string& key) override;
 
   private:
     static void resetAll();
