@@ -2,7 +2,6 @@
 
 #include "controller/UiButtonsController.h"
 #include "controller/UiScreensController.h"
-#include "engine/controls/FocusManager.h"
 #include "model/AppModel.h"
 
 void installMenuLayers(eng::Host& host) {
@@ -13,6 +12,4 @@ void installMenuLayers(eng::Host& host) {
     if (!app.uiButtons()) {
         app.setLayer(AppModel::Layer::UiButtons, std::make_unique<UiButtonsController>(&host));
     }
-    // The name field takes typed text through the focus service.
-    eng::FocusManager::instance().connect(host);
 }

@@ -25,7 +25,11 @@ void MobileAds::request(const std::string& url) {
     }
     std::weak_ptr<void> alive = lifeToken();
     _host->httpGet(url, REQUEST_TIMEOUT_MS, [this, alive](eng::HttpResponse reply) {
-        if (alive.expired() || !reply.ok) {
+        if (alive.expired()) {
+            return;
+        }
+        _replied = true;
+        if (!reply.ok) {
             return;  // no network or a failing server: the frame stays empty
         }
         takeReply(reply.body);

@@ -24,6 +24,8 @@ class MobileAds : public KVBaseView {
     bool takeReply(const std::string& body);
 
     const std::string& link() const { return _link; }
+    // The request has been answered (or has failed).
+    bool replied() const { return _replied; }
     eng::Button& button() const { return *_button; }
 
   private:
@@ -32,4 +34,5 @@ class MobileAds : public KVBaseView {
     eng::Host* _host;
     eng::Button* _button = nullptr;
     std::string _link;
+    bool _replied = false;
 };

@@ -20,7 +20,8 @@ constexpr float PLAY_BOTTOM = 3;
 constexpr float YEAR_GAP = 5;
 constexpr float YEAR_W = 50;
 constexpr float YEAR_H = 15;
-constexpr float YEAR_BOTTOM = 8;
+// Above the logo in the bottom left corner.
+constexpr float YEAR_BOTTOM = 35;
 constexpr float INSTRUCTION_TOP = 58;
 constexpr float TABS_TOP = 74;
 }  // namespace
@@ -56,7 +57,7 @@ void SelectLevel::init() {
     _yearLabel->setWidth(STAGE_W);
     _yearRow = addChild(std::make_unique<eng::DisplayObjectContainer>());
     _yearRow->setY(STAGE_H - YEAR_H - YEAR_BOTTOM);
-    _yearLabel->setY(_yearRow->y() - _yearLabel->height() - 2);
+    _yearLabel->setY(_yearRow->y() - _yearLabel->height() - 1);
 
     _play = addChild(uiIcon("play_btn"));
     rightToNumber(*_play, STAGE_W, PLAY_RIGHT);
@@ -127,6 +128,7 @@ void SelectLevel::show(const std::any& data) {
             _visible.push_back(b);
             _levelOf.push_back(&level);
             b->setLabel(" " + level.title() + " ");
+            fitLabel(*b);
             b->setData(level.id());
             b->setIsToggle(multi);
             b->setSelected(false);

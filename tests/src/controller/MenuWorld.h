@@ -31,7 +31,8 @@ class MenuTopicLogic : public BaseSublevelLogic {
 
 // The generators the menus are tried with: the real ones of addition, subtraction,
 // multiplication and division, and MenuTopicLogic for Roman numerals (one level, 6 of them),
-// multiples and factors (minimum 2, 5 levels) and simplifying fractions (two tabs).
+// multiples and factors (minimum 2, 5 levels, year buttons 1 to 4) and simplifying fractions (two
+// tabs).
 void registerTopics();
 
 // Records what the screens ask of the dialogs.
@@ -62,18 +63,20 @@ struct FakeGame : eng::DisplayObjectContainer, AppLayer, IModelListener {
 
 // The whole game on the headless host with the real data folder, the real menu layers, a fake
 // game layer and fake dialogs; driven by touches at the real buttons' places.
-class MenuWorld : public IModelListener {
+class MenuWorld {
   public:
     struct Options {
         eng::WindowSize window{425, 320};
         bool web = false;
         bool test = false;  // the test missions files
         std::string makerHost;
+        // The real game layer instead of the fake one.
+        bool realGame = false;
     };
 
     MenuWorld();
     explicit MenuWorld(Options options);
-    ~MenuWorld() override;
+    ~MenuWorld();
 
     // Steps until the layers are up; false when loading failed.
     bool start();
@@ -100,12 +103,9 @@ class MenuWorld : public IModelListener {
 
     std::unique_ptr<eng::HeadlessHost> host;
     std::unique_ptr<Main> main;
-    FakeGame* game = nullptr;
+    FakeGame* game = nullptr;  // null with the real game layer
     FakeDialogs dialogs;
     std::string lastTapError;
-
-    void beforeChangeEvent(BaseModel*, const std::string&) override {}
-    void afterChangeEvent(BaseModel* model, const std::string& key) override;
 
   private:
     static void resetAll();
