@@ -16,6 +16,9 @@ void MobileAds::init() {
     centerToNumberH(*_button, float(Settings::getWidth()));
     bottomToNumber(*_button, float(Settings::getHeight()));
     _button->addTriggeredListener([this](eng::Button&) { open(); });
+    // A promotion without text or link would be a blank bar that does nothing when tapped:
+    // it stays hidden until a good reply gives it both.
+    _button->setVisible(false);
     show();
 }
 
@@ -43,6 +46,7 @@ bool MobileAds::takeReply(const std::string& body) {
     }
     _button->setLabel(link->text);
     _link = link->url;
+    _button->setVisible(true);
     return true;
 }
 

@@ -9,7 +9,7 @@ class Host;
 }
 
 // The promotion button at the bottom of the first menu screens: its text and link come from
-// the maker's server once per start; without them it is an empty frame that does nothing.
+// the maker's server once per start; without them it stays hidden.
 class MobileAds : public KVBaseView {
   public:
     static constexpr int REQUEST_TIMEOUT_MS = 10000;

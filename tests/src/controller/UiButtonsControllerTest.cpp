@@ -76,9 +76,9 @@ TEST(TopBarTest, ButtonsOpenTheDialogsAndLeaveToTheMenus) {
     ASSERT_TRUE(world.tap(bar.exitButton())) << world.lastTapError;
     EXPECT_EQ(world.screen(), ScreensModel::ENTRY_SCREEN);
     EXPECT_EQ(world.status(), AppModel::PLAYER_MENU);
-    // Without a host for the promotion nothing was asked and the button does nothing.
+    // Without a host for the promotion nothing was asked, and the empty button stays hidden.
     EXPECT_TRUE(world.host->httpRequests().empty());
-    ASSERT_TRUE(world.tap(bar.promotion().button())) << world.lastTapError;
+    EXPECT_FALSE(bar.promotion().button().visible());
     EXPECT_TRUE(world.host->openedUrls().empty());
 }
 
@@ -195,9 +195,12 @@ TEST(PromotionTest, TheLinkFromTheMakersServerIsShownAndOpenedWhenTapped) {
         ASSERT_TRUE(ads.replied());
         EXPECT_EQ(ads.button().label(), c.label) << c.body;
         EXPECT_EQ(ads.link(), c.link);
-        ASSERT_TRUE(world.tap(ads.button())) << world.lastTapError;
-        EXPECT_EQ(world.host->openedUrls(),
-                  c.link.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.link});
+        // Without a usable reply the promotion stays hidden rather than a blank, dead bar.
+        EXPECT_EQ(ads.button().visible(), !c.link.empty()) << c.body;
+        if (!c.link.empty()) {
+            ASSERT_TRUE(world.tap(ads.button())) << world.lastTapError;
+            EXPECT_EQ(world.host->openedUrls(), std::vector<std::string>{c.link});
+        }
     }
 }
 
