@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <rapidxml/rapidxml.hpp>
 
 #include "DataFolder.h"
@@ -18,6 +19,11 @@ struct Sub {
     std::string name;
     int x, y, w, h;
 };
+
+std::string readText(const std::string& path) {
+    std::vector<unsigned char> b = readFile(path);
+    return std::string(b.begin(), b.end());
+}
 
 std::vector<Sub> readAtlas(const std::string& xmlPath) {
     std::vector<unsigned char> bytes = readFile(xmlPath);
@@ -152,6 +158,83 @@ struct Item {
     int sx, sy, sw, sh;        // source rectangle
 };
 
+// Plays the help timeline at one moment, the way docs/art.md describes it.
+cairo_surface_t* renderHelp(const nlohmann::json& doc, cairo_surface_t* atlas,
+                            const std::map<std::string, Sub>& frames, const SheetFont& font,
+                            double scale, double view, double t) {
+    double W = doc["width"].get<double>(), H = doc["height"].get<double>();
+    cairo_surface_t* out =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * view), int(H * view));
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, view, view);
+    std::string bg = doc["background"].get<std::string>();
+    rgb(cr, uint32_t(std::stoul(bg.substr(1), nullptr, 16)));
+    cairo_paint(cr);
+    for (const auto& layer : doc["layers"]) {
+        const auto& keys = layer["keys"];
+        if (keys.empty() || keys[0]["t"].get<double>() > t)
+            continue;
+        std::map<std::string, double> v = {
+            {"x", 0}, {"y", 0}, {"alpha", 1}, {"scale", 1}, {"rotation", 0}};
+        std::string sprite = layer.value("sprite", "");
+        for (auto& [name, val] : v) {
+            // Last key at or before t that sets it, and the next one after t.
+            const nlohmann::json *before = nullptr, *after = nullptr;
+            for (const auto& k : keys) {
+                if (!k.contains(name))
+                    continue;
+                if (k["t"].get<double>() <= t)
+                    before = &k;
+                else if (!after)
+                    after = &k;
+            }
+            if (before && after) {
+                double t0 = (*before)["t"], t1 = (*after)["t"], a = (*before)[name],
+                       b = (*after)[name];
+                val = a + (b - a) * (t - t0) / (t1 - t0);
+            } else if (before) {
+                val = (*before)[name];
+            } else if (after) {
+                val = (*after)[name];
+            }
+        }
+        for (const auto& k : keys)
+            if (k.contains("sprite") && k["t"].get<double>() <= t)
+                sprite = k["sprite"];
+        double ax = 0.5, ay = 0.5;
+        if (layer.contains("anchor")) {
+            ax = layer["anchor"][0];
+            ay = layer["anchor"][1];
+        }
+        cairo_save(cr);
+        cairo_translate(cr, v["x"], v["y"]);
+        cairo_rotate(cr, v["rotation"] * PI / 180);
+        cairo_scale(cr, v["scale"], v["scale"]);
+        if (layer.contains("text")) {
+            std::u32string text = utf8ToUtf32(layer["text"].get<std::string>());
+            double size = layer["size"].get<double>();
+            double w = font.measure(text, size), h = font.lineHeight * size / font.size;
+            cairo_push_group(cr);
+            cairo_scale(cr, 1 / view, 1 / view);
+            font.draw(cr, text, -w * ax * view, -h * ay * view, size * view, 0xFFFFFF);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, std::clamp(v["alpha"], 0.0, 1.0));
+        } else if (frames.count(sprite)) {
+            const Sub& f = frames.at(sprite);
+            double w = f.w / scale, h = f.h / scale;
+            cairo_translate(cr, -w * ax, -h * ay);
+            cairo_rectangle(cr, 0, 0, w, h);
+            cairo_clip(cr);
+            cairo_scale(cr, 1 / scale, 1 / scale);
+            cairo_set_source_surface(cr, atlas, -f.x, -f.y);
+            cairo_paint_with_alpha(cr, std::clamp(v["alpha"], 0.0, 1.0));
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    return out;
+}
+
 }  // namespace
 
 bool writeContactSheet(const std::string& dir, const std::string& artDir, const std::string& setId,
@@ -202,7 +285,47 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
         pictures.items.push_back({std::string(p) + "_" + setId + ".png", toSurface(img), 0, 0,
                                   img.width(), img.height()});
     }
-    sections.push_back(std::move(pictures));
+    // What the executable carries: drawn here from the same code as the embedded sources.
+    {
+        Fonts fonts = Fonts::load();
+        Palette pal = Palette::load(artDir + "/palette.json");
+        ArtContext ctx{scale, fonts, pal};
+        eng::PixelImage bg = loadingBackground(ctx);
+        pictures.items.push_back(
+            {"built in: loading background", toSurface(bg), 0, 0, bg.width(), bg.height()});
+        sections.push_back(std::move(pictures));
+        Section loading{"built in: loading atlas", {}};
+        for (const Frame& f : loadingFrames(ctx))
+            loading.items.push_back(
+                {f.name, toSurface(f.image), 0, 0, f.image.width(), f.image.height()});
+        sections.push_back(std::move(loading));
+    }
+    // The help animation at moments of its story.
+    {
+        nlohmann::json doc =
+            nlohmann::json::parse(readText(dir + "/help/help.anim"), nullptr, false);
+        std::string base = dir + "/help/help_" + setId;
+        eng::PixelImage img = decodePng(readFile(base + ".png"));
+        SheetFont font;
+        if (doc.is_discarded() || !img.width() ||
+            !font.load(dir + "/fonts/immortal_" + setId + ".png",
+                       dir + "/fonts/immortal_" + setId + ".fnt")) {
+            std::fprintf(stderr, "contact sheet: help animation or font missing\n");
+            return false;
+        }
+        std::map<std::string, Sub> frames;
+        for (const Sub& f : readAtlas(base + ".xml"))
+            frames[f.name] = f;
+        cairo_surface_t* atlas = toSurface(img);
+        Section help{"help/help.anim at 2.0, 3.4, 4.7, 6.0, 8.6, 10.5, 14.5 s", {}};
+        for (double t : {2000, 3400, 4700, 6000, 8600, 10500, 14500}) {
+            cairo_surface_t* f = renderHelp(doc, atlas, frames, font, scale, 2.0, t);
+            int w = cairo_image_surface_get_width(f), h = cairo_image_surface_get_height(f);
+            help.items.push_back({"t = " + std::to_string(int(t)) + " ms", f, 0, 0, w, h});
+        }
+        cairo_surface_destroy(atlas);
+        sections.push_back(std::move(help));
+    }
 
     // Lay out: rows of cells, each frame at view size with its name below.
     const double label = 11, gap = 10;
@@ -221,6 +344,8 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
             double w = it.sw * k, h = it.sh * k;
             if (sec.title == "pictures")
                 w *= 0.5, h *= 0.5;
+            if (sec.title.rfind("help/", 0) == 0)
+                w = it.sw, h = it.sh;
             double cw = std::max(w, labelFont->measure(utf8ToUtf32(it.label), label)) + gap;
             if (x + cw > sheetW - 10 && x > 10) {
                 x = 10;
@@ -235,7 +360,7 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
         places.push_back(std::move(ps));
     }
     double fontsY = y;
-    y += 560;
+    y += (60 + 2 * 3 * (14 + 16 + 20) * 1.25) * view + 80;
 
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, int(y));
     cairo_t* cr = cairo_create(sheet);
@@ -313,13 +438,12 @@ bool writeContactSheet(const std::string& dir, const std::string& artDir, const 
     const char* lines[] = {"Score 12345  Mission 7  shots left 9  1 7 l I | 0O",
                            "3 + 4 = ?  6 × 7  56 ÷ 8  5² 2³  ½ of 14  0.75  25%",
                            "José Zoë Ångström Łukasz Çelik Ñandú Øyvind Şükrü"};
-    for (double sz : {14.0, 16.0, 20.0}) {
-        for (const char* l : lines) {
-            big.draw(cr, utf8ToUtf32(l), 10, fy, sz * view, 0xFFFFFF);
-            plain.draw(cr, utf8ToUtf32(l), 1000, fy, sz * view, 0xFFFFFF);
-            fy += sz * view * 1.25;
-        }
-    }
+    for (const SheetFont* font : {&big, &plain})
+        for (double sz : {14.0, 16.0, 20.0})
+            for (const char* l : lines) {
+                font->draw(cr, utf8ToUtf32(l), 10, fy, sz * view, 0xFFFFFF);
+                fy += sz * view * 1.25;
+            }
     big.draw(cr, utf8ToUtf32("Answer: 7 (balloon, black)"), 10, fy, 12 * view, 0x000000);
     cairo_destroy(cr);
     cairo_surface_flush(sheet);

@@ -1,5 +1,8 @@
 #include "DataFolder.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -24,6 +27,19 @@ const std::vector<ResolutionSet>& resolutionSets() {
 }
 
 namespace {
+// ASSETC_TIMING=1 in the environment prints how long each step takes.
+struct StepTimer {
+    std::string what;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~StepTimer() {
+        static const bool on = std::getenv("ASSETC_TIMING") != nullptr;
+        if (on)
+            std::fprintf(
+                stderr, "assetc: %-40s %6.2f s\n", what.c_str(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+};
+
 using AtlasMaker = std::vector<Frame> (*)(const ArtContext&);
 struct AtlasSource {
     const char* path;
@@ -78,13 +94,15 @@ void buildSet(const BuildOptions& o, const ResolutionSet& set, const Fonts& font
         const FontFace* face;
         double size, outline;
     };
-    for (FontOut f : {FontOut{"immortal", fonts.display.get(), 20, 1.4},
+    for (FontOut f : {FontOut{"immortal", fonts.display.get(), 20, 1.25},
                       FontOut{"calibri", fonts.plain.get(), 20, 0}}) {
         FontBakeSpec spec;
         spec.face = f.face->familyName();
         spec.imageFile = std::string(f.file) + sfx + ".png";
         spec.sizeUnits = f.size;
         spec.outlineUnits = f.outline;
+        spec.fallback = fonts.plainBold.get();
+        StepTimer t{std::string("font ") + f.file + " " + set.id};
         BakedFont baked = bakeFont(*f.face, spec, set.scale, chars);
         writeOrThrow(out + "/fonts/" + f.file + sfx + ".png", encodePng(baked.image));
         writeOrThrow(out + "/fonts/" + f.file + sfx + ".fnt", baked.xml);
@@ -107,6 +125,7 @@ void buildSounds(const BuildOptions& o) {
                           {"gameover", synthGameOver, 96},
                           {"hit", synthHit, 96},
                           {"crash", synthCrash, 96}};
+    StepTimer t{"sounds"};
     for (const Sfx& s : sounds)
         writeOrThrow(o.outDir + "/sound/" + s.name + ".mp3", encodeMp3(s.make(), s.kbps));
 }
@@ -149,8 +168,10 @@ void buildDataFolder(const BuildOptions& o) {
     jobs.push_back(std::async(std::launch::async, [&] { buildSounds(o); }));
     copyJson(o);
     writeOrThrow(o.outDir + "/help/help.anim", helpTimeline().dump(1) + "\n");
-    if (!o.embeddedDir.empty())
+    if (!o.embeddedDir.empty()) {
+        StepTimer t{"embedded"};
         writeEmbeddedAssets(o.embeddedDir, fonts, pal);
+    }
     // Wait for every job, then report the first failure.
     std::string error;
     for (auto& j : jobs) {

@@ -9,10 +9,12 @@ namespace assetc {
 
 Fonts Fonts::load() {
     Fonts f;
-    f.display =
-        FontFace::load("/usr/share/fonts/truetype/andika/Andika-Bold.ttf", "fonts-sil-andika");
+    f.display = FontFace::load("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+                               "fonts-comic-neue");
     f.plain =
         FontFace::load("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", "fonts-sil-andika");
+    f.plainBold =
+        FontFace::load("/usr/share/fonts/truetype/andika/Andika-Bold.ttf", "fonts-sil-andika");
     f.title = FontFace::load("/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
                              "fonts-league-spartan");
     return f;

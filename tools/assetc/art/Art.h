@@ -15,9 +15,10 @@ namespace assetc {
 
 // The fonts the art and the bitmap fonts are drawn from (Debian packages, found by path).
 struct Fonts {
-    std::shared_ptr<const FontFace> display;  // bold, friendly, unmistakable digits
-    std::shared_ptr<const FontFace> plain;    // the same family's regular weight
-    std::shared_ptr<const FontFace> title;    // heavy lettering for the game's title
+    std::shared_ptr<const FontFace> display;    // bold, friendly, unmistakable digits
+    std::shared_ptr<const FontFace> plain;      // plain text: made for young readers
+    std::shared_ptr<const FontFace> title;      // heavy lettering for the game's title
+    std::shared_ptr<const FontFace> plainBold;  // fills letters the display font lacks
     static Fonts load();
 };
 

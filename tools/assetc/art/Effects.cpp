@@ -13,8 +13,8 @@ std::vector<Frame> explosionFrames(const ArtContext& ctx) {
         out.push_back(drawFrame(ctx, frameName("explossion", f), 56, 40, [&, u, f](cairo_t* cr) {
             double cx = 28, cy = 20;
             // Fireball grows quickly, then turns to smoke.
-            double r = 6 + 16 * std::pow(u, 0.45);
-            double fire = std::max(0.0, 1 - u * 1.3);
+            double r = 8 + 14 * std::pow(u, 0.4);
+            double fire = std::max(0.0, 1 - u * 1.5);
             Rng rng(77);
             for (int i = 0; i < 7; ++i) {
                 double a = i * 2 * PI / 7 + rng.range(-0.3, 0.3);
@@ -26,8 +26,11 @@ std::vector<Frame> explosionFrames(const ArtContext& ctx) {
                 cairo_fill(cr);
             }
             if (fire > 0) {
-                starPath(cr, cx, cy, r * 1.05, r * 0.55, 10, f * 0.35);
-                radial(cr, cx, cy, r, 0xfff7c0, 0xff5a14, fire, fire * 0.9);
+                starPath(cr, cx, cy, r * 1.15, r * 0.6, 12, f * 0.35);
+                radial(cr, cx, cy, r * 1.1, 0xffb030, 0xd8301a, fire, fire * 0.85);
+                cairo_fill(cr);
+                starPath(cr, cx, cy, r * 0.85, r * 0.5, 9, -f * 0.3);
+                radial(cr, cx, cy, r * 0.85, 0xfff7c0, 0xff7a1a, fire, fire);
                 cairo_fill(cr);
                 cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * PI);
                 rgb(cr, 0xffffff, fire);

@@ -128,6 +128,35 @@ void rails(cairo_t* cr, const Palette& pal, double y, double w) {
     cairo_stroke(cr);
 }
 
+// A mine cart heaped with gems, standing on the rails at (x, railY).
+void mineCart(cairo_t* cr, const Palette& pal, double x, double railY) {
+    for (int i = 0; i < 9; ++i)
+        drawCrystal(cr, pal, i % 7, x + 12 + (i % 4) * 12 + (i / 4) * 5,
+                    railY - 30 - (i / 4) * 6 + (i % 2) * 2, 0.42);
+    polygon(cr, {{x, railY - 30}, {x + 66, railY - 30}, {x + 60, railY - 7}, {x + 6, railY - 7}});
+    vgradient(cr, railY - 30, railY - 7, lighten(pal.iron, 0.1), darken(pal.iron, 0.45));
+    cairo_fill_preserve(cr);
+    rgb(cr, pal.ink);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    for (double bx : {x + 14.0, x + 33.0, x + 52.0}) {
+        cairo_move_to(cr, bx, railY - 29);
+        cairo_line_to(cr, bx - (bx - x - 33) * 0.1, railY - 8);
+    }
+    rgb(cr, darken(pal.iron, 0.55));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    roundRect(cr, x - 2, railY - 32, 70, 4, 1.5);
+    fillStroke(cr, darken(pal.wood, 0.1), pal.ink, 0.8);
+    for (double wx : {x + 16.0, x + 50.0}) {
+        cairo_arc(cr, wx, railY - 5, 5.5, 0, 2 * PI);
+        fillStroke(cr, darken(pal.iron, 0.5), pal.ink, 1);
+        cairo_arc(cr, wx, railY - 5, 1.8, 0, 2 * PI);
+        rgb(cr, lighten(pal.iron, 0.3));
+        cairo_fill(cr);
+    }
+}
+
 void vignette(cairo_t* cr, double w, double h, double strength) {
     cairo_pattern_t* p =
         cairo_pattern_create_radial(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.62);
@@ -161,7 +190,8 @@ eng::PixelImage menuBackground(const ArtContext& ctx) {
         vgradient(cr, 300, 320, darken(pal.rock, 0.45), darken(pal.rock, 0.7));
         cairo_fill(cr);
         rails(cr, pal, 306, BG_WIDTH);
-        vignette(cr, BG_WIDTH, BG_HEIGHT, 0.55);
+        vignette(cr, BG_WIDTH, BG_HEIGHT, 0.45);
+        mineCart(cr, pal, 432, 306);
     });
 }
 
@@ -172,7 +202,7 @@ eng::PixelImage gameBackground(const ArtContext& ctx) {
         double px = STAGE_X + 6, pw = 321;  // the play area
         // The play area is a deeper, calmer shaft so the crystals stand out.
         cairo_rectangle(cr, px, 0, pw, BG_HEIGHT);
-        vgradient(cr, 0, BG_HEIGHT, darken(pal.caveDeep, 0.1), mix(pal.caveDeep, pal.cave, 0.6));
+        vgradient(cr, 0, BG_HEIGHT, darken(pal.caveDeep, 0.1), mix(pal.caveDeep, pal.wood, 0.22));
         cairo_fill(cr);
         Rng rng(5);
         for (int i = 0; i < 45; ++i) {
@@ -205,27 +235,69 @@ eng::PixelImage gameBackground(const ArtContext& ctx) {
         rgb(cr, pal.ink);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
+        Rng lumps(29);
+        for (int i = 0; i < 40; ++i) {
+            cairo_arc(cr, lumps.range(0, BG_WIDTH), lumps.range(2, 26), lumps.range(3, 9), 0,
+                      2 * PI);
+            rgb(cr, lumps.next() > 0.5 ? lighten(pal.stoneDark, 0.18) : darken(pal.stoneDark, 0.3),
+                0.5);
+            cairo_fill(cr);
+        }
+        for (double x : {20.0, 45.0, 470.0, 500.0, 540.0}) {
+            polygon(cr, {{x - 5, 30}, {x + 5, 30}, {x + 1, 44}});
+            vgradient(cr, 30, 44, pal.stoneDark, darken(pal.stoneDark, 0.4));
+            cairo_fill(cr);
+        }
         beam(cr, pal, px - 10, 24, pw + 20, 9);
-        // The right-hand side: stone wall behind the score, gauge and counter.
+        // The right-hand side: rough-cut stone behind the score, gauge and counter.
         double rx = px + pw + 8;
         cairo_rectangle(cr, rx, 33, BG_WIDTH - rx, BG_HEIGHT - 33);
-        rgb(cr, pal.stoneDark, 0.55);
+        rgb(cr, darken(mix(pal.stone, pal.wood, 0.35), 0.45));
         cairo_fill(cr);
-        for (double y = 40; y < 320; y += 16)
-            for (double x = rx + (int(y / 16) % 2) * 12; x < BG_WIDTH; x += 24) {
-                roundRect(cr, x, y, 22, 14, 3);
-                rgb(cr, mix(pal.stone, pal.stoneDark, 0.5), 0.45);
+        cairo_save(cr);
+        cairo_rectangle(cr, rx, 33, BG_WIDTH - rx, BG_HEIGHT - 33);
+        cairo_clip(cr);
+        Rng stones(17);
+        for (double y = 36; y < 320; y += 15) {
+            double x = rx - stones.range(0, 12);
+            while (x < BG_WIDTH) {
+                double w = stones.range(16, 30);
+                roundRect(cr, x + 1, y + 1, w - 2, 13, 4);
+                uint32_t c = darken(
+                    mix(mix(pal.stone, pal.wood, 0.3), pal.stoneDark, stones.range(0.2, 0.7)), 0.3);
+                vgradient(cr, y, y + 14, lighten(c, 0.08), darken(c, 0.2));
                 cairo_fill(cr);
+                x += w;
             }
+        }
+        cairo_restore(cr);
+        // Warm light of the lantern over the stones.
+        cairo_arc(cr, STAGE_X + 380, 60, 90, 0, 2 * PI);
+        radial(cr, STAGE_X + 380, 60, 90, pal.lamp, pal.lamp, 0.22, 0);
+        cairo_fill(cr);
         gemCluster(cr, pal, 30, 120, 1.1, 0, 0.9);
         gemCluster(cr, pal, 40, 270, 1.0, 4, 1.4);
         gemCluster(cr, pal, 545, 60, 0.9, 1, -0.8);
         gemCluster(cr, pal, 548, 285, 1.0, 2, -1.2);
+        gemCluster(cr, pal, 55, 200, 0.7, 3, 1.1);
+        gemCluster(cr, pal, 20, 45, 0.8, 5, 0.4);
+        gemCluster(cr, pal, 520, 175, 0.7, 6, -1.0);
         lantern(cr, pal, STAGE_X + 380, 36, 0.9);
+        lantern(cr, pal, 35, 60, 0.9);
         // Ground the dwarf stands on.
         cairo_rectangle(cr, 0, 312, BG_WIDTH, 8);
         vgradient(cr, 312, 320, darken(pal.rock, 0.35), darken(pal.rock, 0.7));
         cairo_fill(cr);
+        Rng pebbles(3);
+        for (int i = 0; i < 70; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, pebbles.range(0, BG_WIDTH), pebbles.range(313, 319));
+            cairo_scale(cr, 1, 0.6);
+            cairo_arc(cr, 0, 0, pebbles.range(0.8, 2.2), 0, 2 * PI);
+            cairo_restore(cr);
+            rgb(cr, lighten(pal.rock, pebbles.range(-0.1, 0.25)), 0.8);
+            cairo_fill(cr);
+        }
         vignette(cr, BG_WIDTH, BG_HEIGHT, 0.35);
     });
 }

@@ -16,6 +16,20 @@ void board(cairo_t* cr, const Palette& pal, double x, double y, double w, double
     roundRect(cr, x, y, w, h, r);
     vgradient(cr, y, y + h, lighten(pal.woodDark, 0.18), darken(pal.woodDark, 0.25));
     cairo_fill(cr);
+    // Grain of the planks.
+    Rng grain(uint32_t(w * 7 + h));
+    rgb(cr, darken(pal.woodDark, 0.45), 0.45);
+    cairo_set_line_width(cr, 0.45);
+    for (double gy = y + 4; gy < y + h - 3; gy += 3.2) {
+        double gx = x + grain.range(3, 12);
+        while (gx < x + w - 6) {
+            double len = grain.range(10, 40);
+            cairo_move_to(cr, gx, gy + grain.range(-0.6, 0.6));
+            cairo_line_to(cr, std::min(gx + len, x + w - 4), gy + grain.range(-0.6, 0.6));
+            gx += len + grain.range(4, 14);
+        }
+    }
+    cairo_stroke(cr);
     cairo_pop_group_to_source(cr);
     cairo_new_path(cr);
     cairo_paint_with_alpha(cr, alpha);
@@ -39,12 +53,12 @@ void buttonBase(cairo_t* cr, const Palette& pal, double w, double h, int state, 
     uint32_t top = state == 1   ? lighten(face, 0.35)
                    : state == 2 ? darken(face, 0.15)
                                 : lighten(face, 0.15);
-    uint32_t bottom = state == 2 ? darken(face, 0.4) : darken(face, 0.25);
+    uint32_t bottom = state == 2 ? darken(face, 0.4) : state == 1 ? face : darken(face, 0.25);
     roundRect(cr, 1, 0.8 + dy, w - 2, h - 3, std::min(w, h) * 0.3);
     vgradient(cr, dy, h - 2 + dy, top, bottom);
     cairo_fill_preserve(cr);
-    rgb(cr, state == 1 ? 0xFFFFFF : pal.gold);
-    cairo_set_line_width(cr, 1.5);
+    rgb(cr, state == 1 ? lighten(pal.gold, 0.6) : pal.gold);
+    cairo_set_line_width(cr, state == 1 ? 1.9 : 1.5);
     cairo_stroke_preserve(cr);
     rgb(cr, 0x2a1606);
     cairo_set_line_width(cr, 0.6);

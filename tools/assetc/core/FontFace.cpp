@@ -78,6 +78,19 @@ double FontFace::measure(const std::u32string& text, double size) const {
     return w;
 }
 
+bool FontFace::glyphBox(char32_t cp, double size, double& x0, double& y0, double& x1,
+                        double& y1) const {
+    int a, b, c, d;
+    if (!stbtt_GetCodepointBox(&_info, int(cp), &a, &b, &c, &d))
+        return false;
+    double s = scale(size);
+    x0 = a * s;
+    y0 = b * s;
+    x1 = c * s;
+    y1 = d * s;
+    return true;
+}
+
 void FontFace::glyphPath(cairo_t* cr, char32_t cp, double x, double baseline, double size) const {
     stbtt_vertex* v = nullptr;
     int n = stbtt_GetCodepointShape(&_info, int(cp), &v);

@@ -27,6 +27,8 @@ class FontFace {
     double kerning(char32_t a, char32_t b, double size) const;
     double measure(const std::u32string& text, double size) const;
 
+    // The ink box of a glyph (y upwards from the baseline); false for glyphs without ink.
+    bool glyphBox(char32_t cp, double size, double& x0, double& y0, double& x1, double& y1) const;
     // Appends the outline of one glyph with its origin at (x, baseline).
     void glyphPath(cairo_t* cr, char32_t cp, double x, double baseline, double size) const;
     // Appends a whole line with kerning; returns its advance width.

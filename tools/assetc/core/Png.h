@@ -7,7 +7,8 @@
 
 namespace assetc {
 
-// PNG bytes of a picture; no timestamps or other varying chunks, so equal pixels give equal bytes.
+// PNG bytes of a picture (RGBA, 8 bits); no timestamps or other varying chunks, so equal
+// pixels give equal bytes.
 std::vector<unsigned char> encodePng(const eng::PixelImage& image);
 // Decodes PNG bytes into RGBA; an empty picture when they do not decode.
 eng::PixelImage decodePng(const std::vector<unsigned char>& bytes);

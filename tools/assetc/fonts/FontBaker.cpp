@@ -52,34 +52,44 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
     std::vector<Frame> glyphs;
     BakedFont out;
     for (char32_t c : characters) {
-        if (c != 32 && c != 0xA0 && !font.hasGlyph(c))
-            continue;
+        const FontFace* src = &font;
+        if (!font.hasGlyph(c) && c != 32 && c != 0xA0) {
+            if (!spec.fallback || !spec.fallback->hasGlyph(c))
+                continue;
+            src = spec.fallback;
+        }
         out.characters.push_back(c);
-        // Draw the glyph on a scratch surface larger than any glyph, then crop to its ink.
-        int box = int(std::ceil(px * 2.2)) + 2 * pad;
-        Canvas canvas(box, box, 1);
+        // Draw the glyph on a surface just larger than its ink box, then crop to the ink.
+        double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        if (!src->glyphBox(c, px, bx0, by0, bx1, by1)) {
+            metrics[c] = {0, 0, int(std::lround(src->advance(c, px)))};
+            continue;
+        }
+        int bw = int(std::ceil(bx1 - bx0)) + 2 * pad + 4,
+            bh = int(std::ceil(by1 - by0)) + 2 * pad + 4;
+        Canvas canvas(bw, bh, 1);
         cairo_t* cr = canvas.cr();
-        double ox = pad + px * 0.4, baseline = pad + px * 1.1;
+        double ox = std::floor(pad + 2 - bx0), baseline = std::floor(pad + 2 + by1);
         cairo_new_path(cr);
-        font.glyphPath(cr, c, ox, baseline, px);
+        src->glyphPath(cr, c, ox, baseline, px);
         if (outline > 0) {
-            rgb(cr, spec.outlineColour);
+            rgb(cr, spec.outlineColour, spec.outlineAlpha);
             cairo_set_line_width(cr, outline * 2);
             cairo_stroke_preserve(cr);
         }
         rgb(cr, 0xFFFFFF);
         cairo_fill(cr);
         eng::PixelImage full = canvas.toImage();
-        int x0 = box, y0 = box, x1 = -1, y1 = -1;
-        for (int y = 0; y < box; ++y)
-            for (int x = 0; x < box; ++x)
+        int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
                 if (full.alphaAt(x, y)) {
                     x0 = std::min(x0, x);
                     y0 = std::min(y0, y);
                     x1 = std::max(x1, x);
                     y1 = std::max(y1, y);
                 }
-        Metrics m{0, 0, int(std::lround(font.advance(c, px)))};
+        Metrics m{0, 0, int(std::lround(src->advance(c, px)))};
         if (x1 >= 0) {
             eng::PixelImage crop(x1 - x0 + 1, y1 - y0 + 1);
             for (int y = y0; y <= y1; ++y)

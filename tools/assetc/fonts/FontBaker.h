@@ -14,6 +14,9 @@ struct FontBakeSpec {
     double sizeUnits = 20;    // glyph height in logical units; pixels = units x scale
     double outlineUnits = 0;  // dark rim around white glyphs (0: none)
     uint32_t outlineColour = 0x1a0e06;
+    double outlineAlpha = 0.85;
+    // Glyphs the font lacks come from here (same pixel size), so typed names never lose letters.
+    const FontFace* fallback = nullptr;
 };
 
 struct BakedFont {
@@ -28,7 +31,7 @@ std::vector<char32_t> gameCharacterSet();
 
 // Bakes white glyphs (optionally with a dark outline, which the engine's tint leaves dark) at
 // sizeUnits x scale pixels, packed into one page, with kerning pairs of the printable ASCII range.
-// Characters the font lacks are left out.
+// Characters neither the font nor its fallback has are left out.
 BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
                    const std::vector<char32_t>& characters);
 

@@ -41,3 +41,36 @@ std::vector<unsigned char> encodeMp3(const Pcm& pcm, int kbps) {
 }
 
 }  // namespace assetc
+
+namespace assetc {
+
+Pcm decodeMp3(const std::vector<unsigned char>& bytes) {
+    Pcm out;
+    hip_t hip = hip_decode_init();
+    if (!hip)
+        return out;
+    std::vector<short> left(4608), right(4608);
+    mp3data_struct info{};
+    const size_t chunk = 512;
+    for (size_t i = 0; i <= bytes.size(); i += chunk) {
+        size_t n = i < bytes.size() ? std::min(chunk, bytes.size() - i) : 0;
+        unsigned char* p = const_cast<unsigned char*>(bytes.data() + i);
+        // One frame per call; calls with no new bytes drain what is buffered.
+        int got = hip_decode1_headers(hip, p, n, left.data(), right.data(), &info);
+        while (got > 0) {
+            for (int k = 0; k < got; ++k)
+                out.samples.push_back(info.stereo == 2
+                                          ? (left[size_t(k)] + right[size_t(k)]) / 65536.0f
+                                          : left[size_t(k)] / 32768.0f);
+            got = hip_decode1_headers(hip, p, 0, left.data(), right.data(), &info);
+        }
+        if (got < 0)
+            break;
+    }
+    if (info.samplerate > 0)
+        out.rate = info.samplerate;
+    hip_decode_exit(hip);
+    return out;
+}
+
+}  // namespace assetc

@@ -226,7 +226,7 @@ Pcm synthGameOver() {
         tone(m, t, len[i], noteFreq(notes[i]) / 2, 0.25, Voice::Bass);
         t += len[i];
     }
-    normalise(p, 0.75f);
+    normalise(p, 0.55f);  // a held pad: quieter peak, same loudness as the others
     return p;
 }
 

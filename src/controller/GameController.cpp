@@ -1,0 +1,115 @@
+#include "controller/GameController.h"
+
+#include <memory>
+
+#include "engine/platform/Host.h"
+#include "game/Game.h"
+#include "game/PlayEnvironment.h"
+#include "model/AppModel.h"
+#include "model/GameModel.h"
+#include "model/MissionsModel.h"
+#include "model/PlayerModel.h"
+#include "views/game/GameBG.h"
+#include "views/game/LoadingBanner.h"
+#include "views/game/Thermometer.h"
+
+GameController::GameController() {
+    setVisible(false);
+}
+
+GameController::~GameController() {
+    if (_initialised) {
+        _gameModel->unsuscribe(this);
+        _playerModel->unsuscribe(this);
+        _gameModel->unsuscribe(_bg);
+        _gameModel->unsuscribe(_thermometer);
+    }
+    if (_prepareTimer != 0) {
+        if (eng::Host* host = PlayEnvironment::instance().host) {
+            host->clearTimeout(_prepareTimer);
+        }
+    }
+}
+
+void GameController::init() {
+    if (_initialised) {
+        return;
+    }
+    _initialised = true;
+    _gameModel = &GameModel::model();
+    _playerModel = &PlayerModel::model();
+    PlayEnvironment::instance().useAssets();
+
+    _game = addChildAt(std::make_unique<Game>(), 0);
+    _game->init();
+    _thermometer = addView("thermometer", BaseView::create<Thermometer>());
+    _bg = addView("bg", BaseView::create<GameBG>(), 0);
+    showView("thermometer");
+    showView("bg");
+    _loadingBanner = addChild(BaseView::create<LoadingBanner>());
+
+    _playerModel->suscribe(this);
+    _gameModel->suscribe(this);
+    _gameModel->suscribe(_bg);
+    _gameModel->suscribe(_thermometer);
+}
+
+void GameController::setActive(bool active) {
+    if (active == _active) {
+        return;
+    }
+    _active = active;
+    _gameModel->setStatus(active ? GameModel::PREPARE : GameModel::QUIT);
+}
+
+void GameController::afterChangeEvent(BaseModel* model, const std::string& key) {
+    if (model == _playerModel && key == "subgame") {
+        _gameModel->setSubGame(AppModel::model().getSubgameById(_playerModel->subGameTypeId()));
+        MissionsModel::model().refreshMissionsData();
+    } else if (model == _gameModel && key == "status") {
+        onStatus(_gameModel->status());
+    }
+}
+
+void GameController::onStatus(int32_t status) {
+    switch (status) {
+        case GameModel::COMPLETE:
+        case GameModel::LOST:
+        case GameModel::QUIT:
+            _game->stopGame();
+            setVisible(false);
+            _active = false;
+            break;
+        case GameModel::PAUSE:
+            _game->stopGame();
+            break;
+        case GameModel::START:
+            setVisible(true);
+            _game->setVisible(true);
+            showView("thermometer");
+            _game->startGame();
+            break;
+        case GameModel::PREPARE: {
+            setVisible(true);
+            _game->setVisible(false);
+            hideView("thermometer");
+            setChildIndex(_loadingBanner, numChildren() - 1);
+            _loadingBanner->show();
+            if (eng::Host* host = PlayEnvironment::instance().host) {
+                if (_prepareTimer != 0) {
+                    host->clearTimeout(_prepareTimer);
+                }
+                _prepareTimer = host->setTimeout(PREPARE_DELAY_MS, [this] {
+                    _prepareTimer = 0;
+                    _game->prepareMission();
+                });
+            }
+            break;
+        }
+        case GameModel::CONTINUE:
+            _game->continueGame();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "controller/AppLayer.h"
+#include "engine/platform/TimerQueue.h"
+#include "mvc/BaseController.h"
+
+class Game;
+class GameBG;
+class GameModel;
+class LoadingBanner;
+class PlayerModel;
+class Thermometer;
+
+// The game layer: turns each mission status into a change of the game screen and prepares,
+// starts, stops and continues the game area.
+class GameController : public BaseController, public AppLayer {
+  public:
+    static constexpr double PREPARE_DELAY_MS = 70;
+
+    GameController();
+    ~GameController() override;
+
+    void init() override;
+    bool active() const override { return _active; }
+    void setActive(bool active) override;
+
+    void afterChangeEvent(BaseModel* model, const std::string& key) override;
+
+    Game& game() const { return *_game; }
+    Thermometer& thermometer() const { return *_thermometer; }
+    GameBG& display() const { return *_bg; }
+    LoadingBanner& loadingBanner() const { return *_loadingBanner; }
+
+  private:
+    void onStatus(int32_t status);
+
+    GameModel* _gameModel = nullptr;
+    PlayerModel* _playerModel = nullptr;
+    bool _active = false;
+    Game* _game = nullptr;
+    Thermometer* _thermometer = nullptr;
+    GameBG* _bg = nullptr;
+    LoadingBanner* _loadingBanner = nullptr;
+    eng::TimerId _prepareTimer = 0;
+    bool _initialised = false;
+};

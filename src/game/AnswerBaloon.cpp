@@ -1,0 +1,67 @@
+#include "game/AnswerBaloon.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/platform/Host.h"
+#include "game/CrystalTextures.h"
+#include "game/PlayEnvironment.h"
+#include "general/Settings.h"
+
+AnswerBaloon::AnswerBaloon() {
+    setTouchable(false);
+}
+
+AnswerBaloon::~AnswerBaloon() {
+    cancelHide();
+}
+
+void AnswerBaloon::init() {
+    if (_bg != nullptr) {
+        return;
+    }
+    const float f = float(Settings::texturesScaleFactor);
+    auto bg = std::make_unique<eng::Scale9Image>(
+        CrystalTextures::instance().getTexture("answer_baloon0000"),
+        eng::Rect{10 * f, 12 * f, 60 * f, 1 * f}, PlayEnvironment::pictureScale());
+    bg->setSize(MIN_WIDTH, HEIGHT);
+    _bg = addChild(std::move(bg));
+    auto label =
+        std::make_unique<eng::TextField>(0, 0, "", "DesignosaurBM", 12, eng::Color{0, 0, 0, 255});
+    label->setAutoSize(eng::AutoSize::Both);
+    label->setWordWrap(false);
+    label->setY(2);
+    _label = addChild(std::move(label));
+}
+
+void AnswerBaloon::cancelHide() {
+    if (_autoHideTimeout != 0) {
+        if (eng::Host* host = PlayEnvironment::instance().host) {
+            host->clearTimeout(_autoHideTimeout);
+        }
+        _autoHideTimeout = 0;
+    }
+}
+
+void AnswerBaloon::setText(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    init();
+    _label->setScale(1);
+    _label->setText(text);
+    if (_label->width() > AREA_WIDTH) {
+        _label->setScale(AREA_WIDTH / _label->boxWidth());
+    }
+    _bg->setSize(std::max(_label->width() + 20, MIN_WIDTH), HEIGHT);
+    setX((AREA_WIDTH - _bg->width()) / 2);
+    _label->setX((_bg->width() - _label->width()) / 2);
+    show();
+    cancelHide();
+    if (eng::Host* host = PlayEnvironment::instance().host) {
+        _autoHideTimeout = host->setTimeout(SHOW_MS, [this] {
+            _autoHideTimeout = 0;
+            hide();
+        });
+    }
+}

@@ -1,0 +1,26 @@
+#include "game/CrystalAnimation.h"
+
+#include "game/PlayEnvironment.h"
+
+CrystalAnimation::CrystalAnimation(std::vector<std::shared_ptr<eng::Texture>> frames,
+                                   std::string textureName)
+    : eng::MovieClip(std::move(frames)), _textureName(std::move(textureName)) {
+    stop();
+    setScale(PlayEnvironment::pictureScale());
+    setTouchable(false);
+}
+
+void CrystalAnimation::forwardAnimation() {
+    if (numFrames() == 0) {
+        return;
+    }
+    setCurrentFrame(currentFrame() >= numFrames() - 1 ? 0 : currentFrame() + 1);
+}
+
+bool CrystalAnimation::isAnimationCompleted() {
+    return currentFrame() >= numFrames() - 1;
+}
+
+void CrystalAnimation::resetAnimation() {
+    setCurrentFrame(0);
+}

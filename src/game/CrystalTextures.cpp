@@ -1,0 +1,89 @@
+#include "game/CrystalTextures.h"
+
+#include <cmath>
+
+#include "game/CrystalAnimation.h"
+
+CrystalTextures& CrystalTextures::instance() {
+    static CrystalTextures textures;
+    return textures;
+}
+
+void CrystalTextures::setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, const Bitmaps* bitmaps) {
+    clear();
+    _atlas = std::move(atlas);
+    _bitmaps = bitmaps;
+}
+
+void CrystalTextures::clear() {
+    _textures.clear();
+    _masks.clear();
+    _crystalAnimations.clear();
+    _atlas.reset();
+    _bitmaps = nullptr;
+}
+
+std::shared_ptr<eng::Texture> CrystalTextures::getTexture(const std::string& name) {
+    auto found = _textures.find(name);
+    if (found != _textures.end()) {
+        return found->second;
+    }
+    std::shared_ptr<eng::Texture> texture = _atlas ? _atlas->getTexture(name) : nullptr;
+    if (texture) {
+        _textures.emplace(name, texture);
+    }
+    return texture;
+}
+
+const eng::PixelImage* CrystalTextures::getTextureBitmap(const std::string& name) const {
+    if (!_bitmaps) {
+        return nullptr;
+    }
+    auto found = _bitmaps->find(name);
+    return found == _bitmaps->end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<const eng::PixelMask> CrystalTextures::getMask(const std::string& name, float width,
+                                                               float height) {
+    auto key = std::make_tuple(name, int(std::lround(width * 16)), int(std::lround(height * 16)));
+    auto found = _masks.find(key);
+    if (found != _masks.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const eng::PixelMask> mask;
+    if (const eng::PixelImage* bitmap = getTextureBitmap(name)) {
+        mask = std::make_shared<eng::PixelMask>(eng::PixelMask::fromImage(*bitmap, width, height));
+    } else if (auto texture = getTexture(name)) {
+        mask =
+            std::make_shared<eng::PixelMask>(eng::PixelMask::fromTexture(*texture, width, height));
+    } else {
+        mask = std::make_shared<eng::PixelMask>();
+    }
+    _masks.emplace(std::move(key), mask);
+    return mask;
+}
+
+std::unique_ptr<CrystalAnimation> CrystalTextures::getCrystalAnimation(
+    const std::string& name, const eng::TextureAtlas* atlas) {
+    auto pool = _crystalAnimations.find(name);
+    if (pool != _crystalAnimations.end() && !pool->second.empty()) {
+        std::unique_ptr<CrystalAnimation> animation = std::move(pool->second.back());
+        pool->second.pop_back();
+        return animation;
+    }
+    const eng::TextureAtlas* source = atlas ? atlas : _atlas.get();
+    std::vector<std::shared_ptr<eng::Texture>> frames;
+    if (source) {
+        frames = source->getTextures(name);
+    }
+    ++_animationsMade;
+    return std::make_unique<CrystalAnimation>(std::move(frames), name);
+}
+
+void CrystalTextures::returnCrystalAnimation(std::unique_ptr<CrystalAnimation> animation) {
+    if (!animation) {
+        return;
+    }
+    std::string name = animation->textureName();
+    _crystalAnimations[name].push_back(std::move(animation));
+}

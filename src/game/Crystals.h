@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "game/CrystalAnimation.h"
+#include "game/IAnimatableElement.h"
+#include "game/Item.h"
+#include "subgameslogic/BaseSublevelLogic.h"
+
+class GameModel;
+
+// The wall of items hanging from the mine ceiling: lays out a mission's pattern with values,
+// finds what the pickaxe can hit, shatters, blasts and drops items, moves the ceiling as the
+// wall shrinks, and applies streak rewards and penalties.
+class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
+  public:
+    static constexpr int32_t ITEMS_IN_FIRST_ROW = 8;
+    static constexpr int32_t BLAST_SLOTS = 75;
+    static constexpr float WIDTH = 321;
+    static constexpr float HEIGHT = 287;
+    static constexpr float CEILING_SPEED = 10;
+    static constexpr size_t ROUTE_LIMIT = 6;
+    static constexpr size_t OBSTACLE_CANDIDATES = 21;
+    static constexpr int CONVERSION_PICKS = 101;
+
+    Crystals();
+
+    void init();
+    void startMission();
+
+    ValueSet& possibleValues() { return _possibleValues; }
+    const std::vector<const ValueData*>& availableValues() const { return _availableValues; }
+    const std::vector<Item*>& shootableCrystals() const { return _shootableCrystals; }
+    const std::vector<Item*>& items() const { return _items; }
+
+    // The field's vertical offset (0 or negative).
+    float offset() const { return _itemsHold->y(); }
+    float ceilTarget() const { return _ceilTarget; }
+    bool animatingCeil() const { return _animatingCeil; }
+    // The first cell whose row lies below the ceiling.
+    int32_t firstVisibleCell() const;
+    // An item's centre in the field's coordinates.
+    eng::Point fieldPosition(const Item& item) const;
+
+    const ValueList& getShootableValues(float x, float y, float radius);
+    std::vector<Item*>& getItemsOnRoute(float x, float y, float vx, float vy, float radius,
+                                        std::vector<Item*>& out);
+    static float getAlignRotationRad(float x, float y, float ox = 0, float oy = 0);
+
+    void explodeItem(const std::vector<Item*>& items, bool withSameKind = false);
+    void convertRandomCrystalTo(int32_t mark);
+    void addRandomObstacle(int32_t mark);
+
+    // Adds an item with that cell code (0 adds nothing).
+    void addItem(int32_t code, int32_t id);
+    void removeItem(Item* item);
+    void animateCeiling();
+
+    void forwardAnimation() override;
+    bool isAnimationCompleted() override;
+    void resetAnimation() override {}
+
+    // What shows the breaking and blast animations (tests and screenshots).
+    const eng::DisplayObjectContainer& animHold() const { return *_animHold; }
+    const eng::DisplayObjectContainer& explossionsHold() const { return *_explossionsHold; }
+    size_t runningCount() const { return _animations.size(); }
+
+  private:
+    enum class Running { Breaking, Blast, Falling };
+    struct Entry {
+        Running type;
+        IAnimatableElement* element;
+        int32_t slot;
+    };
+
+    void itemsOnRouteAngle(float x, float y, float angle, float radius, std::vector<Item*>& out);
+    Item* nearestOf(const std::vector<Item*>& candidates, float x, float y) const;
+    bool listed(const std::vector<Item*>& list, const Item* item) const;
+    void collectSameKind(Item* from);
+    void collectAttached(Item* from);
+    Item* itemAt(int32_t id) const;
+    bool isFreeCell(int32_t id) const;
+    void explodeBombs();
+    void dropFloatingItems();
+    void takeOff(const Entry& entry);
+    void trimTable();
+
+    GameModel* _gameModel = nullptr;
+    ValueSet _possibleValues;
+    bool _animatingCeil = false;
+    float _ceilTarget = 0;
+    std::vector<Item*> _items;
+    std::vector<std::unique_ptr<Item>> _itemPool;
+    eng::DisplayObjectContainer* _itemsHold = nullptr;
+    eng::DisplayObjectContainer* _animHold = nullptr;
+    std::vector<Item*> _attachedItems;
+    std::vector<Item*> _bombs;
+    std::vector<const ValueData*> _availableValues;
+    std::vector<Entry> _animations;
+    ValueList _shootableValues;
+    std::vector<Item*> _shootableCrystals;
+    eng::DisplayObjectContainer* _explossionsHold = nullptr;
+    std::vector<CrystalAnimation*> _explossions;
+    // Blasts not on display are kept here; the blast container owns the others.
+    std::vector<std::unique_ptr<CrystalAnimation>> _idleExplossions;
+
+    // Work lists, kept to avoid allocating during play.
+    std::vector<Item*> _candidates;
+    std::vector<Item*> _victims;
+    std::vector<int32_t> _slots;
+    std::vector<int32_t> _ids;
+    std::vector<int32_t> _freeIds;
+};

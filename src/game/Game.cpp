@@ -1,0 +1,325 @@
+#include "game/Game.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/platform/Host.h"
+#include "game/PlayEnvironment.h"
+#include "general/Settings.h"
+#include "model/GameModel.h"
+#include "model/HighScoresModel.h"
+#include "model/PlayerModel.h"
+
+namespace {
+
+Game* gCurrent = nullptr;
+
+}  // namespace
+
+Game::Game() {
+    gCurrent = this;
+    _crystals = addChild(std::make_unique<Crystals>());
+    _bullet = addChild(std::make_unique<Bullet>());
+}
+
+Game::~Game() {
+    stopGame();
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+Game* Game::game() {
+    return gCurrent;
+}
+
+void Game::init() {
+    if (_initialised) {
+        return;
+    }
+    _initialised = true;
+    _gameModel = &GameModel::model();
+    PlayEnvironment::instance().useAssets();
+    _frameRate = std::max(1, PlayEnvironment::instance().frameRate);
+    _gameWidth = float(_gameModel->rightWallX() - _gameModel->leftWallX());
+    setPosition(float(_gameModel->leftWallX()), float(_gameModel->ceilY()));
+
+    const float areaHeight = float(Settings::getHeight() - _gameModel->ceilY());
+    auto surface = std::make_unique<eng::ColorRect>(_gameWidth, areaHeight);
+    surface->setAlpha(0.01f);
+    _dwarf = addChild(std::make_unique<Dwarf>());
+    _dwarf->setPosition(DWARF_X, DWARF_Y);
+    _answerBaloon = addChild(BaseView::create<AnswerBaloon>());
+    _answerBaloon->setY(BALOON_Y);
+    _aimWidget = addChild(std::make_unique<AimWidget>());
+    _mouseReact = addChild(std::move(surface));
+    setTouchSurface(false);
+
+    _crystals->init();
+    _bullet->init();
+    _bullet->reset();
+    _aimWidget->init();
+    _aimWidget->setPosition(_gameWidth / 2, areaHeight - ARROW_MARGIN);
+    _bullet->setPosition(_aimWidget->x(), _aimWidget->y());
+    _mouseReact->addTouchListener([this](eng::TouchEvent& event) { onTouch(event); });
+}
+
+void Game::setTouchSurface(bool on) {
+    _mouseReact->setTouchable(on);
+}
+
+void Game::prepareMission() {
+    if (!_runningAnimations.empty()) {
+        for (IAnimatableElement* element : _runningAnimations) {
+            element->resetAnimation();
+        }
+        _runningAnimations.clear();
+    }
+    _shooting = false;
+    setTouchSurface(false);
+    _aimWidget->setVisible(false);
+    _bullet->reset();
+    _bullet->setPosition(_aimWidget->x(), _aimWidget->y());
+
+    PlayerModel& player = PlayerModel::model();
+    _gameModel->startGame(player.getDifficutly());
+    if (SubGame* topic = _gameModel->subGame()) {
+        topic->getPossibleAnswers(_crystals->possibleValues(), _gameModel->getNumberCount());
+    } else {
+        _crystals->possibleValues().clear();
+    }
+    _crystals->startMission();
+    _dwarf->reset();
+    _status = 0;
+}
+
+void Game::startGame() {
+    _status = STATUS_PLAYING;
+    _loopCount = 0;
+    _runningAnimations.push_back(_crystals);
+    PlayerModel::model().setLastMissionPlayed(_gameModel->missionId());
+    continueGame();
+}
+
+void Game::stopGame() {
+    if (_frameCallback != 0) {
+        if (eng::Host* host = PlayEnvironment::instance().host) {
+            host->removeFrameCallback(_frameCallback);
+        }
+        _frameCallback = 0;
+    }
+}
+
+void Game::continueGame() {
+    eng::Host* host = PlayEnvironment::instance().host;
+    if (_frameCallback != 0 || host == nullptr) {
+        return;
+    }
+    _frameCallback = host->addFrameCallback([this] { gameLoop(); });
+}
+
+void Game::onTouch(eng::TouchEvent& event) {
+    if (_shooting || !takesTouches()) {
+        return;
+    }
+    const eng::Point local = event.getLocation(this);
+    const eng::Point point{local.x - _aimWidget->x(), local.y - _aimWidget->y()};
+    switch (event.phase()) {
+        case eng::TouchPhase::Began:
+        case eng::TouchPhase::Moved:
+            _touch = event.touchId();
+            aim(point);
+            break;
+        case eng::TouchPhase::Ended:
+            aim(point);
+            shoot();
+            _touch = -1;
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::aim(eng::Point point) {
+    if (point.y > -MIN_AIM_RISE) {
+        point.y = -MIN_AIM_RISE;
+    }
+    _touchPoint = point;
+    _aimWidget->aimAt(point);
+    _dwarf->aimAt(point);
+}
+
+void Game::shoot() {
+    _aimWidget->setVisible(false);
+    _shooting = true;
+    setTouchSurface(false);
+    _runningAnimations.push_back(_dwarf);
+    _bullet->setSpeed(_touchPoint);
+    _gameModel->addTimerBullet();
+    computeRoute();
+}
+
+void Game::computeRoute() {
+    _crystals->getItemsOnRoute(_bullet->x(), _bullet->y(), _bullet->speed().x, _bullet->speed().y,
+                               float(_bullet->radius()), _itemsOnRoute);
+}
+
+void Game::gameLoop() {
+    ++_loopCount;
+    if (_loopCount % _frameRate == 0) {
+        _gameModel->addTimerSecond();
+    }
+    if (!_runningAnimations.empty()) {
+        for (size_t i = _runningAnimations.size(); i-- > 0;) {
+            IAnimatableElement* element = _runningAnimations[i];
+            if (element->isAnimationCompleted()) {
+                _runningAnimations.erase(_runningAnimations.begin() + std::ptrdiff_t(i));
+            } else {
+                element->forwardAnimation();
+            }
+        }
+        if (_runningAnimations.empty()) {
+            if (_status == STATUS_LOST) {
+                gameLost();
+            } else if (_status == STATUS_WON) {
+                gameCompleted();
+            } else if (!_shooting) {
+                prepareNextBullet();
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < Settings::collisionIterations; ++i) {
+        if (!subStep()) {
+            return;
+        }
+    }
+}
+
+// One sub-step of the flight; false when the frame's work has ended.
+bool Game::subStep() {
+    _collisionObjects.clear();
+    _explodeObjects.clear();
+    if (!_bullet->move()) {
+        return false;
+    }
+    _shooting = false;
+
+    bool touched = false;
+    for (Item* item : _itemsOnRoute) {
+        if (item->testCollision(*_bullet)) {
+            touched = true;
+            break;
+        }
+    }
+    if (touched) {
+        for (Item* item : _itemsOnRoute) {
+            if (item->testBoundsCollision(*_bullet)) {
+                _collisionObjects.push_back(item);
+            }
+        }
+    }
+    if (!_collisionObjects.empty()) {
+        for (size_t i = _collisionObjects.size(); i-- > 0;) {
+            Item* item = _collisionObjects[i];
+            if (_gameModel->testAnswer(item->value(), item->isBomb())) {
+                _explodeObjects.push_back(item);
+            }
+        }
+        if (!_explodeObjects.empty()) {
+            _gameModel->addStreak(1);
+            _crystals->explodeItem(_explodeObjects, true);
+            _bullet->setAnimationSuccess(1);
+            _runningAnimations.push_back(_bullet);
+            _runningAnimations.push_back(_crystals);
+        } else {
+            _gameModel->addStreak(-1);
+            _bullet->setAnimationSuccess(0);
+            _bullet->resetAnimation();
+            _runningAnimations.push_back(_bullet);
+            SubGame* topic = _gameModel->subGame();
+            for (Item* crystal : _crystals->shootableCrystals()) {
+                crystal->highlight(false);
+                const ValueData* value = crystal->value();
+                if (topic != nullptr && value != nullptr &&
+                    topic->testAnswer(_gameModel->question(), *value)) {
+                    crystal->highlight(true, true, 2);
+                }
+            }
+            if (topic != nullptr) {
+                _answerBaloon->setText(topic->getCorrectAnswerText(_gameModel->question()));
+            }
+            _runningAnimations.push_back(_answerBaloon);
+            for (Item* item : _collisionObjects) {
+                if (item->kind() > 0) {
+                    item->highlight(true, true);
+                }
+            }
+        }
+        return false;
+    }
+
+    const float r = float(_bullet->radius());
+    // Bounce only while heading into the wall, so a pickaxe that went deep into it on a
+    // shallow line cannot turn back and forth there.
+    const bool intoLeft = _bullet->x() - r <= 0 && _bullet->speed().x < 0;
+    const bool intoRight = _bullet->x() + r >= _gameWidth && _bullet->speed().x > 0;
+    if (intoLeft || intoRight) {
+        _bullet->bounceInWall();
+        computeRoute();
+    }
+    if (_bullet->y() + r <= 0) {
+        _gameModel->testAnswer();
+        prepareNextBullet();
+        return false;
+    }
+    return true;
+}
+
+void Game::prepareNextBullet() {
+    const int32_t mark = _gameModel->streakMark();
+    bool ended = false;
+    if (mark > 0) {
+        _crystals->convertRandomCrystalTo(mark);
+    } else if (mark < -2) {
+        gameEnd(STATUS_LOST);
+        ended = true;
+    } else if (mark < 0) {
+        _crystals->addRandomObstacle(mark);
+    }
+    _bullet->reset();
+    _bullet->setPosition(_aimWidget->x(), _aimWidget->y());
+    if (ended) {
+        return;
+    }
+    if (_crystals->availableValues().empty()) {
+        gameEnd(STATUS_WON);
+    } else if (_gameModel->timer() == 0) {
+        gameEnd(STATUS_LOST);
+    } else {
+        _gameModel->newQuestion(
+            _crystals->getShootableValues(_bullet->x(), _bullet->y(), float(_bullet->radius())));
+        setTouchSurface(true);
+    }
+}
+
+void Game::gameEnd(int32_t status) {
+    _status = status;
+    _dwarf->endMission(status);
+    _runningAnimations.push_back(_dwarf);
+}
+
+void Game::gameCompleted() {
+    _gameModel->addScore(double(_gameModel->timer()) * BONUS_PER_COUNT);
+    PlayerModel& player = PlayerModel::model();
+    const double score = _gameModel->score();
+    HighScoresModel::model().addScore(
+        player.userName(), player.displayName(), player.subGameTypeId(), _gameModel->missionId(),
+        _gameModel->difficulty(), player.getLevels().value_or(std::vector<int32_t>{}), score);
+    player.setGameProgress(_gameModel->missionId(), int64_t(score), _gameModel->stars());
+    _gameModel->setStatus(GameModel::COMPLETE);
+}
+
+void Game::gameLost() {
+    _gameModel->setStatus(GameModel::LOST);
+}

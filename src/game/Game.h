@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/display/ColorRect.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/TouchEvent.h"
+#include "engine/geom/Geom.h"
+#include "engine/platform/FrameLoop.h"
+#include "game/AimWidget.h"
+#include "game/AnswerBaloon.h"
+#include "game/Bullet.h"
+#include "game/Crystals.h"
+#include "game/Dwarf.h"
+#include "game/IAnimatableElement.h"
+
+class GameModel;
+
+// The game area: the wall, the pickaxe, the dwarf, the balloon, the arrow and a touch surface,
+// and the per-frame loop that plays a mission on them.
+class Game : public eng::DisplayObjectContainer {
+  public:
+    static constexpr int32_t STATUS_PLAYING = 1;
+    static constexpr int32_t STATUS_WON = 2;
+    static constexpr int32_t STATUS_LOST = 3;
+    static constexpr float MIN_AIM_RISE = 20;
+    static constexpr float ARROW_MARGIN = 35;
+    static constexpr float DWARF_X = 129;
+    static constexpr float DWARF_Y = 239;
+    static constexpr float BALOON_Y = 225;
+    static constexpr int32_t BONUS_PER_COUNT = 50;
+
+    Game();
+    ~Game() override;
+
+    // The game area of the program (the one made last), or null.
+    static Game* game();
+
+    void init();
+    void prepareMission();
+    void startGame();
+    void stopGame();
+    void continueGame();
+
+    // One display frame of play (the frame callback calls it).
+    void gameLoop();
+
+    int32_t status() const { return _status; }
+    bool shooting() const { return _shooting; }
+    bool running() const { return _frameCallback != 0; }
+    bool takesTouches() const { return _mouseReact != nullptr && _mouseReact->touchable(); }
+    int32_t loopCount() const { return _loopCount; }
+    eng::Point arrowPosition() const { return {_aimWidget->x(), _aimWidget->y()}; }
+    const std::vector<IAnimatableElement*>& runningAnimations() const { return _runningAnimations; }
+
+    Crystals& crystals() { return *_crystals; }
+    Bullet& bullet() { return *_bullet; }
+    Dwarf& dwarf() { return *_dwarf; }
+    AnswerBaloon& answerBaloon() { return *_answerBaloon; }
+    AimWidget& aimWidget() { return *_aimWidget; }
+    eng::ColorRect& touchSurface() { return *_mouseReact; }
+
+  private:
+    void onTouch(eng::TouchEvent& event);
+    void aim(eng::Point point);
+    void shoot();
+    void computeRoute();
+    bool subStep();
+    void prepareNextBullet();
+    void gameEnd(int32_t status);
+    void gameCompleted();
+    void gameLost();
+    void setTouchSurface(bool on);
+
+    GameModel* _gameModel = nullptr;
+    float _gameWidth = 321;
+    eng::ColorRect* _mouseReact = nullptr;
+    int _touch = -1;
+    int32_t _loopCount = 0;
+    int32_t _frameRate = 60;
+    bool _shooting = false;
+    int32_t _status = 0;
+    Crystals* _crystals = nullptr;
+    Bullet* _bullet = nullptr;
+    Dwarf* _dwarf = nullptr;
+    AnswerBaloon* _answerBaloon = nullptr;
+    AimWidget* _aimWidget = nullptr;
+    eng::Point _touchPoint{0, -MIN_AIM_RISE};
+    std::vector<Item*> _itemsOnRoute;
+    std::vector<IAnimatableElement*> _runningAnimations;
+    std::vector<Item*> _collisionObjects;
+    std::vector<Item*> _explodeObjects;
+    eng::CallbackId _frameCallback = 0;
+    bool _initialised = false;
+};

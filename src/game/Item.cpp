@@ -1,0 +1,297 @@
+#include "game/Item.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/platform/Host.h"
+#include "engine/platform/Random.h"
+#include "game/CrystalTextures.h"
+#include "game/PlayEnvironment.h"
+
+namespace {
+
+int gItemsMade = 0;
+
+constexpr float PICTURE_W = 2 * Item::RADIUS;
+constexpr float PICTURE_H = Item::RADIUS;
+constexpr float FRAME_W = 42;
+constexpr float FRAME_H = 22;
+constexpr float LABEL_MAX_W = 1.3f * Item::RADIUS;
+constexpr int32_t ROW_PAIR = 15;
+constexpr int32_t WIDE_ROW = 8;
+
+struct KindLook {
+    int32_t kind;
+    const char* picture;
+    const char* breaking;
+};
+
+constexpr KindLook LOOKS[] = {
+    {Item::IRON, "iron0000", ""},
+    {Item::ROCK, "rock0000", ""},
+    {1, "crystal_blue0000", "broken_crystal_blue"},
+    {2, "crystal_green0000", "broken_crystal_green"},
+    {3, "crystal_lila0000", "broken_crystal_lila"},
+    {4, "crystal_yellow0000", "broken_crystal_yellow"},
+    {5, "crystal_red0000", "broken_crystal_red"},
+    {6, "crystal_turq0000", "broken_crystal_turq"},
+    {7, "crystal_white0000", "broken_crystal_white"},
+};
+
+const KindLook* lookOf(int32_t kind) {
+    for (const KindLook& look : LOOKS) {
+        if (look.kind == kind) {
+            return &look;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<eng::Image> makePicture(const std::string& name) {
+    auto image = std::make_unique<eng::Image>(CrystalTextures::instance().getTexture(name));
+    image->setScale(PlayEnvironment::pictureScale());
+    image->setTouchable(false);
+    return image;
+}
+
+void addOnce(std::vector<int32_t>& out, int32_t id) {
+    if (std::find(out.begin(), out.end(), id) == out.end()) {
+        out.push_back(id);
+    }
+}
+
+}  // namespace
+
+Item::Item() {
+    ++gItemsMade;
+    setTouchable(false);
+}
+
+Item::~Item() {
+    cancelAutoHide();
+}
+
+int Item::itemsMade() {
+    return gItemsMade;
+}
+
+int32_t Item::rowOf(int32_t posId) {
+    const int32_t pair = posId / ROW_PAIR;
+    const int32_t offset = posId - ROW_PAIR * pair;
+    return offset < WIDE_ROW ? 2 * pair : 2 * pair + 1;
+}
+
+int32_t Item::colOf(int32_t posId) {
+    const int32_t offset = posId % ROW_PAIR;
+    return offset < WIDE_ROW ? offset : offset - WIDE_ROW;
+}
+
+eng::Point Item::cellPosition(int32_t row, int32_t col) {
+    const float x =
+        row % 2 == 0 ? float(col * 2 * RADIUS + RADIUS) : float(col * 2 * RADIUS + 2 * RADIUS);
+    return {x, float(row * RADIUS + RADIUS / 2)};
+}
+
+const char* Item::pictureName(int32_t kind) {
+    if (kind >= BOMB_C) {
+        return "bomb_c0000";
+    }
+    if (kind >= BOMB_B) {
+        return "bomb_b0000";
+    }
+    if (kind >= BOMB_A) {
+        return "bomb_a0000";
+    }
+    const KindLook* look = lookOf(kind);
+    return look ? look->picture : "rock0000";
+}
+
+void Item::buildDisplay() {
+    _hlR = addChild(makePicture("crystal_highlight_r0000"));
+    _hlG = addChild(makePicture("crystal_highlight_g0000"));
+    for (eng::Image* frame : {_hlR, _hlG}) {
+        frame->setWidth(FRAME_W);
+        frame->setHeight(FRAME_H);
+        frame->setPosition(-FRAME_W / 2, -FRAME_H / 2);
+        frame->setVisible(false);
+    }
+    _graphic = addChild(makePicture(pictureName(_kind)));
+    auto label = std::make_unique<eng::TextField>(0, 0, "", "DesignosaurBM", 12,
+                                                  eng::Color{30, 24, 48, 255});
+    label->setAutoSize(eng::AutoSize::Both);
+    label->setWordWrap(false);
+    label->setTouchable(false);
+    _label = addChild(std::move(label));
+}
+
+void Item::setKind(int32_t kind) {
+    _kind = kind;
+    if (_graphic == nullptr) {
+        buildDisplay();
+    }
+    _textureName = pictureName(kind);
+    _graphic->setTexture(CrystalTextures::instance().getTexture(_textureName), true);
+    _graphic->setWidth(PICTURE_W);
+    _graphic->setHeight(PICTURE_H);
+    _graphic->setPosition(-PICTURE_W / 2, -PICTURE_H / 2);
+    setBitmapdata();
+
+    const KindLook* look = lookOf(kind);
+    _explodeAnimName = look ? look->breaking : "";
+    _canDrop = kind != IRON;
+    _canExplode = kind != IRON;
+    _label->setVisible(hasValidValue());
+}
+
+void Item::setValue(const ValueData* value) {
+    _value = value;
+    if (_label == nullptr) {
+        buildDisplay();
+    }
+    _label->setText(value ? value->display : std::string());
+    placeLabel();
+}
+
+void Item::placeLabel() {
+    _label->setScale(1);
+    const float w = _label->boxWidth();
+    if (w > LABEL_MAX_W) {
+        _label->setScale(LABEL_MAX_W / w);
+    }
+    _label->setPosition(-_label->width() / 2, -_label->height() / 2);
+}
+
+void Item::reset() {
+    _toRemove = false;
+    _canDrop = true;
+    _canExplode = true;
+    _dropping = false;
+    _speed = {};
+    highlight(false);
+}
+
+void Item::cancelAutoHide() {
+    if (_autoHideTimeout != 0) {
+        if (eng::Host* host = PlayEnvironment::instance().host) {
+            host->clearTimeout(_autoHideTimeout);
+        }
+        _autoHideTimeout = 0;
+    }
+}
+
+void Item::highlight(bool on, bool autoHide, int colour) {
+    cancelAutoHide();
+    if (_hlR == nullptr) {
+        return;
+    }
+    if (!on) {
+        _hlR->setVisible(false);
+        _hlG->setVisible(false);
+        return;
+    }
+    if (colour == 1) {
+        _hlR->setVisible(true);
+        _hlG->setVisible(false);
+    } else if (colour == 2) {
+        _hlG->setVisible(true);
+        _hlR->setVisible(false);
+    }
+    eng::Host* host = PlayEnvironment::instance().host;
+    if (autoHide && host != nullptr) {
+        _autoHideTimeout = host->setTimeout(HIGHLIGHT_MS, [this] {
+            _autoHideTimeout = 0;
+            _hlR->setVisible(false);
+            _hlG->setVisible(false);
+        });
+    }
+}
+
+std::array<int32_t, 6> Item::getNeighbourIds() const {
+    const bool odd = _row % 2 == 1;
+    const int32_t width = odd ? WIDE_ROW - 1 : WIDE_ROW;
+    std::array<int32_t, 6> ids{};
+    ids[0] = _row > 0 && (odd || _col > 0) ? _posId - 8 : -1;
+    ids[1] = _row > 0 && (odd || _col < 7) ? _posId - 7 : -1;
+    ids[2] = _col > 0 ? _posId - 1 : -1;
+    ids[3] = _col < width - 1 ? _posId + 1 : -1;
+    ids[4] = odd || _col > 0 ? _posId + 7 : -1;
+    ids[5] = odd || _col < 7 ? _posId + 8 : -1;
+    return ids;
+}
+
+void Item::getSpecialPatterIds(int32_t pairs, int32_t offset, std::vector<int32_t>& out) const {
+    out.clear();
+    if (_kind < BOMB_A) {
+        return;
+    }
+    const bool odd = _row % 2 == 1;
+    if (_kind >= BOMB_B && _kind < BOMB_C) {
+        for (int32_t k = 0; k < pairs; ++k) {
+            const int32_t base = ROW_PAIR * k + _col;
+            addOnce(out, base);
+            if (_col < 7) {
+                addOnce(out, base + 8);
+            }
+            if (!odd && _col > 0) {
+                addOnce(out, base + 7);
+            }
+            if (odd) {
+                addOnce(out, base + 1);
+            }
+        }
+    } else if (_kind >= BOMB_C) {
+        const int32_t first = _posId - offset - _col;
+        const int32_t width = odd ? WIDE_ROW - 1 : WIDE_ROW;
+        for (int32_t id = first; id < first + width; ++id) {
+            addOnce(out, id);
+        }
+    }
+    addOnce(out, _posId - offset);
+    for (int32_t id : getNeighbourIds()) {
+        if (id - offset >= 0) {
+            addOnce(out, id - offset);
+        }
+    }
+}
+
+std::vector<int32_t> Item::getSpecialPatterIds(int32_t pairs, int32_t offset) const {
+    std::vector<int32_t> out;
+    getSpecialPatterIds(pairs, offset, out);
+    return out;
+}
+
+void Item::getSpecials(const std::vector<Item*>& items, std::vector<Item*>& out) const {
+    out.clear();
+    const int32_t size = int32_t(items.size());
+    const int32_t pairs = (size + ROW_PAIR - 1) / ROW_PAIR;
+    std::vector<int32_t>& ids = _work;
+    getSpecialPatterIds(pairs, 0, ids);
+    for (int32_t id : ids) {
+        if (id >= 0 && id < size && items[size_t(id)] != nullptr) {
+            out.push_back(items[size_t(id)]);
+        }
+    }
+}
+
+void Item::drop() {
+    if (!_canDrop) {
+        return;
+    }
+    _toRemove = true;
+    const double sign = eng::uniform() > 0.5 ? 1 : -1;
+    _speed.x = float(sign * (5 + 10 * eng::uniform()));
+    _speed.y = -25;
+    _dropping = true;
+}
+
+void Item::forwardAnimation() {
+    if (!_dropping) {
+        return;
+    }
+    setPosition(x() + _speed.x, y() + _speed.y);
+    _speed.y += 5;
+    const float parentY = parent() ? parent()->y() : 0;
+    if (y() + parentY > FALL_END_Y) {
+        _dropping = false;
+    }
+}

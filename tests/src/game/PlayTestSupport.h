@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/BitmapFont.h"
+#include "engine/display/TextureAtlas.h"
+#include "engine/platform/MemoryRecordStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "game/CrystalTextures.h"
+#include "game/PlayEnvironment.h"
+#include "model/GameModel.h"
+#include "model/HighScoresModel.h"
+#include "model/MissionsModel.h"
+#include "model/PlayerModel.h"
+#include "subgameslogic/BaseSublevelLogic.h"
+#include "subgameslogic/SubGame.h"
+
+namespace playtest {
+
+// Pictures drawn in code: every frame name mission play asks for, in four small atlases.
+struct PlayArt {
+    std::shared_ptr<eng::TextureAtlas> game, explosion, throwAnim, missionEnd, ui;
+    std::shared_ptr<eng::Texture> banner;
+    std::shared_ptr<CrystalTextures::Bitmaps> bitmaps;
+};
+
+// A font whose glyphs are blocks: every printable character advances 5 units at size 12,
+// except 'W', which advances 13.
+std::shared_ptr<eng::BitmapFont> blockFont();
+PlayArt makePlayArt();
+
+// A topic of whole numbers 1..99: the question "Find n" is answered by the crystal n.
+class NumberLogic : public BaseSublevelLogic {
+  public:
+    std::vector<std::unique_ptr<Level>> getLevels() override;
+    void generateAnswer(const Level& level, ValueData& value) override;
+    void addCompatibleAnswers(const Level& level, const ValueData& chosen) override;
+    std::string getCorrectAnswerText(const ValueData& question) const override;
+};
+
+// The world of one mission on the headless host: art, models, a player with a saved game and
+// a missions file made from the given patterns and missions.
+class PlayWorld {
+  public:
+    PlayWorld();
+    ~PlayWorld();
+
+    // Loads {"patterns": patterns, "levels": levels} as the missions file.
+    void loadMissions(const std::string& patternsJson, const std::string& levelsJson);
+    // Makes value records 1..count the field's possible values (crystal i shows i + 1 when
+    // drawn in order).
+    void fillValues(ValueSet& set, int count);
+
+    eng::HeadlessHost host;
+    eng::MemoryRecordStore store;
+    PlayArt art;
+    SubGame topic;
+    std::vector<PlayEnvironment::Sound> sounds;
+};
+
+}  // namespace playtest

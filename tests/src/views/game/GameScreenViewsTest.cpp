@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/game/PlayTestSupport.h"
+#include "views/game/GameBG.h"
+#include "views/game/Thermometer.h"
+
+namespace {
+
+// Asks the value's own text as the question.
+class EchoLogic : public playtest::NumberLogic {
+  public:
+    void addCompatibleAnswers(const Level&, const ValueData& chosen) override {
+        _compatibleAnswers.add().display = chosen.display;
+    }
+};
+
+class GameScreenViewsTest : public ::testing::Test {
+  protected:
+    playtest::PlayWorld world;
+    GameModel& rules = GameModel::model();
+};
+
+}  // namespace
+
+TEST_F(GameScreenViewsTest, TheGaugeFillsANinthOfItsHalfPerAnswer) {
+    auto owned = BaseView::create<Thermometer>();
+    Thermometer& gauge = *owned;
+    rules.suscribe(&gauge);
+    const float fillSize = 100 * 0.462f;  // the test gauge is 100 units tall
+    struct Case {
+        int streak;
+        float top, height;
+    };
+    const std::vector<Case> cases = {{0, 50, 0},
+                                     {3, 50 - fillSize / 3, fillSize / 3},
+                                     {8, 50 - fillSize * 8 / 9, fillSize * 8 / 9},
+                                     {9, 50, 0},
+                                     {-4, 50, fillSize * 4 / 9}};
+    for (const Case& c : cases) {
+        rules.resetStreak();
+        for (int i = 0; i < std::abs(c.streak); ++i) {
+            rules.addStreak(c.streak > 0 ? 1 : -1);
+        }
+        const eng::Rect band = gauge.fillBand();
+        EXPECT_NEAR(band.height, c.height, 1e-3) << c.streak;
+        if (c.height > 0) {
+            EXPECT_NEAR(band.y, c.top, 1e-3) << c.streak;
+            EXPECT_NEAR(band.width, 12, 1e-3);
+        }
+    }
+    EXPECT_FLOAT_EQ(gauge.x(), 360);
+    EXPECT_FLOAT_EQ(gauge.y(), 86);
+    rules.unsuscribe(&gauge);
+}
+
+TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
+    auto owned = BaseView::create<GameBG>();
+    GameBG& display = *owned;
+    rules.suscribe(&display);
+    EXPECT_EQ(display.scoreCaption().text(), "Score");
+    EXPECT_EQ(display.timerLabel().text(), "00");
+    const float panelW = display.questionPanel().width();  // 200
+    struct Case {
+        std::string text;
+        float scale;
+    };
+    // At size 16 a character is 20 / 3 units: 36 of them make one line of 240 units (it fits
+    // the 280 of the wrap), 1.2 times the panel.
+    const std::vector<Case> cases = {{std::string(36, 'x'), 2.0f / 3}, {"Find 7", 1}};
+    SubGame echo("Echo", 2, std::make_unique<EchoLogic>());
+    echo.setActiveLevelIds({1});
+    rules.setSubGame(&echo);
+    for (const Case& c : cases) {
+        ValueData v;
+        v.display = c.text;
+        rules.newQuestion({&v});
+        ASSERT_EQ(rules.question().display, c.text);
+        const eng::TextField& q = display.questionLabel();
+        EXPECT_NEAR(q.scaleX(), c.scale, 1e-4) << c.text;
+        const eng::Rect text = q.textBounds();
+        const eng::Image& panel = display.questionPanel();
+        EXPECT_LE(text.width * q.scaleX(), panelW * 0.8f + 0.01f);
+        EXPECT_NEAR(q.x() + (text.x + text.width / 2) * q.scaleX(), panel.x() + panelW / 2, 0.01f);
+        EXPECT_NEAR(q.y() + (text.y + text.height / 2) * q.scaleY(), panel.y() + panel.height() / 2,
+                    0.01f);
+    }
+    rules.unsuscribe(&display);
+}
+
+TEST_F(GameScreenViewsTest, TheCounterShowsThrowsWithTheirCaptionOrMinutesAndSeconds) {
+    auto owned = BaseView::create<GameBG>();
+    GameBG& display = *owned;
+    rules.suscribe(&display);
+    world.loadMissions(R"({"1": [1]})",
+                       R"([{"pattern": "1", "bubbles": [8, 8, 8], "stars": [1, 2, 3]},
+                           {"pattern": "1", "seconds": [65, 65, 65], "stars": [1, 2, 3]}])");
+    rules.setMissionId(0);
+    rules.startGame(1);
+    EXPECT_EQ(display.timerLabel().text(), "8");
+    EXPECT_EQ(display.timerCaption().text(), "shots left");
+    rules.setMissionId(1);
+    rules.startGame(1);
+    EXPECT_EQ(display.timerLabel().text(), "1:05");
+    EXPECT_EQ(display.timerCaption().text(), "");
+    rules.addScore(1250);
+    EXPECT_EQ(display.scoreLabel().text(), "1250");
+    rules.unsuscribe(&display);
+}
