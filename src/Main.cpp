@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "controller/AppController.h"
+#include "controller/MenuLayers.h"
+#include "engine/controls/FocusManager.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
@@ -28,6 +30,7 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     Settings::setTestParameter(host.startParameter("istest"));
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    installMenuLayers(host);
 
     host.setActivateCallback([this] { activated(); });
     host.setDeactivateCallback([this] { deactivated(); });
@@ -56,6 +59,7 @@ Main::~Main() {
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     SoundEffects::setHost(nullptr);
+    eng::FocusManager::instance().disconnect();
 }
 
 void Main::keepWindowState() {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "controller/UiScreensController.h"
+#include "general/Settings.h"
+#include "model/Assets.h"
+#include "views/KVBaseView.h"
+
+// A menu screen: reports the pupil's choice to the screens controller that shows it.
+class ScreenView : public KVBaseView {
+  protected:
+    static constexpr float STAGE_W = float(Settings::stageRect.width);
+    static constexpr float STAGE_H = float(Settings::stageRect.height);
+
+    // An icon button of the UI atlas (frames "0000", "0001", "0002").
+    static std::unique_ptr<eng::Button> uiIcon(const std::string& name) {
+        auto atlas = Assets::model().uiAtlas();
+        return atlas ? createIconButtonFrom(name, *atlas) : std::make_unique<eng::Button>();
+    }
+
+    // The controller that registered this screen (null before registration).
+    UiScreensController* screens() const {
+        return dynamic_cast<UiScreensController*>(controller());
+    }
+};

@@ -1,0 +1,83 @@
+#include "views/ui/SelectMission.h"
+
+#include <algorithm>
+
+#include "model/MissionsModel.h"
+#include "model/PlayerModel.h"
+#include "util/Layout.h"
+#include "views/ui/components/MissionButton.h"
+
+namespace {
+constexpr float GAP = 2;
+constexpr float EDGE = 5;
+constexpr int ROWS = 2;
+}  // namespace
+
+void SelectMission::init() {
+    _grid = addChild(std::make_unique<eng::DisplayObjectContainer>());
+    for (int k = 0; k < ITEMS_PER_PAGE; ++k) {
+        MissionButton* tile = _grid->addChild(BaseView::create<MissionButton>());
+        tile->setOnPress([this](int32_t mission) {
+            if (auto* c = screens()) {
+                c->selectMission(mission);
+            }
+        });
+        _tiles.push_back(tile);
+    }
+    inNRows(asDisplayObjects(_tiles), GAP, GAP, ROWS);
+    centerToNumberH(*_grid, STAGE_W);
+    centerToNumberV(*_grid, STAGE_H);
+
+    _left = addChild(uiIcon("left_arrow"));
+    _right = addChild(uiIcon("right_arrow"));
+    _left->setX(EDGE);
+    rightToNumber(*_right, STAGE_W, EDGE);
+    centerToNumberV(*_left, STAGE_H);
+    centerToNumberV(*_right, STAGE_H);
+    _left->addTriggeredListener([this](eng::Button&) { draw(-1); });
+    _right->addTriggeredListener([this](eng::Button&) { draw(+1); });
+
+    _pageLabel = addChild(std::make_unique<eng::Label>());
+    _pageLabel->addStyleName("bm-medium");
+    outsideObjectBottom(*_pageLabel, *_grid, GAP);
+}
+
+void SelectMission::show(const std::any& data) {
+    _page = PlayerModel::model().lastMissionPlayed() / ITEMS_PER_PAGE;
+    draw(0);
+    ScreenView::show(data);
+}
+
+bool SelectMission::locked(int32_t mission, int32_t page, int32_t progress, int32_t starTotal,
+                           bool enableAll) {
+    if (enableAll) {
+        return false;
+    }
+    const bool starLocked = page * STARS_PER_PAGE > starTotal;
+    return mission > progress || starLocked || mission >= ITEMS_PER_PAGE;
+}
+
+void SelectMission::draw(int change) {
+    for (MissionButton* tile : _tiles) {
+        tile->setVisible(false);
+    }
+    const MissionsModel& missions = MissionsModel::model();
+    const int32_t count = missions.getMissionCount();
+    const int lastPage = std::max((count + ITEMS_PER_PAGE - 1) / ITEMS_PER_PAGE - 1, 0);
+    _page = std::clamp(_page + change, 0, lastPage);
+    const int32_t first = _page * ITEMS_PER_PAGE;
+    PlayerModel& player = PlayerModel::model();
+    const int32_t progress = player.getGameProgress();
+    const int32_t stars = player.getPlayerStars();
+    for (int k = 0; k < ITEMS_PER_PAGE && first + k < count; ++k) {
+        MissionButton* tile = _tiles[size_t(k)];
+        tile->setVisible(true);
+        tile->setMissionId(first + k);
+        tile->setIsLocked(locked(first + k, _page, progress, stars, missions.enableAll()));
+    }
+    _pageLabel->setText(
+        lastPage > 0 ? std::to_string(_page + 1) + " / " + std::to_string(lastPage + 1) : "");
+    centerToNumberH(*_pageLabel, STAGE_W);
+    _left->setVisible(_page > 0);
+    _right->setVisible(_page < lastPage);
+}

@@ -1,0 +1,86 @@
+#include "views/ui/SelectUser.h"
+
+#include <algorithm>
+
+#include "general/Translator.h"
+#include "util/Layout.h"
+
+namespace {
+constexpr float GAP = 2;
+constexpr float EDGE = 5;
+}  // namespace
+
+void SelectUser::init() {
+    auto* column = addChild(std::make_unique<eng::DisplayObjectContainer>());
+    for (int k = 0; k < PER_PAGE; ++k) {
+        auto button = std::make_unique<DataButton>();
+        button->addStyleName("small-yellow-border");
+        button->addStyleName("bm-big");
+        button->setSize(300, 30);
+        DataButton* raw = column->addChild(std::move(button));
+        raw->addTriggeredListener([this, raw](eng::Button&) {
+            auto* c = screens();
+            if (const auto* entry = std::any_cast<PlayerListEntry>(&raw->data()); entry && c) {
+                c->loadUser(entry->name, true);
+            }
+        });
+        _buttons.push_back(raw);
+    }
+    inNColumns(asDisplayObjects(_buttons), GAP, GAP, 1);
+    centerToNumberH(*column, STAGE_W);
+    centerToNumberV(*column, STAGE_H - 40);
+
+    _left = addChild(uiIcon("left_arrow"));
+    _right = addChild(uiIcon("right_arrow"));
+    _left->setX(EDGE);
+    rightToNumber(*_right, STAGE_W, EDGE);
+    centerToNumberV(*_left, STAGE_H);
+    centerToNumberV(*_right, STAGE_H);
+    _left->addTriggeredListener([this](eng::Button&) { redraw(-1); });
+    _right->addTriggeredListener([this](eng::Button&) { redraw(+1); });
+
+    _pageLabel = addChild(std::make_unique<eng::Label>());
+    _pageLabel->addStyleName("bm-medium");
+    outsideObjectBottom(*_pageLabel, *column, GAP);
+
+    _cancel = addChild(createBigButton(tr("Cancel")));
+    centerToNumberH(*_cancel, STAGE_W);
+    outsideObjectBottom(*_cancel, *column, 30);
+    _cancel->addTriggeredListener([this](eng::Button&) {
+        if (auto* c = screens()) {
+            c->entryScreen();
+        }
+    });
+}
+
+void SelectUser::show(const std::any& data) {
+    _players = PlayerModel::model().getPlayerList();
+    redraw(0);
+    ScreenView::show(data);
+}
+
+void SelectUser::redraw(int change) {
+    const int count = int(_players.size());
+    const int pages = (count + PER_PAGE - 1) / PER_PAGE;
+    _page = std::clamp(_page + change, 0, std::max(pages - 1, 0));
+    for (int k = 0; k < PER_PAGE; ++k) {
+        const int index = _page * PER_PAGE + k;
+        DataButton* button = _buttons[size_t(k)];
+        if (index < count) {
+            button->setLabel(_players[size_t(index)].displayName);
+            button->setData(_players[size_t(index)]);
+            button->setVisible(true);
+        } else {
+            button->setData({});
+            button->setVisible(false);
+        }
+    }
+    setPageText(count > PER_PAGE ? std::to_string(_page + 1) + " / " + std::to_string(pages) : "");
+    _left->setVisible(_page > 0);
+    _right->setVisible(_page < pages - 1);
+}
+
+void SelectUser::setPageText(const std::string& text) {
+    _pageLabel->setText(text);
+    centerToNumberH(*_pageLabel, STAGE_W);
+}
