@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "controller/AppController.h"
+#include "controller/DialogController.h"
 #include "controller/MenuLayers.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/display/Image.h"
@@ -31,6 +32,9 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
     installMenuLayers(host);
+    if (!AppModel::model().dialogs()) {
+        AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
+    }
 
     host.setActivateCallback([this] { activated(); });
     host.setDeactivateCallback([this] { deactivated(); });

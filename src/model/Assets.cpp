@@ -41,6 +41,7 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         {"images/game_bg.png", "gameBG", true, true},
         {"images/loading_banner.png", "loadingBanner", true, true},
         {HELP_PATH, "help", false, false, false, "xml", false},
+        {HELP_ATLAS_PATH, "helpAtlas", true, false, true, "xml", false},
         {"images/kv_ui.png", "uiAtlas", true, false, true},
         {"images/borders.png", "uiBordersAtlas", true, false, true},
         {"images/kv_buttons.png", "uiButtonsAtlas", true, false, true},
@@ -258,6 +259,9 @@ std::shared_ptr<eng::Texture> Assets::loadingBanner() const {
 }
 std::shared_ptr<const AnimationDocument> Assets::help() const {
     return assetOf<const AnimationDocument>(table(), "help");
+}
+std::shared_ptr<eng::TextureAtlas> Assets::helpAtlas() const {
+    return assetOf<eng::TextureAtlas>(table(), "helpAtlas");
 }
 std::shared_ptr<eng::TextureAtlas> Assets::uiAtlas() const {
     return assetOf<eng::TextureAtlas>(table(), "uiAtlas");

@@ -28,6 +28,8 @@ class Assets : public BaseModel {
     static constexpr const char* LOAD_COMPLETE = "load_complete";
     static constexpr const char* BIG_FONT_NAME = "DesignosaurBM";
     static constexpr const char* HELP_PATH = "help/help.anim";
+    // The pictures the help animation's layers show.
+    static constexpr const char* HELP_ATLAS_PATH = "help/help.png";
     static constexpr float LOADING_ANIMATION_FPS = 24;
 
     // The six sound keys, in loading order.
@@ -81,6 +83,7 @@ class Assets : public BaseModel {
     std::shared_ptr<eng::Texture> gameBG() const;
     std::shared_ptr<eng::Texture> loadingBanner() const;
     std::shared_ptr<const AnimationDocument> help() const;
+    std::shared_ptr<eng::TextureAtlas> helpAtlas() const;
     std::shared_ptr<eng::TextureAtlas> uiAtlas() const;
     std::shared_ptr<eng::TextureAtlas> uiBordersAtlas() const;
     std::shared_ptr<eng::TextureAtlas> uiButtonsAtlas() const;

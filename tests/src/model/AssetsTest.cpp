@@ -84,6 +84,8 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/images/game_bg_sd.png",
         "assets/images/loading_banner_sd.png",
         "assets/help/help.anim",
+        "assets/help/help_sd.png",
+        "assets/help/help_sd.xml",
         "assets/images/kv_ui_sd.png",
         "assets/images/kv_ui_sd.xml",
         "assets/images/borders_sd.png",
@@ -112,10 +114,10 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/sound/crash.mp3",
     };
     ASSERT_EQ(files.requests.size(), expected.size() + 13);
-    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 30),
+    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 32),
               expected);
     for (int n = 1; n <= 13; ++n) {
-        EXPECT_EQ(files.requests[29 + n], "assets/json/missions_" + std::to_string(n) + ".json");
+        EXPECT_EQ(files.requests[31 + n], "assets/json/missions_" + std::to_string(n) + ".json");
     }
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"load_complete"});
     EXPECT_TRUE(assets.loadComplete());
@@ -132,6 +134,7 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
     EXPECT_EQ(assets.adMessages(), (std::vector<std::string>{"a", "b\nc"}));
     EXPECT_TRUE(assets.missionsOf(7));
     EXPECT_TRUE(assets.help());
+    EXPECT_TRUE(assets.helpAtlas());
 }
 
 TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
@@ -139,7 +142,7 @@ TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
     Settings::isTest = true;
     fillDataFolder(files, "_ld");
     load("ld");
-    ASSERT_EQ(files.requests.size(), 31u);
+    ASSERT_EQ(files.requests.size(), 33u);
     EXPECT_EQ(files.requests.back(), "assets/json/missions_13_test.json");
     EXPECT_TRUE(assets.problems().empty());
     // Whatever the current topic.
@@ -164,7 +167,7 @@ TEST_F(AssetsTest, MissingOptionalFilesLeaveTheGameRunnable) {
     fillDataFolder(files, "_sd");
     for (const char* optional :
          {"assets/sound/music_01.mp3", "assets/sound/hit.mp3", "assets/help/help.anim",
-          "assets/json/lang.json", "assets/json/admessages.json"}) {
+          "assets/help/help_sd.png", "assets/json/lang.json", "assets/json/admessages.json"}) {
         files.files.erase(optional);
     }
     load("sd");
@@ -172,6 +175,7 @@ TEST_F(AssetsTest, MissingOptionalFilesLeaveTheGameRunnable) {
     EXPECT_TRUE(assets.problems().empty());
     EXPECT_EQ(assets.sound().size(), 4u);
     EXPECT_EQ(assets.help(), nullptr);
+    EXPECT_EQ(assets.helpAtlas(), nullptr);
     EXPECT_TRUE(assets.adMessages().empty());
 }
 

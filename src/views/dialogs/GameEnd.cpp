@@ -1,0 +1,140 @@
+#include "views/dialogs/GameEnd.h"
+
+#include "general/Settings.h"
+#include "general/Translator.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
+#include "model/GameModel.h"
+#include "model/MissionsModel.h"
+#include "util/Layout.h"
+#include "views/dialogs/DialogFrame.h"
+#include "views/dialogs/HighScore.h"
+#include "views/dialogs/HighScores.h"
+
+namespace {
+
+std::unique_ptr<eng::Label> bigText() {
+    auto label = std::make_unique<eng::Label>();
+    label->addStyleName("bm-big-center");
+    label->setWidth(GameEnd::TEXT_WIDTH);
+    return label;
+}
+
+}  // namespace
+
+GameEnd::GameEnd() {
+    AppModel::model().suscribe(this);
+}
+
+GameEnd::~GameEnd() {
+    AppModel::model().unsuscribe(this);
+}
+
+void GameEnd::init() {
+    setName("game_end");
+    // Centred on the stage, over the hidden game layer.
+    setPosition((float(Settings::getWidth()) - WIDTH) / 2,
+                (float(Settings::getHeight()) - HEIGHT) / 2);
+    addChild(createDialogFrame(DialogFrame::SEE_THROUGH, WIDTH, HEIGHT));
+
+    _message = addChild(bigText());
+    centerToNumberH(*_message, WIDTH);
+    _message->setY(16);
+
+    _stars = addChild(BaseView::create<Stars>());
+    _stars->show();
+    centerToNumberH(*_stars, WIDTH);
+    _stars->setY(66);
+
+    _score = addChild(bigText());
+    centerToNumberH(*_score, WIDTH);
+    _score->setY(118);
+
+    _highScores = addChild(createIconButton("high_scores", Assets::model().uiAtlas()));
+    centerToNumberH(*_highScores, WIDTH);
+    _highScores->setY(146);
+    _highScores->addTriggeredListener([this](eng::Button&) { openHighScores(); });
+
+    // Shown as written, untranslated.
+    auto exitButton = createBigButton("exit", BUTTON_WIDTH);
+    auto retryButton = createBigButton("retry", BUTTON_WIDTH);
+    auto nextButton = createBigButton("next mission", BUTTON_WIDTH);
+    for (eng::Button* b : {exitButton.get(), retryButton.get(), nextButton.get()}) {
+        bottomToNumber(*b, HEIGHT, 10);
+    }
+    exitButton->addTriggeredListener([this](eng::Button&) { exit(); });
+    retryButton->addTriggeredListener([this](eng::Button&) { retry(); });
+    nextButton->addTriggeredListener([this](eng::Button&) { nextMission(); });
+    _exit = addChild(std::move(exitButton));
+    _retry = addChild(std::move(retryButton));
+    _next = addChild(std::move(nextButton));
+    placeButtons();
+}
+
+void GameEnd::placeButtons() {
+    // The buttons shown, as one row centred on the frame.
+    std::vector<eng::Button*> shown;
+    for (eng::Button* b : {_exit, _retry, _next}) {
+        if (b->visible()) {
+            shown.push_back(b);
+        }
+    }
+    const float row = float(shown.size()) * BUTTON_WIDTH + float(shown.size() - 1) * BUTTON_GAP;
+    float x = (WIDTH - row) / 2;
+    for (eng::Button* b : shown) {
+        b->setX(x);
+        x += BUTTON_WIDTH + BUTTON_GAP;
+    }
+}
+
+void GameEnd::show(const std::any& data) {
+    fill();
+    KVBaseView::show(data);
+}
+
+void GameEnd::fill() {
+    GameModel& game = GameModel::model();
+    const Translator& tr = Translator::instance();
+    if (game.status() == GameModel::COMPLETE) {
+        bool last = game.missionId() + 1 >= MissionsModel::model().getMissionCount();
+        _message->setText(tr.translate(last ? ALL_COMPLETED : COMPLETED));
+        _next->setVisible(!last);
+        _score->setText("Score: " + scoreText(game.score()));
+        _stars->setStars(game.stars());
+        _score->setVisible(true);
+        _stars->setVisible(true);
+    } else {
+        _message->setText(tr.translate(FAILED));
+        _next->setVisible(false);
+        _stars->setVisible(false);
+        _score->setVisible(false);
+    }
+    placeButtons();
+}
+
+void GameEnd::afterChangeEvent(BaseModel* model, const std::string&) {
+    if (model == &AppModel::model() && showing()) {
+        hide();
+    }
+}
+
+void GameEnd::exit() {
+    hide();
+    AppModel::model().setAppStatus(AppModel::MISSION_MENU);
+}
+
+void GameEnd::retry() {
+    hide();
+    AppModel::model().forceStatus(AppModel::GAME);
+}
+
+void GameEnd::nextMission() {
+    hide();
+    GameModel& game = GameModel::model();
+    game.setMissionId(game.missionId() + 1);
+    AppModel::model().forceStatus(AppModel::GAME);
+}
+
+void GameEnd::openHighScores() {
+    HighScores::instance().showDialog(GameModel::model().missionId());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/controls/Button.h"
+#include "engine/controls/Label.h"
+#include "views/KVBaseView.h"
+#include "views/ui/components/Stars.h"
+
+// The mission-end dialog: completed or failed, the score and stars of a won mission, and the
+// ways on: the mission screen ("exit"), the same mission ("retry"), the next one ("next
+// mission") and the mission's high scores. It hides itself on any change of the application
+// status.
+class GameEnd : public KVBaseView {
+  public:
+    static constexpr float WIDTH = 380;
+    static constexpr float HEIGHT = 250;
+    static constexpr float TEXT_WIDTH = 350;
+    static constexpr float BUTTON_WIDTH = 100;
+    static constexpr float BUTTON_GAP = 5;
+
+    static constexpr const char* COMPLETED = "Mission Completed";
+    static constexpr const char* FAILED = "Mission Failed";
+    static constexpr const char* ALL_COMPLETED =
+        "Well done, you completed all the missions.\nWhy not try again on a harder level";
+
+    GameEnd();
+    ~GameEnd() override;
+
+    void init() override;
+    // Fills the dialog from the rules model, then shows it.
+    void show(const std::any& data = {}) override;
+
+    void afterChangeEvent(BaseModel* model, const std::string& key) override;
+
+    // The buttons' effects.
+    void exit();
+    void retry();
+    void nextMission();
+    void openHighScores();
+
+    const eng::Label& message() const { return *_message; }
+    const eng::Label& scoreLabel() const { return *_score; }
+    const Stars& stars() const { return *_stars; }
+    eng::Button& exitButton() const { return *_exit; }
+    eng::Button& retryButton() const { return *_retry; }
+    eng::Button& nextButton() const { return *_next; }
+    eng::Button& highScoresButton() const { return *_highScores; }
+
+  private:
+    void fill();
+    void placeButtons();
+
+    eng::Label* _message = nullptr;
+    Stars* _stars = nullptr;
+    eng::Label* _score = nullptr;
+    eng::Button* _highScores = nullptr;
+    eng::Button* _exit = nullptr;
+    eng::Button* _retry = nullptr;
+    eng::Button* _next = nullptr;
+};

@@ -1,0 +1,90 @@
+#include "views/dialogs/SettingsDlg.h"
+
+#include "general/Translator.h"
+#include "model/GameModel.h"
+#include "model/UserSettingsModel.h"
+#include "util/Layout.h"
+#include "views/dialogs/DialogFrame.h"
+#include "views/dialogs/PopUpSlot.h"
+
+namespace {
+
+PopUpSlot<SettingsDlg>& slot() {
+    static PopUpSlot<SettingsDlg> s;
+    return s;
+}
+
+std::unique_ptr<eng::ToggleButton> makeSwitch(const std::string& label) {
+    auto button = std::make_unique<eng::ToggleButton>(Translator::instance().translate(label));
+    button->addStyleName("small-toggle");
+    button->setSize(SettingsDlg::SWITCH_WIDTH, SettingsDlg::SWITCH_HEIGHT);
+    return button;
+}
+
+}  // namespace
+
+SettingsDlg& SettingsDlg::instance() {
+    return slot().get([] { return BaseView::create<SettingsDlg>(); });
+}
+
+void SettingsDlg::resetInstance() {
+    slot().reset();
+}
+
+void SettingsDlg::init() {
+    setName("settings");
+    addChild(createDialogFrame(DialogFrame::OPAQUE, WIDTH, HEIGHT));
+
+    auto sfx = makeSwitch("Sound FX");
+    auto music = makeSwitch("Music");
+    const float pair = 2 * SWITCH_HEIGHT + SWITCH_GAP;
+    centerToNumberH(*sfx, WIDTH);
+    centerToNumberH(*music, WIDTH);
+    sfx->setY((HEIGHT - pair) / 2);
+    outsideObjectBottom(*music, *sfx, SWITCH_GAP);
+    sfx->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::SFX_ACTIVE, b.isSelected()); });
+    music->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::MUSIC_ACTIVE, b.isSelected()); });
+    _sfx = addChild(std::move(sfx));
+    _music = addChild(std::move(music));
+
+    auto close = createBigButton(Translator::instance().translate("close"));
+    centerToNumberH(*close, WIDTH);
+    bottomToNumber(*close, HEIGHT, 10);
+    close->addTriggeredListener([this](eng::Button&) { this->close(); });
+    _close = addChild(std::move(close));
+}
+
+void SettingsDlg::store(const char* key, bool on) {
+    if (_filling) {
+        return;
+    }
+    UserSettingsModel::model().setSetting(key, on);
+}
+
+void SettingsDlg::showDialog(bool startForm) {
+    UserSettingsModel& settings = UserSettingsModel::model();
+    _filling = true;
+    _sfx->setSelected(settings.isOn(UserSettingsModel::SFX_ACTIVE));
+    _music->setSelected(settings.isOn(UserSettingsModel::MUSIC_ACTIVE));
+    _filling = false;
+    _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
+    show();
+    if (!slot().open()) {
+        hide();
+    }
+    // Only a running mission pauses; elsewhere the rules model refuses it.
+    GameModel::model().setStatus(GameModel::PAUSE);
+}
+
+void SettingsDlg::close() {
+    slot().close();
+    hide();
+    // Accepted only after a pause, so closing on a menu starts nothing.
+    GameModel::model().setStatus(GameModel::CONTINUE);
+}
+
+bool SettingsDlg::isOpen() const {
+    return slot().isOpen();
+}

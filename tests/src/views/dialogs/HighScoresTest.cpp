@@ -1,0 +1,114 @@
+#include "views/dialogs/HighScores.h"
+
+#include <gtest/gtest.h>
+
+#include "src/views/dialogs/DialogTestKit.h"
+#include "views/dialogs/GameEnd.h"
+
+using dialogtest::DialogTest;
+
+namespace {
+
+class HighScoresTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        start();
+    }
+    static void expectBlank(const HighScore& row) {
+        EXPECT_EQ(row.player().text(), "");
+        EXPECT_EQ(row.levels().text(), "");
+        EXPECT_EQ(row.score().text(), "");
+    }
+};
+
+}  // namespace
+
+TEST(HighScoresTitle, NamesTopicMissionAndDifficulty) {
+    struct Case {
+        int32_t mission, difficulty;
+        const char* title;
+    };
+    const Case cases[] = {{2, 1, "Addition - Mission 3 easy high scores"},
+                          {0, 2, "Addition - Mission 1 medium high scores"},
+                          {9, 3, "Addition - Mission 10 genius high scores"},
+                          {4, 0, "Addition - Mission 5  high scores"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HighScores::titleText("Addition", c.mission, c.difficulty), c.title);
+}
+
+TEST_F(HighScoresTest, AnEmptyTableShowsTitleHeadingsAndTenBlankRows) {
+    playTopic(2, 1);
+    HighScores& table = HighScores::instance();
+    table.showDialog(2);
+    ASSERT_TRUE(table.isOpen());
+    EXPECT_TRUE(table.visible());
+    EXPECT_TRUE(eng::PopUpManager::instance().hasModalPopUp());
+    EXPECT_EQ(table.title().text(), "Addition - Mission 3 easy high scores");
+    for (int32_t k = 0; k < HighScores::ROWS; ++k)
+        expectBlank(table.row(k));
+    // Centred on the stage.
+    eng::Rect r = table.getBounds(main->root()->view()->hold());
+    EXPECT_NEAR(r.x, (425 - HighScores::WIDTH) / 2, 0.5);
+    EXPECT_NEAR(r.y, (320 - HighScores::HEIGHT) / 2, 0.5);
+    tap(table.closeButton());
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_FALSE(eng::PopUpManager::instance().hasModalPopUp());
+}
+
+TEST_F(HighScoresTest, TwoRowsAfterFiveLeaveRowsThreeToFiveEmpty) {
+    playTopic(2, 1);
+    HighScoresModel& scores = HighScoresModel::model();
+    for (int i = 0; i < 5; ++i)
+        scores.addScore("amy", "Amy", 2, 0, 1, {1, 2}, 1000 - i * 100);
+    scores.addScore("bob", "Bob", 2, 1, 1, {3}, 700);
+    scores.addScore("cy", "Cy", 2, 1, 1, {1, 4, 5}, 900);
+
+    HighScores& table = HighScores::instance();
+    table.showDialog(0);
+    EXPECT_EQ(table.row(4).player().text(), "5. Amy");
+    EXPECT_EQ(table.row(4).score().text(), "600");
+    screenshot("high_scores_five_ld");
+    table.close();
+
+    table.showDialog(1);
+    EXPECT_EQ(table.row(0).player().text(), "1. Cy");
+    EXPECT_EQ(table.row(0).levels().text(), "1, 4, 5");
+    EXPECT_EQ(table.row(0).score().text(), "900");
+    EXPECT_EQ(table.row(1).player().text(), "2. Bob");
+    EXPECT_EQ(table.row(1).levels().text(), "3");
+    for (int32_t k = 2; k < HighScores::ROWS; ++k)
+        expectBlank(table.row(k));
+}
+
+TEST_F(HighScoresTest, TheTableFollowsTheSavedGamesDifficulty) {
+    HighScoresModel& scores = HighScoresModel::model();
+    scores.addScore("amy", "Amy", 7, 0, 1, {1}, 500);
+    scores.addScore("amy", "Amy", 7, 0, 3, {1}, 2500);
+    HighScores& table = HighScores::instance();
+
+    playTopic(7, 1);
+    table.showDialog(0);
+    EXPECT_EQ(table.title().text(), "Multiplication - Mission 1 easy high scores");
+    EXPECT_EQ(table.row(0).score().text(), "500");
+    table.close();
+
+    playTopic(7, 3);  // a second saved game of the same topic, on genius
+    table.showDialog(0);
+    EXPECT_EQ(table.title().text(), "Multiplication - Mission 1 genius high scores");
+    EXPECT_EQ(table.row(0).score().text(), "2500");
+    expectBlank(table.row(1));
+    table.close();
+}
+
+TEST_F(HighScoresTest, NothingBeneathTheTableCanBeTouched) {
+    playTopic(2, 1);
+    endMission(0, GameModel::LOST);
+    GameEnd* end = dialogs->gameEnd();
+    HighScores::instance().showDialog(0);
+    // The exit button lies under the table; its left end is clear of the table's "close".
+    tap(end->exitButton(), 0.1f);
+    EXPECT_TRUE(end->showing());
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+    EXPECT_TRUE(HighScores::instance().isOpen());
+}
