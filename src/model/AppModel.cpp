@@ -1,5 +1,7 @@
 #include "model/AppModel.h"
 
+#include <map>
+
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
 #include "model/PlayerModel.h"
@@ -54,6 +56,19 @@ constexpr TopicRow TOPICS[] = {
 
 }  // namespace
 
+namespace {
+
+std::map<int32_t, AppModel::LogicFactory>& replacedLogic() {
+    static std::map<int32_t, AppModel::LogicFactory> table;
+    return table;
+}
+
+}  // namespace
+
+void AppModel::setLogicFactory(int32_t topicId, LogicFactory factory) {
+    replacedLogic()[topicId] = std::move(factory);
+}
+
 AppModel& AppModel::model() {
     static AppModel instance;
     return instance;
@@ -65,7 +80,11 @@ void AppModel::init() {
     }
     _initialised = true;
     for (const TopicRow& row : TOPICS) {
-        auto topic = std::make_unique<SubGame>(tr(row.name), row.id, row.makeLogic(),
+        auto replaced = replacedLogic().find(row.id);
+        auto topic = std::make_unique<SubGame>(tr(row.name), row.id,
+                                               replaced != replacedLogic().end() && replaced->second
+                                                   ? replaced->second()
+                                                   : row.makeLogic(),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
         topic->setLevelIdsSource([] { return PlayerModel::model().getLevels(); });
@@ -116,4 +135,5 @@ void AppModel::reset() {
     }
     _subGames.clear();
     _initialised = false;
+    replacedLogic().clear();
 }

@@ -35,8 +35,13 @@ class AppModel : public BaseModel {
     };
 
     // A topic's generator, made once at registration.
+    using LogicFactory = std::function<std::unique_ptr<BaseSublevelLogic>()>;
 
     static AppModel& model();
+
+    // Replaces a topic's own generator at the next registration (tests try screens with
+    // made-up objectives); reset() forgets the replacements.
+    static void setLogicFactory(int32_t topicId, LogicFactory factory);
 
     // Registers the topics in id order, then opens the player store. Once.
     void init();
