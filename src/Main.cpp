@@ -7,6 +7,7 @@
 
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
+#include "controller/KeyboardController.h"
 #include "controller/MenuLayers.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/display/Image.h"
@@ -32,6 +33,7 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
     installMenuLayers(host);
+    _keyboard = std::make_unique<KeyboardController>(host);
     if (!AppModel::model().dialogs()) {
         AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
     }
@@ -63,6 +65,7 @@ Main::~Main() {
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     SoundEffects::setHost(nullptr);
+    _keyboard.reset();
     eng::FocusManager::instance().disconnect();
 }
 
@@ -113,6 +116,9 @@ void Main::resized(eng::WindowSize size) {
     Settings::setScaleFactor(fit.viewport.height / Settings::getHeight());
     if (_root && _root->view()) {
         _root->view()->updateContentScale();
+    }
+    if (_keyboard) {
+        _keyboard->navigator().refresh();  // the buttons moved with the content
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/platform/StartParameters.h"
 
 class AppController;
+class KeyboardController;
 
 namespace eng {
 class Image;
@@ -32,6 +34,7 @@ class Main {
     static constexpr double WINDOW_SAVE_DELAY_MS = 500;
 
     AppController* root() const { return _root; }
+    KeyboardController& keyboard() const { return *_keyboard; }
     bool showsStartupPicture() const { return _startupPicture != nullptr; }
 
     // The four notifications.
@@ -49,6 +52,7 @@ class Main {
     std::string _dataFolderName;
     eng::Image* _startupPicture = nullptr;
     AppController* _root = nullptr;
+    std::unique_ptr<KeyboardController> _keyboard;
 };
 
 // What the desktop program was asked to do on its command line.
