@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "general/Settings.h"
+#include "model/AppModel.h"
 #include "src/game/PlayTestSupport.h"
 #include "views/game/GameBG.h"
 #include "views/game/LoadingBanner.h"
@@ -102,4 +103,17 @@ TEST_F(GameControllerTest, TheBannerShowsAMessageAndOpensTheMoreGamesPage) {
     EXPECT_EQ(world.host.openedUrls()[0], Settings::getMoreGamesURL());
     world.host.step(190);  // the banner and the mission go on
     EXPECT_EQ(rules.status(), GameModel::START);
+}
+
+TEST_F(GameControllerTest, ChoosingASavedGameMakesItsTopicTheRulesTopic) {
+    AppModel& app = AppModel::model();
+    app.reset();
+    app.init();
+    PlayerModel& players = PlayerModel::model();
+    ASSERT_TRUE(players.newUserData("Other") || players.loadUserData("Other"));
+    players.setSubgame(players.addSubGame(5));
+    ASSERT_NE(app.getSubgameById(5), nullptr);
+    EXPECT_EQ(rules.subGame(), app.getSubgameById(5));
+    rules.setSubGame(nullptr);
+    app.reset();
 }
