@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/controls/PopUpManager.h"
 #include "engine/platform/Host.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
@@ -10,6 +11,7 @@
 #include "model/MissionsModel.h"
 #include "views/AppView.h"
 #include "views/LoadingErrorView.h"
+#include "views/theme/Korvane.h"
 
 namespace {
 AppController*& current() {
@@ -99,6 +101,11 @@ void AppController::loadComplete() {
     static const nlohmann::json noLanguages = nlohmann::json::object();
     const nlohmann::json* languages = assets.language();
     Translator::instance().init(_host.preferredLanguages(), languages ? *languages : noLanguages);
+
+    // Pop-ups (dialogs, message boxes) open above everything, and every control takes its look
+    // from the theme; both before the layers build their views.
+    eng::PopUpManager::instance().setRoot(this);
+    Korvane::install(ThemeAssets::fromCatalogue(), *this);
 
     MissionsModel::model().setProvider([] {
         Assets& a = Assets::model();

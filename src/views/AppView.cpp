@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/controls/PopUpManager.h"
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
@@ -77,6 +78,8 @@ void AppView::initElements() {
     _hold = addChild(std::make_unique<eng::DisplayObjectContainer>());
     _hold->setName("hold");
     positionHold();
+    // Dialogs are scaled with the content.
+    eng::PopUpManager::instance().setRoot(_hold);
     // Bottom to top: game, menu screens, top bar, dialogs.
     for (AppModel::Layer layer : {AppModel::Layer::Game, AppModel::Layer::UiScreens,
                                   AppModel::Layer::UiButtons, AppModel::Layer::Dialogs}) {

@@ -17,6 +17,10 @@ class ScreenView : public KVBaseView {
         return atlas ? createIconButtonFrom(name, *atlas) : std::make_unique<eng::Button>();
     }
 
+    // Shrinks the button's text, from the theme's size, until it fits inside the button (long
+    // objective titles, topic names and saved-game summaries).
+    static void fitLabel(eng::Button& button);
+
     // The controller that registered this screen (null before registration).
     UiScreensController* screens() const {
         return dynamic_cast<UiScreensController*>(controller());

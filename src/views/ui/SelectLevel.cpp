@@ -128,6 +128,7 @@ void SelectLevel::show(const std::any& data) {
             _visible.push_back(b);
             _levelOf.push_back(&level);
             b->setLabel(" " + level.title() + " ");
+            fitLabel(*b);
             b->setData(level.id());
             b->setIsToggle(multi);
             b->setSelected(false);

@@ -84,6 +84,7 @@ void SelectSubGameA::redraw() {
         const SubGame* topic = AppModel::model().getSubgameById(games[i].subgameId);
         eng::ToggleButton* row = _rows[i];
         row->setLabel(rowLabel(topic ? topic->name() : std::string(), games[i].levels));
+        fitLabel(*row);
         row->setPosition(0, y);
         y += row->height() + ROW_GAP;
         _holder->addChild(std::move(_parked[i]));

@@ -57,6 +57,7 @@ void SelectSubGameB::list(const std::vector<Entry>& entries, bool withBack) {
     for (const Entry& e : entries) {
         DataButton* b = takeButton();
         b->setLabel(" " + e.name + " ");
+        fitLabel(*b);
         b->setData(e.data);
         _shown.push_back(b);
     }

@@ -68,6 +68,7 @@ void SelectUser::redraw(int change) {
         DataButton* button = _buttons[size_t(k)];
         if (index < count) {
             button->setLabel(_players[size_t(index)].displayName);
+            fitLabel(*button);
             button->setData(_players[size_t(index)]);
             button->setVisible(true);
         } else {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "controller/AppController.h"
+#include "controller/GameController.h"
 #include "engine/controls/Alert.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -11,6 +12,7 @@
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/RecordStore.h"
+#include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
@@ -119,11 +121,13 @@ MenuWorld::MenuWorld(Options options) {
     PlayerModel::model().load();
     HighScoresModel::model().load();
     AppModel& app = AppModel::model();
-    auto fake = std::make_unique<FakeGame>();
-    game = app.setLayer(AppModel::Layer::Game, std::move(fake));
+    if (options.realGame) {
+        PlayEnvironment::instance().host = host.get();
+        app.setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
+    } else {
+        game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());
+    }
     MenuDialogs::setCurrent(&dialogs);
-    // Heard before the root controller: the look and the pop-up parent come first.
-    Assets::model().suscribe(this);
     main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
     // Main fixes the platform flags; a web build is asked for after it.
     if (options.web) {
@@ -134,10 +138,10 @@ MenuWorld::MenuWorld(Options options) {
 }
 
 MenuWorld::~MenuWorld() {
-    Assets::model().unsuscribe(this);
     eng::PopUpManager::instance().removeAllPopUps();
     eng::PopUpManager::instance().setRoot(nullptr);
     main.reset();
+    PlayEnvironment::instance().host = nullptr;
     host.reset();
     resetAll();
 }
@@ -155,13 +159,6 @@ void MenuWorld::resetAll() {
     Translator::instance().reset();
     eng::Juggler::main().clear();
     eng::RecordStore::setCurrent(nullptr);
-}
-
-void MenuWorld::afterChangeEvent(BaseModel* model, const std::string& key) {
-    if (model == &Assets::model() && key == Assets::LOAD_COMPLETE) {
-        Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
-        eng::PopUpManager::instance().setRoot(&host->stage());
-    }
 }
 
 bool MenuWorld::start() {

@@ -63,18 +63,20 @@ struct FakeGame : eng::DisplayObjectContainer, AppLayer, IModelListener {
 
 // The whole game on the headless host with the real data folder, the real menu layers, a fake
 // game layer and fake dialogs; driven by touches at the real buttons' places.
-class MenuWorld : public IModelListener {
+class MenuWorld {
   public:
     struct Options {
         eng::WindowSize window{425, 320};
         bool web = false;
         bool test = false;  // the test missions files
         std::string makerHost;
+        // The real game layer instead of the fake one.
+        bool realGame = false;
     };
 
     MenuWorld();
     explicit MenuWorld(Options options);
-    ~MenuWorld() override;
+    ~MenuWorld();
 
     // Steps until the layers are up; false when loading failed.
     bool start();
@@ -101,12 +103,9 @@ class MenuWorld : public IModelListener {
 
     std::unique_ptr<eng::HeadlessHost> host;
     std::unique_ptr<Main> main;
-    FakeGame* game = nullptr;
+    FakeGame* game = nullptr;  // null with the real game layer
     FakeDialogs dialogs;
     std::string lastTapError;
-
-    void beforeChangeEvent(BaseModel*, const std::string&) override {}
-    void afterChangeEvent(BaseModel* model, const std::string& key) override;
 
   private:
     static void resetAll();

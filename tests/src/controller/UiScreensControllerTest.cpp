@@ -112,6 +112,45 @@ TEST_F(ScreenFlowTest, APupilGoesFromTheEntryScreenToAMissionByTouchesAlone) {
     EXPECT_FALSE(world.topBar().visible());
 }
 
+// The whole program with the real game layer: start-up, a new player, a topic, objectives, a
+// difficulty and the first mission, which then runs; the menu button leads back.
+TEST(EndToEndTest, FromStartUpToARunningMissionByTouchesAlone) {
+    MenuWorld world({{850, 640}, false, false, "", true});
+    ASSERT_TRUE(world.start());
+    auto tap = [&](const eng::DisplayObject& o) {
+        ASSERT_TRUE(world.tap(o)) << world.lastTapError;
+    };
+    tap(world.view<EntryScreen>(ScreensModel::ENTRY_SCREEN).addButton());
+    world.type("Robin");
+    tap(world.view<NewUser>(ScreensModel::NEW_USER).addButton());
+    auto& topics = world.view<SelectSubGameB>(ScreensModel::SELECT_SUB_GAME_B);
+    tap(*topics.shownButtons()[6]);  // Multiplication
+    ASSERT_EQ(GameModel::model().subGame()->id(), 7);
+    auto& levels = world.view<SelectLevel>(ScreensModel::SELECT_LEVEL);
+    tap(*levels.levelButtons()[0]);
+    tap(levels.playButton());
+    tap(world.view<SelectDifficulty>(ScreensModel::SELECT_DIFFICULTY).button(3));
+    auto& missions = world.view<SelectMission>(ScreensModel::SELECT_MISSION);
+    tap(missions.tiles()[0]->button());
+    EXPECT_EQ(world.status(), AppModel::GAME);
+    EXPECT_EQ(GameModel::model().status(), GameModel::PREPARE);
+    EXPECT_FALSE(world.topBar().visible());
+    // The loading banner's three seconds, then the mission runs.
+    world.step(200);
+    EXPECT_EQ(GameModel::model().status(), GameModel::START);
+    EXPECT_TRUE(world.topBar().visible());
+    EXPECT_TRUE(world.topBar().buttons()->menuButton().visible());
+    EXPECT_FALSE(world.topBar().buttons()->exitButton().visible());
+    EXPECT_FALSE(world.screens().visible());
+    ASSERT_TRUE(world.capture("e2e_mission_running"));
+    tap(world.topBar().buttons()->menuButton());
+    EXPECT_EQ(GameModel::model().status(), GameModel::QUIT);
+    EXPECT_EQ(world.status(), AppModel::MISSION_MENU);
+    EXPECT_TRUE(world.screens().visible());
+    EXPECT_TRUE(missions.showing());
+    EXPECT_EQ(PlayerModel::model().getDifficutly(), 3);
+}
+
 TEST_F(ScreenFlowTest, ABlankOrUsedNameKeepsTheNewPlayerScreenWithTheModelsMessage) {
     struct Case {
         std::string typed;

@@ -6,6 +6,7 @@
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
+#include "subgameslogic/SubGameGroup.h"
 #include "tests/src/controller/MenuWorld.h"
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
@@ -244,6 +245,58 @@ TEST(MissionLockTest, TheRuleOfProgressStarsAndPages) {
                   c.locked)
             << c.mission << " " << c.page << " " << c.progress << " " << c.stars;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TopicScreenTest, AGroupOpensAsItsOwnListWithABackButton) {
+    MenuWorld world;
+    ASSERT_TRUE(world.start());
+    AppModel& app = AppModel::model();
+    auto group = std::make_unique<SubGameGroup>("Number facts");
+    group->addSubGame(app.getSubgameById(7));
+    group->addSubGame(app.getSubgameById(8));
+    app.addEntry(AppModel::Entry{nullptr, std::move(group)});
+    // A topic screen built for this registry: thirteen topics and the group.
+    auto* view = world.host->stage().addChild(BaseView::create<SelectSubGameB>());
+    view->show();
+    ASSERT_EQ(view->shownButtons().size(), 14u);
+    DataButton* groupButton = view->shownButtons().back();
+    EXPECT_EQ(groupButton->label(), " Number facts ");
+    // Fourteen in two columns: seven each.
+    EXPECT_EQ(view->shownButtons()[7]->y(), 0);
+    EXPECT_GT(view->shownButtons()[7]->x(), 0);
+    ASSERT_TRUE(world.tap(*groupButton)) << world.lastTapError;
+    ASSERT_EQ(view->shownButtons().size(), 3u);
+    EXPECT_EQ(view->shownButtons()[0]->label(), " Multiplication ");
+    EXPECT_EQ(view->shownButtons()[1]->label(), " Division ");
+    EXPECT_EQ(view->shownButtons()[2]->label(), " Back ");
+    EXPECT_EQ(std::any_cast<int32_t>(view->shownButtons()[2]->data()), SelectSubGameB::BACK);
+    ASSERT_TRUE(world.tap(*view->shownButtons()[2])) << world.lastTapError;
+    EXPECT_EQ(view->shownButtons().size(), 14u);
+    // Buttons are reused, not made anew.
+    EXPECT_EQ(view->holder().numChildren(), 14);
+}
+
+TEST(TopicScreenTest, ThirteenTopicsStandInTwoColumnsOfSevenAndSix) {
+    MenuWorld world;
+    ASSERT_TRUE(world.start());
+    ASSERT_TRUE(PlayerModel::model().newUserData("Ann"));
+    world.screens().newSubGame();
+    auto& view = world.view<SelectSubGameB>(ScreensModel::SELECT_SUB_GAME_B);
+    ASSERT_EQ(view.shownButtons().size(), 13u);
+    EXPECT_EQ(view.shownButtons()[0]->label(), " Fractions of Numbers ");
+    EXPECT_EQ(view.shownButtons()[6]->x(), 0);
+    EXPECT_EQ(view.shownButtons()[7]->y(), 0);
+    eng::Rect all = view.holder().getBounds(&world.host->stage());
+    EXPECT_NEAR(all.x + all.width / 2, 212.5, 0.5);
+    EXPECT_NEAR(all.y + all.height / 2, 160, 0.5);
+    ASSERT_TRUE(world.tap(*view.shownButtons()[12])) << world.lastTapError;
+    ASSERT_EQ(PlayerModel::model().getSubgames().size(), 1u);
+    EXPECT_EQ(PlayerModel::model().getSubgames()[0].subgameId, 13);
+    EXPECT_EQ(world.screen(), ScreensModel::SELECT_LEVEL);
 }
 
 }  // namespace
