@@ -8,6 +8,7 @@
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
 #include "controller/GameController.h"
+#include "controller/KeyboardController.h"
 #include "controller/MenuLayers.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -25,6 +26,7 @@
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
+#include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
 Main::Main(eng::Host& host, std::string dataFolderName)
@@ -39,6 +41,7 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     if (!AppModel::model().game()) {
         AppModel::model().setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
     }
+    _keyboard = std::make_unique<KeyboardController>(host);
     if (!AppModel::model().dialogs()) {
         AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
     }
@@ -63,14 +66,45 @@ Main::Main(eng::Host& host, std::string dataFolderName)
 }
 
 Main::~Main() {
+    if (_keepsWindowState) {
+        _host.setWindowStateCallback(nullptr);
+        _host.clearTimeout(_windowSaveTimer);
+        WindowStateModel::model().save();
+    }
     _host.setActivateCallback(nullptr);
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     SoundEffects::setHost(nullptr);
     PlayEnvironment::instance().host = nullptr;
     // The host outlives this object, the stage's nodes may not outlive the host: let go of both.
+    _keyboard.reset();
     eng::FocusManager::instance().disconnect();
     eng::PopUpManager::instance().setRoot(nullptr);
+}
+
+void Main::keepWindowState() {
+    _keepsWindowState = true;
+    WindowStateModel::model().remember(_host.windowState());
+    _host.setWindowStateCallback([this](const eng::WindowState& s) { windowStateChanged(s); });
+}
+
+void Main::windowStateChanged(const eng::WindowState& state) {
+    WindowStateModel& model = WindowStateModel::model();
+    bool switched = state.fullscreen != model.state().fullscreen;
+    if (!model.remember(state)) {
+        return;
+    }
+    _host.clearTimeout(_windowSaveTimer);
+    _windowSaveTimer = 0;
+    if (switched) {
+        model.save();
+        return;
+    }
+    // Dragging a window's edge resizes it many times a second: write once it has settled.
+    _windowSaveTimer = _host.setTimeout(WINDOW_SAVE_DELAY_MS, [this] {
+        _windowSaveTimer = 0;
+        WindowStateModel::model().save();
+    });
 }
 
 void Main::rootCreated() {
@@ -95,6 +129,9 @@ void Main::resized(eng::WindowSize size) {
     Settings::setScaleFactor(fit.viewport.height / Settings::getHeight());
     if (_root && _root->view()) {
         _root->view()->updateContentScale();
+    }
+    if (_keyboard) {
+        _keyboard->navigator().refresh();  // the buttons moved with the content
     }
 }
 
@@ -179,6 +216,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             ok = flag(o.version);
         } else if (arg == "--fullscreen") {
             ok = flag(o.fullscreen);
+        } else if (arg == "--windowed") {
+            ok = flag(o.windowed);
         } else if (arg == "--headless") {
             ok = flag(o.headless);
         } else if (arg == "--istest") {
@@ -213,27 +252,53 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
     if (!o.headless && (framesGiven || o.screenshot || o.script)) {
         return {std::nullopt, "--frames, --screenshot and --script need --headless"};
     }
-    if (o.headless && o.fullscreen) {
-        return {std::nullopt, "--fullscreen has no meaning with --headless"};
+    if (o.headless && (o.fullscreen || o.windowed)) {
+        return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
+    }
+    if (o.fullscreen && o.windowed) {
+        return {std::nullopt, "--fullscreen and --windowed exclude each other"};
     }
     return {o, ""};
 }
 
+const std::vector<LaunchOptionInfo>& launchOptionList() {
+    static const std::vector<LaunchOptionInfo> list{
+        {"--help", "", "show this text and exit", false, ""},
+        {"--version", "", "show the version and exit", false, ""},
+        {"--istest", "VALUE", "play the test missions (any non-empty VALUE)", false, "1"},
+        {"--window", "WxH", "window size in pixels (default: as last time, else 850x640)", false,
+         "800x600"},
+        {"--fullscreen", "", "fill the screen (F11 or Alt+Enter switches while playing)", false,
+         ""},
+        {"--windowed", "", "open in a window even if the screen was filled last time", false, ""},
+        {"--data", "DIR", "the data folder (default: found beside the program)", false, "/d"},
+        {"--save-dir", "DIR", "where players and scores are kept (default: the user's data folder)",
+         false, "/s"},
+        {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
+        {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
+        {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
+        {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
+    };
+    return list;
+}
+
 std::string usageText(const std::string& program) {
-    return "Usage: " + program +
-           " [options]\n"
-           "Shard Mine, a maths game for primary-school pupils.\n\n"
-           "  --help               show this text and exit\n"
-           "  --version            show the version and exit\n"
-           "  --istest VALUE       play the test missions (any non-empty VALUE)\n"
-           "  --window WxH         window size in pixels (default 850x640)\n"
-           "  --fullscreen         fill the screen\n"
-           "  --data DIR           the data folder (default: assets beside the program)\n"
-           "  --save-dir DIR       where players and scores are kept\n"
-           "  --headless           run without a window (for tests and screenshots):\n"
-           "    --frames N         logic frames to run, 60 a second (default 1)\n"
-           "    --screenshot FILE  write the last frame as a PNG\n"
-           "    --script FILE      replay timed touches and keys (see README)\n";
+    std::string text = "Usage: " + program +
+                       " [options]\n"
+                       "Shard Mine, a maths game for primary-school pupils.\n\n";
+    for (const LaunchOptionInfo& o : launchOptionList()) {
+        std::string left = std::string(o.headlessOnly ? "    " : "  ") + o.name;
+        if (*o.value) {
+            left += std::string(" ") + o.value;
+        }
+        left.resize(std::max<size_t>(left.size() + 1, 23), ' ');
+        text += left + o.help + "\n";
+    }
+    text +=
+        "\nKeys: arrows or Tab move between buttons, Enter or Space presses; in a mission Left "
+        "and Right aim\n(with Shift in big steps), Space or Enter throws, Escape pauses; F11 or "
+        "Alt+Enter fills the screen.\n";
+    return text;
 }
 
 std::string versionText() {
@@ -242,6 +307,23 @@ std::string versionText() {
 #else
     return "Shard Mine";
 #endif
+}
+
+std::filesystem::path findDataFolder(const std::filesystem::path& programFolder) {
+#ifndef SHARDMINE_INSTALLED_DATA
+#define SHARDMINE_INSTALLED_DATA "../share/shardmine/assets"
+#endif
+    const std::filesystem::path candidates[] = {
+        programFolder / "assets",
+        (programFolder / SHARDMINE_INSTALLED_DATA).lexically_normal(),
+    };
+    for (const auto& folder : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec)) {
+            return folder;
+        }
+    }
+    return candidates[0];
 }
 
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
@@ -306,7 +388,8 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     } else if (root && root->started()) {
         state = "loaded";
     }
-    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId;
+    out << "frames " << options.frames << ", " << state << ", set " << Settings::resId << ", data "
+        << dataFolder.string();
     if (loadedAt) {
         out << ", loading ended at frame " << *loadedAt << " after " << int(loadMs) << " ms";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/platform/StartParameters.h"
 
 class AppController;
+class KeyboardController;
 
 namespace eng {
 class Image;
@@ -26,7 +28,13 @@ class Main {
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
 
+    // Keeps the window's size, fullscreen and display in the record "window" as they change
+    // (a resize once it has settled, a switch at once; what is pending is written at exit).
+    void keepWindowState();
+    static constexpr double WINDOW_SAVE_DELAY_MS = 500;
+
     AppController* root() const { return _root; }
+    KeyboardController& keyboard() const { return *_keyboard; }
     bool showsStartupPicture() const { return _startupPicture != nullptr; }
 
     // The four notifications.
@@ -36,10 +44,15 @@ class Main {
     void deactivated();
 
   private:
+    void windowStateChanged(const eng::WindowState& state);
+
     eng::Host& _host;
+    bool _keepsWindowState = false;
+    eng::TimerId _windowSaveTimer = 0;
     std::string _dataFolderName;
     eng::Image* _startupPicture = nullptr;
     AppController* _root = nullptr;
+    std::unique_ptr<KeyboardController> _keyboard;
 };
 
 // What the desktop program was asked to do on its command line.
@@ -47,6 +60,7 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     bool fullscreen = false;
+    bool windowed = false;
     bool headless = false;
     std::optional<std::string> istest;
     std::optional<eng::WindowSize> window;
@@ -69,8 +83,22 @@ struct LaunchParse {
 
 // Strict: unknown options, missing or malformed values and stray words are errors.
 LaunchParse parseLaunchOptions(const std::vector<std::string>& args);
+// Every option of the command line, as --help lists it. sample: a good value (tests).
+struct LaunchOptionInfo {
+    const char* name;
+    const char* value;  // the value's name, empty for a flag
+    const char* help;
+    bool headlessOnly;
+    const char* sample;
+};
+const std::vector<LaunchOptionInfo>& launchOptionList();
 std::string usageText(const std::string& program);
 std::string versionText();
+
+// The data folder for a program in programFolder: "assets" beside it (the build tree), else the
+// installed one (share/shardmine/assets beside its bin folder). The first when neither exists,
+// so the data error screen names where it looked.
+std::filesystem::path findDataFolder(const std::filesystem::path& programFolder);
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error

@@ -12,17 +12,18 @@
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "model/WindowStateModel.h"
 
 namespace {
 
-// "assets" beside the executable, found through the executable's own path.
-std::filesystem::path dataFolderBesideProgram() {
+// The folder of the executable itself, wherever it was started from.
+std::filesystem::path programFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) {
-        return eng::SdlHost::defaultDataFolder();
+        return eng::SdlHost::defaultDataFolder().parent_path();
     }
-    return exe.parent_path() / "assets";
+    return exe.parent_path();
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
-    std::filesystem::path data = options.dataDir.value_or(dataFolderBesideProgram());
+    std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
         return runHeadless(options, data, std::cout, std::cerr);
     }
@@ -58,21 +59,31 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
 
+    // The records first: the window opens as it was left last time.
+    auto records = std::make_unique<eng::FileRecordStore>(saves);
+    eng::RecordStore::setCurrent(records.get());
+    WindowStateModel& window = WindowStateModel::model();
+    window.load();
+
     eng::SdlHost::Config config;
-    config.window = options.window.value_or(config.window);
-    config.fullscreen = options.fullscreen;
+    config.window = options.window.value_or(window.state().windowed);
+    config.fullscreen = options.fullscreen || (window.state().fullscreen && !options.windowed);
+    config.display = window.stored() ? window.state().display : -1;
+    config.minimum = WindowStateModel::MIN_SIZE;
     config.dataFolder = data;
-    config.records = std::make_unique<eng::FileRecordStore>(saves);
+    config.records = std::move(records);
     config.parameters = parameters;
     eng::SdlHost host(std::move(config));
     if (!host.valid()) {
         std::cerr << program << ": no window could be opened (try --headless)\n";
+        eng::RecordStore::setCurrent(nullptr);
         return 1;
     }
-    // Records before any model is used.
-    eng::RecordStore::setCurrent(&host.records());
-    Main game(host, data.string());
-    host.run();
+    {
+        Main game(host, data.string());
+        game.keepWindowState();
+        host.run();
+    }
     eng::RecordStore::setCurrent(nullptr);
     return 0;
 }

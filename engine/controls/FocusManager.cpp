@@ -79,8 +79,12 @@ void FocusManager::deliverText(const std::string& utf8) {
 }
 
 void FocusManager::deliverKey(Key key, KeyMods mods) {
-    if (_focus)
+    // A one-line field has no use for these, so they always move on to the other controls.
+    bool fieldKey = key != Key::Tab && key != Key::Escape && key != Key::Up && key != Key::Down;
+    if (_focus && fieldKey)
         _focus->keyPressed(key, mods);
+    else if (_otherKeys)
+        _otherKeys(key, mods);
 }
 
 void FocusManager::deliverPaste(const std::string& utf8) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/Keys.h"
@@ -45,6 +46,10 @@ class FocusManager {
     // A target that goes away must say so (FocusTarget's destructor does).
     void forget(FocusTarget* target);
 
+    // Keys that no text field takes (every key while none has the focus; Tab, Escape, Up and
+    // Down always) go here: moving between buttons, playing by keys.
+    void setOtherKeysHandler(std::function<void(Key, KeyMods)> fn) { _otherKeys = std::move(fn); }
+
     void deliverText(const std::string& utf8);
     void deliverKey(Key key, KeyMods mods);
     void deliverPaste(const std::string& utf8);
@@ -55,6 +60,7 @@ class FocusManager {
     Host* _host = nullptr;
     int _stageListener = 0;
     FocusTarget* _focus = nullptr;
+    std::function<void(Key, KeyMods)> _otherKeys;
 };
 
 }  // namespace eng

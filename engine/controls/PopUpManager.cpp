@@ -170,6 +170,11 @@ bool PopUpManager::hasModalPopUp() const {
     return std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.modal; });
 }
 
+DisplayObject* PopUpManager::topPopUp() const {
+    prune();
+    return _entries.empty() ? nullptr : _entries.back().popUp;
+}
+
 void PopUpManager::centerPopUp(DisplayObject* popUp) {
     auto it = find(popUp);
     if (it == _entries.end())

@@ -44,6 +44,8 @@ class PopUpManager {
     bool isTopLevelPopUp(const DisplayObject* popUp) const;
     int popUpCount() const;
     bool hasModalPopUp() const;
+    // The newest pop-up (null when none is open).
+    DisplayObject* topPopUp() const;
     // Centres a pop-up on the stage (for example after its content changed size).
     void centerPopUp(DisplayObject* popUp);
 

@@ -25,6 +25,14 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// What a desktop remembers of its window between runs.
+struct WindowState {
+    WindowSize windowed;      // the window's size in window units while it does not fill a screen
+    bool fullscreen = false;  // filling the display it is on
+    int display = 0;          // index of the display the window is on
+    bool operator==(const WindowState&) const = default;
+};
+
 // The one seam between the game and the platform. Every callback runs on the main thread,
 // from the frame loop or the event loop, never inside the call that asked for it.
 class Host {
@@ -37,6 +45,13 @@ class Host {
     // Window size in pixels, and the callback run after the window was resized.
     virtual WindowSize windowSize() const = 0;
     virtual void setResizeCallback(std::function<void(WindowSize)> fn) = 0;
+
+    // Filling the window's own display, and the state worth remembering; the callback runs after
+    // it changed (fullscreen switched, window resized or moved to another display). A host
+    // without a window of its own keeps the defaults and refuses fullscreen.
+    virtual WindowState windowState() const { return {windowSize(), false, 0}; }
+    virtual bool setFullscreen(bool on) { return !on; }
+    virtual void setWindowStateCallback(std::function<void(const WindowState&)> fn) { (void)fn; }
 
     // The program came to the foreground / went to the background (focus, minimising).
     virtual void setActivateCallback(std::function<void()> fn) = 0;

@@ -182,7 +182,42 @@ void HostBase::deliverText(const std::string& utf8) {
     }
 }
 
+bool HostBase::isFullscreenKey(Key key, KeyMods mods) {
+    return (key == Key::F11 && !mods.alt && !mods.ctrl && !mods.shift) ||
+           (key == Key::Enter && mods.alt && !mods.ctrl);
+}
+
+bool HostBase::setFullscreen(bool on) {
+    if (on == _state.fullscreen) {
+        return true;
+    }
+    if (!applyFullscreen(on)) {
+        return false;
+    }
+    _state.fullscreen = on;
+    if (_onWindowState) {
+        _onWindowState(_state);
+    }
+    return true;
+}
+
+void HostBase::updateWindowState(WindowSize windowed, int display) {
+    WindowState next{windowed, _state.fullscreen, display};
+    if (next == _state) {
+        return;
+    }
+    _state = next;
+    if (_onWindowState) {
+        _onWindowState(_state);
+    }
+}
+
 void HostBase::deliverKey(Key key, KeyMods mods) {
+    // A window convention of the desktop, the same on every screen of the game.
+    if (isFullscreenKey(key, mods)) {
+        setFullscreen(!_state.fullscreen);
+        return;
+    }
     if (_onKey) {
         _onKey(key, mods);
     }

@@ -32,6 +32,15 @@ class HostBase : public Host {
     void setActivateCallback(std::function<void()> fn) override { _onActivate = std::move(fn); }
     void setDeactivateCallback(std::function<void()> fn) override { _onDeactivate = std::move(fn); }
 
+    // Fullscreen through the backend's applyFullscreen; F11 and Alt+Enter switch it (those keys
+    // are then not passed on).
+    WindowState windowState() const override { return _state; }
+    bool setFullscreen(bool on) override;
+    void setWindowStateCallback(std::function<void(const WindowState&)> fn) override {
+        _onWindowState = std::move(fn);
+    }
+    static bool isFullscreenKey(Key key, KeyMods mods);
+
     CallbackId addFrameCallback(std::function<void()> fn) override;
     void removeFrameCallback(CallbackId id) override;
     TimerId setTimeout(double ms, std::function<void()> fn) override;
@@ -87,6 +96,16 @@ class HostBase : public Host {
 
     void tick(double nowMs) { _loop.tick(nowMs); }
 
+    // The backend switches its window; false when it cannot (the default).
+    virtual bool applyFullscreen(bool on) {
+        (void)on;
+        return false;
+    }
+    // The backend reports the windowed size or display it now has; the callback runs on change.
+    void updateWindowState(WindowSize windowed, int display);
+    // The state the window was made with (before any callback is set).
+    void initWindowState(WindowState state) { _state = state; }
+
     // Delivers a host-thread result on the main thread at the next tick.
     void postToMain(std::function<void()> task) { _loop.tasks()->post(std::move(task)); }
 
@@ -104,6 +123,8 @@ class HostBase : public Host {
     Color _clear{0, 0, 0, 255};
 
     std::function<void(WindowSize)> _onResize;
+    std::function<void(const WindowState&)> _onWindowState;
+    WindowState _state;
     std::function<void()> _onActivate, _onDeactivate;
     std::function<void(const std::string&)> _onText, _onPaste;
     std::function<void(Key, KeyMods)> _onKey;

@@ -149,6 +149,19 @@ void Game::aim(eng::Point point) {
     _dwarf->aimAt(point);
 }
 
+void Game::aimAt(eng::Point point) {
+    if (takesAim()) {
+        aim(point);
+    }
+}
+
+void Game::throwAtAim() {
+    if (takesAim()) {
+        aim(_touchPoint);
+        shoot();
+    }
+}
+
 void Game::shoot() {
     _aimWidget->setVisible(false);
     _shooting = true;

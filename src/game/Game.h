@@ -51,6 +51,13 @@ class Game : public eng::DisplayObjectContainer {
     bool running() const { return _frameCallback != 0; }
     bool takesTouches() const { return _mouseReact != nullptr && _mouseReact->touchable(); }
     int32_t loopCount() const { return _loopCount; }
+
+    // The keyboard's way to the same aim and throw as a touch, taken exactly when a touch would
+    // be. The point is relative to the arrow's origin.
+    bool takesAim() const { return !_shooting && takesTouches(); }
+    eng::Point aimPoint() const { return _touchPoint; }
+    void aimAt(eng::Point point);
+    void throwAtAim();
     eng::Point arrowPosition() const { return {_aimWidget->x(), _aimWidget->y()}; }
     const std::vector<IAnimatableElement*>& runningAnimations() const { return _runningAnimations; }
 

@@ -130,4 +130,5 @@ void AppModel::reset() {
     }
     _subGames.clear();
     _initialised = false;
+    overrides().clear();
 }

@@ -35,8 +35,13 @@ class AppModel : public BaseModel {
     };
 
     // A topic's generator, made once at registration.
+    using LogicFactory = std::function<std::unique_ptr<BaseSublevelLogic>()>;
 
     static AppModel& model();
+
+    // Replaces a topic's own generator at the next registration (tests try screens with
+    // made-up objectives); reset() forgets the replacements.
+    static void setLogicFactory(int32_t topicId, LogicFactory factory);
 
     // Registers the topics in id order, then opens the player store. Once.
     void init();
@@ -67,10 +72,6 @@ class AppModel : public BaseModel {
     AppLayer* dialogs() const { return layer(Layer::Dialogs); }
     // The layer's display node, handed over once (null when absent or already taken).
     std::unique_ptr<eng::DisplayObject> takeLayerNode(Layer which);
-
-    using LogicFactory = std::function<std::unique_ptr<BaseSublevelLogic>()>;
-    // Replaces a topic's generator from the next init on (for tests).
-    static void setLogicFactory(int32_t topicId, LogicFactory factory);
 
     const std::vector<Entry>& subGames() const { return _subGames; }
     // Adds an entry (the registry of this build has no group; tests add some).

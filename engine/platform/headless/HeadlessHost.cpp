@@ -8,13 +8,30 @@ namespace eng {
 HeadlessHost::HeadlessHost(Config config)
     : HostBase(std::move(config.dataFolder), std::move(config.records),
                std::move(config.parameters)),
-      _languages(std::move(config.languages)) {
+      _languages(std::move(config.languages)),
+      _screen(config.screen) {
     if (config.softwareRenderer) {
         setRenderer(&_software);
     } else {
         setRenderer(&_null);
     }
+    initWindowState({config.window, false, 0});
     applyWindowSize(config.window);
+}
+
+void HeadlessHost::resize(WindowSize size) {
+    WindowState state = windowState();
+    if (state.fullscreen) {
+        updateWindowState(size, state.display);
+        return;
+    }
+    applyWindowSize(size);
+    updateWindowState(size, state.display);
+}
+
+bool HeadlessHost::applyFullscreen(bool on) {
+    applyWindowSize(on ? _screen : windowState().windowed);
+    return true;
 }
 
 HeadlessHost::~HeadlessHost() {

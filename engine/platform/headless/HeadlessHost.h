@@ -22,6 +22,8 @@ class HeadlessHost : public HostBase {
         StartParameters parameters;
         std::vector<std::string> languages{"en"};
         WindowSize window{425, 320};
+        // The size of the screen that fullscreen fills.
+        WindowSize screen{1920, 1080};
         // Draw into pixels (for captures) instead of only counting quads.
         bool softwareRenderer = false;
     };
@@ -48,7 +50,8 @@ class HeadlessHost : public HostBase {
     bool stepUntil(const std::function<bool()>& condition, int maxFrames);
 
     // Window events as the desktop would give them.
-    void resize(WindowSize size) { applyWindowSize(size); }
+    // A resize by the user; in fullscreen it only changes the size to come back to.
+    void resize(WindowSize size);
     void activate() { deliverActivate(); }
     void deactivate() { deliverDeactivate(); }
 
@@ -68,6 +71,7 @@ class HeadlessHost : public HostBase {
     bool channelPlaying(ChannelId channel) const { return _playing.count(channel) > 0; }
 
     bool textInputActive() const { return _textInput; }
+    WindowSize screenSize() const { return _screen; }
 
     NullRenderer& nullRenderer() { return _null; }
     SoftwareRenderer& softwareRenderer() { return _software; }
@@ -90,11 +94,15 @@ class HeadlessHost : public HostBase {
     void startTextInput() override { _textInput = true; }
     void stopTextInput() override { _textInput = false; }
 
+  protected:
+    bool applyFullscreen(bool on) override;
+
   private:
     int64_t _steps = 0;
     NullRenderer _null;
     SoftwareRenderer _software;
     std::vector<std::string> _languages;
+    WindowSize _screen;
 
     std::vector<HttpRequest> _requests;
     std::vector<std::function<void(HttpResponse)>> _pending;

@@ -50,6 +50,12 @@ Key keyFromSdl(SDL_Keycode code) {
     }
 }
 
+// Holding these keys repeats them (editing, aiming); others act once per press.
+bool repeats(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down ||
+           key == Key::Backspace || key == Key::Delete;
+}
+
 KeyMods modsFromSdl(Uint16 mod) {
     return {.alt = (mod & KMOD_ALT) != 0,
             .ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0,
@@ -66,14 +72,28 @@ SdlHost::SdlHost(Config config)
         return;
     }
     _clockStart = SDL_GetPerformanceCounter();
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.window.width, config.window.height,
+    int display =
+        config.display >= 0 && config.display < SDL_GetNumVideoDisplays() ? config.display : 0;
+    // A remembered size larger than this screen (another monitor last time) is cut to fit.
+    WindowSize size = config.window;
+    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0) {
+        size.width = std::min(size.width, usable.w);
+        size.height = std::min(size.height, usable.h);
+    }
+    size.width = std::max({size.width, config.minimum.width, 1});
+    size.height = std::max({size.height, config.minimum.height, 1});
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                    (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!_window) {
         SDL_Log("no window: %s", SDL_GetError());
         return;
     }
+    if (config.minimum.width > 0 && config.minimum.height > 0) {
+        SDL_SetWindowMinimumSize(_window, config.minimum.width, config.minimum.height);
+    }
+    initWindowState({size, config.fullscreen, display});
     _renderer = std::make_unique<SdlRenderer>(_window);
     if (_renderer->valid()) {
         setRenderer(_renderer.get());
@@ -158,6 +178,27 @@ void SdlHost::updateWindowSize() {
     }
 }
 
+bool SdlHost::applyFullscreen(bool on) {
+    if (!_window || SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    updateWindowSize();
+    return true;
+}
+
+void SdlHost::rememberWindowedState() {
+    // The size to come back to is only the size of a window that does not fill its screen.
+    if (windowState().fullscreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    int display = SDL_GetWindowDisplayIndex(_window);
+    if (w > 0 && h > 0) {
+        updateWindowState({w, h}, display >= 0 ? display : windowState().display);
+    }
+}
+
 Point SdlHost::toPixels(float x, float y) const {
     // Mouse positions are in window points; on a high-DPI screen pixels are finer.
     int pw = 0, ph = 0;
@@ -178,6 +219,10 @@ void SdlHost::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     updateWindowSize();
+                    rememberWindowedState();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    rememberWindowedState();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     stage().setNeedsRender();
@@ -236,6 +281,9 @@ void SdlHost::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             KeyMods mods = modsFromSdl(e.key.keysym.mod);
             SDL_Keycode code = e.key.keysym.sym;
+            if (e.key.repeat && !repeats(keyFromSdl(code))) {
+                break;
+            }
             bool paste = (mods.ctrl && code == SDLK_v) || (mods.shift && code == SDLK_INSERT);
             if (paste && SDL_HasClipboardText()) {
                 char* text = SDL_GetClipboardText();

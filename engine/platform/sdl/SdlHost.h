@@ -24,6 +24,8 @@ class SdlHost : public HostBase {
         std::string title = "Shard Mine";
         WindowSize window{850, 640};
         bool fullscreen = false;               // fill the screen (desktop resolution)
+        int display = -1;                      // display to open on; -1 or unknown: the first
+        WindowSize minimum{0, 0};              // smallest window the user can make
         std::filesystem::path dataFolder;      // empty: "assets" beside the executable
         std::unique_ptr<RecordStore> records;  // null: in memory
         StartParameters parameters;
@@ -45,6 +47,7 @@ class SdlHost : public HostBase {
     void quit() { _quit = true; }
 
     SdlRenderer* sdlRenderer() const { return _renderer.get(); }
+    SDL_Window* sdlWindow() const { return _window; }
     bool hasAudio() const;
 
     // The folder of the user's records: --save-dir when given, else SDL's preference path.
@@ -62,8 +65,13 @@ class SdlHost : public HostBase {
     void startTextInput() override;
     void stopTextInput() override;
 
+  protected:
+    // On the display the window is on now, at the desktop's resolution (no mode change).
+    bool applyFullscreen(bool on) override;
+
   private:
     void handle(const SDL_Event& event);
+    void rememberWindowedState();
     void updateWindowSize();
     Point toPixels(float x, float y) const;
     double clockMs() const;

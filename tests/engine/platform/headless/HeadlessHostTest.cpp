@@ -224,6 +224,50 @@ TEST(HeadlessHost, ResizeFitsTheStageToCoverTheWindowAndTellsTheGame) {
     EXPECT_NEAR(v.y, (640 - 320 * f) / 2, 1e-3);
 }
 
+TEST(HeadlessHost, F11AndAltEnterFillTheScreenAndComeBackToTheWindow) {
+    HeadlessHost::Config config;
+    config.window = {850, 640};
+    config.screen = {1600, 900};
+    HeadlessHost host(std::move(config));
+    std::vector<WindowState> states;
+    std::vector<std::string> keys;
+    host.setWindowStateCallback([&](const WindowState& s) { states.push_back(s); });
+    host.setKeyCallback(
+        [&](Key k, KeyMods m) { keys.push_back(keyName(k) + (m.alt ? "+alt" : "")); });
+    EXPECT_EQ(host.windowState(), (WindowState{{850, 640}, false, 0}));
+
+    auto script = InputScript::parse(
+        "2 key F11\n"
+        "3 key alt+Enter\n"
+        "4 key alt+Enter\n"
+        "5 key Enter\n"
+        "5 key shift+F11\n");
+    ASSERT_TRUE(script.ok());
+    host.playScript(std::move(script));
+    host.step(2);
+    // Filling the screen refits the stage to it; the window's own size is kept to come back to.
+    EXPECT_EQ(host.windowSize(), (WindowSize{1600, 900}));
+    EXPECT_FLOAT_EQ(host.stage().viewport().width, 1600);
+    EXPECT_EQ(host.windowState(), (WindowState{{850, 640}, true, 0}));
+    host.step(1);
+    EXPECT_EQ(host.windowSize(), (WindowSize{850, 640}));
+    EXPECT_FALSE(host.windowState().fullscreen);
+    host.step(3);
+    EXPECT_TRUE(host.windowState().fullscreen);
+    // Only plain Enter and F11 with another modifier reach the game; the switches do not.
+    EXPECT_EQ(keys, (std::vector<std::string>{"Enter", "F11"}));
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0].fullscreen, true);
+    EXPECT_EQ(states[1].fullscreen, false);
+
+    // A resize while the screen is filled only changes the size to come back to.
+    host.resize({700, 500});
+    EXPECT_EQ(host.windowSize(), (WindowSize{1600, 900}));
+    EXPECT_TRUE(host.setFullscreen(false));
+    EXPECT_EQ(host.windowSize(), (WindowSize{700, 500}));
+    EXPECT_EQ(host.windowState(), (WindowState{{700, 500}, false, 0}));
+}
+
 TEST(HeadlessHost, RendersOnlyWhenTheStageChangedOrSomethingMoves) {
     HeadlessHost host;
     host.step();

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/display/ColorRect.h"
@@ -118,6 +120,67 @@ TEST_F(SdlHostTest, WindowEventsBecomeTouchesTextAndActivation) {
     host->pump(false);
     EXPECT_EQ(log, (std::vector<std::string>{"touch 0 30", "touch 2 30", "text Zoë",
                                              "key Backspace", "deactivate", "activate"}));
+}
+
+TEST_F(SdlHostTest, HeldKeysRepeatOnlyForEditingAndAimingAndF11SwitchesFullscreen) {
+    std::vector<std::string> log;
+    host->setKeyCallback([&](Key k, KeyMods) { log.push_back(keyName(k)); });
+    std::vector<WindowState> states;
+    host->setWindowStateCallback([&](const WindowState& s) { states.push_back(s); });
+    auto key = [&](SDL_Keycode code, bool repeat, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        push(e);
+    };
+    key(SDLK_LEFT, false);
+    key(SDLK_LEFT, true);
+    key(SDLK_SPACE, false);
+    key(SDLK_SPACE, true);  // a held Space throws once
+    key(SDLK_F11, false);
+    key(SDLK_F11, true);     // a held F11 switches once
+    key(SDLK_RETURN, true);  // and a held Enter presses once
+    host->pump(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"Left", "Left", "Space"}));
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_TRUE(states[0].fullscreen);
+    EXPECT_NE(SDL_GetWindowFlags(host->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(states[0].windowed, (WindowSize{850, 640}));  // the size to come back to
+    key(SDLK_RETURN, false, KMOD_LALT);
+    host->pump(false);
+    EXPECT_FALSE(host->windowState().fullscreen);
+    EXPECT_EQ(SDL_GetWindowFlags(host->sdlWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(SdlHostWindow, OpensWithinTheScreenNoSmallerThanTheMinimumAndSavesInTheUsersDataFolder) {
+    SdlHost::Config config;
+    config.window = {20000, 100};
+    config.minimum = {640, 480};
+    config.display = 7;  // not there: the first display
+    SdlHost host(std::move(config));
+    ASSERT_TRUE(host.valid()) << SDL_GetError();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.sdlWindow(), &w, &h);
+    EXPECT_LE(w, usable.w);
+    EXPECT_GE(h, 480);
+    SDL_GetWindowMinimumSize(host.sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(host.windowState().display, 0);
+
+    // Saves follow the XDG base directories.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string kept = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/shardmine-xdg-test", 1);
+    std::string folder = SdlHost::saveFolder(StartParameters()).string();
+    old ? setenv("XDG_DATA_HOME", kept.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(folder.rfind("/tmp/shardmine-xdg-test/", 0), 0u) << folder;
+    std::filesystem::remove_all("/tmp/shardmine-xdg-test");
 }
 
 TEST_F(SdlHostTest, ResultsFromOtherThreadsWakeTheLoopAndRunOnTheMainThread) {

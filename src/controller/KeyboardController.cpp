@@ -1,0 +1,97 @@
+#include "controller/KeyboardController.h"
+
+#include "controller/DialogController.h"
+#include "controller/MenuDialogs.h"
+#include "engine/controls/FocusManager.h"
+#include "engine/controls/PopUpManager.h"
+#include "game/Game.h"
+#include "game/KeyboardAim.h"
+#include "model/AppModel.h"
+#include "model/GameModel.h"
+#include "views/dialogs/GameEnd.h"
+#include "views/dialogs/HelpDlg.h"
+#include "views/dialogs/HighScores.h"
+#include "views/dialogs/SettingsDlg.h"
+
+namespace {
+
+bool shown(const eng::DisplayObject* node) {
+    for (const eng::DisplayObject* n = node; n; n = n->parent()) {
+        if (!n->visible()) {
+            return false;
+        }
+    }
+    return node != nullptr;
+}
+
+}  // namespace
+
+KeyboardController::KeyboardController(eng::Host& host) : _navigator(host) {
+    eng::FocusManager::instance().setOtherKeysHandler(
+        [this](eng::Key key, eng::KeyMods mods) { keyPressed(key, mods); });
+    // Once a dialog over a mission closes, the keys belong to the game again, not to a button
+    // of the top bar.
+    _navigator.setMoveOnWhenGone([] { return !inMission(); });
+}
+
+KeyboardController::~KeyboardController() {
+    eng::FocusManager::instance().setOtherKeysHandler(nullptr);
+}
+
+bool KeyboardController::inMission() {
+    int32_t status = GameModel::model().status();
+    return AppModel::model().appStatus() == AppModel::GAME &&
+           (status == GameModel::START || status == GameModel::CONTINUE) &&
+           !eng::PopUpManager::instance().hasModalPopUp() && Game::game() != nullptr;
+}
+
+void KeyboardController::keyPressed(eng::Key key, eng::KeyMods mods) {
+    if (key == eng::Key::Escape) {
+        escape();
+        return;
+    }
+    if (inMission()) {
+        bool onButton = _navigator.ringShown() &&
+                        (key == eng::Key::Enter || key == eng::Key::Space || key == eng::Key::Tab);
+        if (!onButton && key != eng::Key::Tab && key != eng::Key::Down) {
+            _navigator.clear();
+            KeyboardAim::keyPressed(*Game::game(), key, mods);
+            return;
+        }
+    }
+    _navigator.keyPressed(key, mods);
+}
+
+void KeyboardController::escape() {
+    eng::DisplayObject* top = eng::PopUpManager::instance().topPopUp();
+    bool closed = true;
+    if (auto* settings = dynamic_cast<SettingsDlg*>(top)) {
+        settings->close();
+    } else if (auto* help = dynamic_cast<HelpDlg*>(top)) {
+        help->close();
+    } else if (auto* scores = dynamic_cast<HighScores*>(top)) {
+        scores->close();
+    } else {
+        closed = false;
+    }
+    if (closed) {
+        _navigator.refresh();
+        return;
+    }
+    auto* dialogs = dynamic_cast<DialogController*>(AppModel::model().dialogs());
+    if (GameEnd* end = dialogs ? dialogs->gameEnd() : nullptr; end && shown(end) && !top) {
+        end->exitButton().trigger();  // back to the missions, as its exit button
+        _navigator.refreshSoon();
+        return;
+    }
+    if (inMission()) {
+        if (MenuDialogs* menu = MenuDialogs::current()) {
+            menu->showSettings(false);
+            // The dialog opens with the focus on its first control.
+            auto list = _navigator.focusables();
+            if (!list.empty()) {
+                _navigator.focus(list.front());
+            }
+        }
+    }
+}

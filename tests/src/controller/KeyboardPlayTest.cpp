@@ -1,0 +1,157 @@
+// The whole game by keys alone, on the real data folder: from the entry screen to a won
+// mission, and the keyboard's aim and throw against the sweep that builds the questions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <numbers>
+
+#include "Main.h"
+#include "controller/AppController.h"
+#include "controller/KeyboardController.h"
+#include "engine/controls/Button.h"
+#include "engine/controls/FocusManager.h"
+#include "engine/controls/PopUpManager.h"
+#include "engine/controls/TextInput.h"
+#include "engine/display/Juggler.h"
+#include "engine/platform/MemoryRecordStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "game/Game.h"
+#include "game/KeyboardAim.h"
+#include "general/Settings.h"
+#include "general/Translator.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
+#include "model/GameModel.h"
+#include "model/HighScoresModel.h"
+#include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
+#include "views/dialogs/SettingsDlg.h"
+
+namespace {
+
+std::string labelOf(eng::DisplayObject* node) {
+    if (auto* b = dynamic_cast<eng::Button*>(node)) {
+        return b->label();
+    }
+    return dynamic_cast<eng::TextInput*>(node) ? "<input>" : "?";
+}
+
+class KeyboardPlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
+            GTEST_SKIP() << "the data folder has not been built";
+        }
+        eng::seedUniform(5);
+        resetAll();
+        eng::StartParameters parameters;
+        parameters.set("istest", "1");
+        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
+            SHARDMINE_ASSETS_DIR, nullptr, parameters, {"en"}, {850, 640}, false});
+        eng::RecordStore::setCurrent(&host->records());
+        UserSettingsModel::model().load();
+        PlayerModel::model().load();
+        HighScoresModel::model().load();
+        main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
+        ASSERT_TRUE(host->stepUntil([&] { return main->root() && main->root()->started(); }, 3000));
+        host->step(5);
+    }
+    void TearDown() override {
+        main.reset();
+        host.reset();
+        eng::RecordStore::setCurrent(nullptr);
+        resetAll();
+    }
+    static void resetAll() {
+        Settings::reset();
+        Assets::model().reset();
+        AppModel::model().reset();
+        Translator::instance().reset();
+        eng::Juggler::main().clear();
+        eng::PopUpManager::instance().removeAllPopUps();
+    }
+
+    eng::KeyboardNavigator& nav() { return main->keyboard().navigator(); }
+    void key(eng::Key k, eng::KeyMods m = {}) {
+        host->deliverKey(k, m);
+        host->step(1);
+    }
+    std::vector<std::string> labels() {
+        std::vector<std::string> out;
+        for (auto* n : nav().focusables()) {
+            out.push_back(labelOf(n));
+        }
+        return out;
+    }
+    // Tabs to the control with this label, as a pupil watching the ring would; false when
+    // a whole round found none.
+    bool tabTo(const std::string& label) {
+        for (size_t i = 0; i <= nav().focusables().size(); ++i) {
+            if (nav().ringShown() && labelOf(nav().focused()) == label) {
+                return true;
+            }
+            key(eng::Key::Tab);
+        }
+        return false;
+    }
+    bool press(const std::string& label) {
+        if (!tabTo(label)) {
+            return false;
+        }
+        key(eng::Key::Enter);
+        host->step(30);
+        return true;
+    }
+
+    std::unique_ptr<eng::HeadlessHost> host;
+    std::unique_ptr<Main> main;
+};
+
+}  // namespace
+
+TEST_F(KeyboardPlayTest, TabAndArrowsMoveAVisibleFocusOnTheEntryScreenAndEnterPresses) {
+    EXPECT_FALSE(nav().ringShown());
+    key(eng::Key::Tab);  // the first key only shows the focus
+    ASSERT_TRUE(nav().ringShown());
+    std::vector<eng::DisplayObject*> list = nav().focusables();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(nav().focused(), list.front());
+    // The ring surrounds the focused button and lies above everything.
+    eng::Rect ring = nav().ringBounds(), button = list.front()->getBounds(&host->stage());
+    EXPECT_LT(ring.x, button.x);
+    EXPECT_GT(ring.x + ring.width, button.x + button.width);
+    EXPECT_EQ(host->stage().getChildAt(host->stage().numChildren() - 1)->name(), "keyboard_focus");
+    key(eng::Key::Tab, {.shift = true});
+    EXPECT_EQ(nav().focused(), list.back());  // backwards wraps round
+    key(eng::Key::Tab);
+    EXPECT_EQ(nav().focused(), list.front());
+    ASSERT_TRUE(tabTo("Add Player"));
+    eng::DisplayObject* add = nav().focused();
+    key(eng::Key::Down);  // to a control below, and back up
+    EXPECT_GT(nav().focused()->getBounds(&host->stage()).y, add->getBounds(&host->stage()).y);
+    key(eng::Key::Up);
+    EXPECT_EQ(nav().focused(), add);
+
+    key(eng::Key::Enter);
+    host->step(5);
+    // The new-player screen: the name field has the focus (and the ring, as the first control
+    // of the screen), typing and Enter add the player.
+    EXPECT_NE(eng::FocusManager::instance().focus(), nullptr);
+    ASSERT_TRUE(tabTo("<input>"));
+    host->deliverText("Kim");
+    key(eng::Key::Space);  // a space in the name field never presses a button
+    key(eng::Key::Enter);
+    host->step(30);
+    EXPECT_TRUE(PlayerModel::model().hasUsers());
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::SUB_GAME_MENU);
+
+    // A touch hides the ring.
+    key(eng::Key::Tab);
+    EXPECT_TRUE(nav().ringShown());
+    host->deliverTouch(0, eng::TouchPhase::Began, {1, 1});
+    host->deliverTouch(0, eng::TouchPhase::Ended, {1, 1});
+    EXPECT_FALSE(nav().ringShown());
+}
