@@ -66,6 +66,16 @@ TEST(Program, ASaveFolderThatCannotExistDoesNotStopTheGame) {
     EXPECT_EQ(readFile(temp.path() / "file"), "x");
 }
 
+TEST(Program, ARecordWhoseNameIsTakenByAFolderDoesNotStopTheGame) {
+    testsupport::TempFolder saves;
+    fs::create_directories(saves.path() / "game_progress.json");
+    Program::Result r = Program::run(
+        {"--headless", "--frames", "60", "--window", "480x320", "--save-dir", saves.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", loaded,"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_directory(saves.path() / "game_progress.json"));
+}
+
 TEST(Program, AMissingOrEmptyDataFolderEndsOnTheErrorScreenWithItsOwnExitCode) {
     testsupport::TempFolder temp;
     fs::create_directories(temp.path() / "empty");
