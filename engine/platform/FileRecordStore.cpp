@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace eng {
@@ -73,12 +71,28 @@ std::optional<std::string> FileRecordStore::load(const std::string& name) {
     if (!isValidName(name)) {
         return std::nullopt;
     }
-    std::ifstream in(recordPath(name), std::ios::binary);
-    if (!in) {
+    // Plain reads: a stream reading a folder (or a failing disk) throws from inside the
+    // library, and a record in that state must read as no record, not stop the game.
+    int fd = ::open(recordPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text;
+    char buffer[16384];
+    bool ok = true;
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
         return std::nullopt;
     }
     return text;

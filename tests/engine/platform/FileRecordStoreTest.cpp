@@ -138,3 +138,13 @@ TEST(FileRecordStore, SetAsideKeepsEveryEarlierCopy) {
     EXPECT_EQ(readFile(temp.path() / (base + "-1.json")), "broken two");
     EXPECT_EQ(readFile(temp.path() / (base + "-2.json")), "broken three");
 }
+
+TEST(FileRecordStore, ARecordWhoseNameIsTakenByAFolderReadsAsNothingAndIsNotReplaced) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.path() / "game_progress.json");
+    eng::FileRecordStore store(temp.path());
+    EXPECT_EQ(store.load("game_progress"), std::nullopt);
+    EXPECT_FALSE(store.save("game_progress", "{}"));
+    EXPECT_FALSE(store.setAside("game_progress"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "game_progress.json"));
+}
