@@ -57,6 +57,11 @@ bool GameSession::start() {
     PlayerModel::model().load();
     HighScoresModel::model().load();
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
+    if (_options.web) {
+        Settings::isWeb = true;
+        Settings::isAndroid = false;
+        Settings::isDev = true;
+    }
 
     _loadingFrames = 0;
     for (int frame = 1; frame <= _options.maxLoadingFrames; ++frame) {
