@@ -20,6 +20,7 @@
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 
 namespace e2e {
@@ -36,6 +37,8 @@ void GameSession::resetProgramState() {
     AppModel::model().reset();
     Translator::instance().reset();
     GameModel::model().reset();
+    // The screen shown last is no business of the next run.
+    ScreensModel::model().reset();
     MissionsModel::model().clear();
     eng::Juggler::main().clear();
 }
