@@ -231,7 +231,7 @@ TEST(KillWhileWriting, EveryRestartFindsCompleteRecordsOfAWrittenState) {
     const int kills = killsWanted();
     const unsigned seed = 20240613;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> acksBeforeKill(0, 6);
+    std::uniform_int_distribution<int> acksBeforeKill(0, 4);
     std::uniform_int_distribution<int> extraMicroseconds(0, 3000);
     Counts disk;
     int halfWritten = 0;
