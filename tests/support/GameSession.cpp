@@ -20,6 +20,7 @@
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 
 namespace e2e {
@@ -36,6 +37,8 @@ void GameSession::resetProgramState() {
     AppModel::model().reset();
     Translator::instance().reset();
     GameModel::model().reset();
+    // The screen shown last is no business of the next run.
+    ScreensModel::model().reset();
     MissionsModel::model().clear();
     eng::Juggler::main().clear();
 }
@@ -57,6 +60,11 @@ bool GameSession::start() {
     PlayerModel::model().load();
     HighScoresModel::model().load();
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
+    if (_options.web) {
+        Settings::isWeb = true;
+        Settings::isAndroid = false;
+        Settings::isDev = true;
+    }
 
     _loadingFrames = 0;
     for (int frame = 1; frame <= _options.maxLoadingFrames; ++frame) {

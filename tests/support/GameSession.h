@@ -37,6 +37,9 @@ class GameSession {
         eng::StartParameters parameters;
         bool softwareRenderer = false;
         int maxLoadingFrames = 3000;
+        // A web-like build: one topic, data from the local folder (set once the entry has fixed
+        // the platform flags, before loading starts).
+        bool web = false;
     };
 
     explicit GameSession(Options options);

@@ -1,0 +1,85 @@
+// A bot plays mission after mission through the real program's screens, across every topic and
+// difficulty, with pauses, retries, losses and screen changes, and the pools and live objects
+// stop growing once the first missions have been played. SHARDMINE_SOAK_MISSIONS sets how many
+// missions (the short default here; scripts/soak-play runs the long one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/platform/Random.h"
+#include "engine/platform/RecordStoreTestSupport.h"
+#include "support/GameSession.h"
+#include "support/Pupil.h"
+#include "support/SoakBot.h"
+
+namespace {
+
+constexpr int TOPICS = 13;
+
+int missionsWanted() {
+    const char* env = std::getenv("SHARDMINE_SOAK_MISSIONS");
+    const int n = env != nullptr ? std::atoi(env) : 0;
+    return n > 0 ? n : 40;
+}
+
+TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
+    const int wanted = missionsWanted();
+    testsupport::TempFolder saves;
+    eng::seedUniform(31337);
+    e2e::GameSession game{{.saveFolder = saves.path() / "saves"}};
+    e2e::Pupil pupil{game};
+    e2e::SoakBot bot{game, pupil};
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(bot.createPlayer("Soak Bot")) << bot.error;
+
+    // Each block plays at least two missions; the rounds share each topic's objectives out.
+    const int rounds = std::max(1, (wanted + 2 * TOPICS - 1) / (2 * TOPICS));
+    int block = 0;
+    while (bot.figures().missions < wanted) {
+        ASSERT_TRUE(bot.playBlock(block, block / TOPICS, rounds)) << bot.error;
+        ++block;
+    }
+    const e2e::SoakFigures& f = bot.figures();
+    std::cout << "[ soak     ] " << f.missions << " missions in " << block << " blocks: " << f.wins
+              << " won, " << f.losses << " lost, " << f.pauses << " pauses, " << f.retries
+              << " retries, " << f.screenChanges << " screen changes, " << f.deletedGames
+              << " saved games deleted; " << f.topics.size() << " topics, "
+              << f.topicDifficulties.size() << " topic-difficulties, " << f.objectives.size()
+              << " objectives; peak RSS " << f.peakRssKb / 1024 << " MB\n";
+    for (const auto& s : f.samples) {
+        std::cout << "[ sample   ] after " << s.missions << " missions: items made " << s.itemsMade
+                  << ", animations made " << s.animationsMade << ", juggled " << s.juggled
+                  << ", stage nodes " << s.nodes << ", RSS " << s.rssKb / 1024 << " MB\n";
+    }
+
+    EXPECT_GE(f.missions, wanted);
+    EXPECT_GT(f.wins, 0);
+    EXPECT_GT(f.losses, 0);
+    EXPECT_GT(f.pauses, 0);
+    EXPECT_GT(f.retries, 0);
+    EXPECT_EQ(int(f.topics.size()), TOPICS);
+    EXPECT_EQ(int(f.topicDifficulties.size()), std::min(block, 3 * TOPICS));
+
+    // The pools fill up over the first missions (each crystal kind's animations, the widest
+    // field) and then stop: nothing is made over the last quarter of the run. The animations
+    // running and the nodes on the stage stay within what the first pass over the topics had
+    // (the hidden field keeps the crystals its last mission ended with, so the count varies a
+    // little with the topic; anything kept per mission would add up past the margin).
+    ASSERT_GE(f.samples.size(), size_t(TOPICS));
+    const auto& settled = f.samples[f.samples.size() * 3 / 4];
+    EXPECT_EQ(f.samples.back().itemsMade, settled.itemsMade);
+    EXPECT_EQ(f.samples.back().animationsMade, settled.animationsMade);
+    int firstPassNodes = 0;
+    for (size_t i = 0; i < size_t(TOPICS); ++i) {
+        firstPassNodes = std::max(firstPassNodes, f.samples[i].nodes);
+    }
+    for (const auto& s : f.samples) {
+        SCOPED_TRACE(s.missions);
+        EXPECT_EQ(s.juggled, f.samples.front().juggled);
+        EXPECT_LE(s.nodes, firstPassNodes + firstPassNodes / 20);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "support/SoakBot.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+
+#include "controller/GameController.h"
+#include "controller/UiScreensController.h"
+#include "engine/display/Juggler.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/headless/HeadlessHost.h"
+#include "game/CrystalTextures.h"
+#include "game/Game.h"
+#include "game/Item.h"
+#include "model/AppModel.h"
+#include "model/GameModel.h"
+#include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
+#include "subgameslogic/SubGame.h"
+#include "support/GameSession.h"
+#include "support/Pupil.h"
+#include "views/dialogs/GameEnd.h"
+#include "views/dialogs/SettingsDlg.h"
+#include "views/ui/SelectLevel.h"
+#include "views/ui/SelectMission.h"
+#include "views/ui/SelectSubGameA.h"
+#include "views/ui/UiButtons.h"
+#include "views/ui/components/MissionButton.h"
+
+namespace e2e {
+
+namespace {
+
+const char* const DIFFICULTIES[] = {"easy", "medium", "genius"};
+
+template <class V>
+V& screen(const char* id) {
+    return *dynamic_cast<V*>(UiScreensController::instance()->getView(id));
+}
+
+std::string current() {
+    return ScreensModel::model().currentScreen();
+}
+
+// Shown on the stage: the node and every parent visible.
+bool onScreen(const eng::DisplayObject& node) {
+    for (const eng::DisplayObject* n = &node; n != nullptr; n = n->parent()) {
+        if (!n->visible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int countNodes(const eng::DisplayObject& node) {
+    int n = 1;
+    if (auto* c = dynamic_cast<const eng::DisplayObjectContainer*>(&node)) {
+        for (eng::DisplayObject* child : c->children()) {
+            n += countNodes(*child);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+long SoakBot::currentRssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long SoakBot::peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool SoakBot::fail(const std::string& what) {
+    error = what + " (on \"" + current() + "\", mission " + std::to_string(_figures.missions) +
+            "): " + _pupil.lastError;
+    return false;
+}
+
+bool SoakBot::tap(const std::string& label) {
+    return _pupil.tap(label) || fail("tap \"" + label + "\"");
+}
+
+bool SoakBot::createPlayer(const std::string& name) {
+    if (!tap("Add Player")) {
+        return false;
+    }
+    _pupil.type(name);
+    if (!tap("Add Player") || PlayerModel::model().displayName() != name) {
+        return fail("new player " + name);
+    }
+    _player = name;
+    return true;
+}
+
+bool SoakBot::newSavedGame(int32_t topic) {
+    if (current() == ScreensModel::SELECT_SUB_GAME_A) {
+        SelectSubGameA& saved = screen<SelectSubGameA>(ScreensModel::SELECT_SUB_GAME_A);
+        if (saved.listedRows() >= SelectSubGameA::MAX_GAMES) {
+            // The oldest saved game goes, as the pupil is asked.
+            if (!_pupil.tap(*saved.rows()[0]) || !tap("delete Game") || !tap("yes")) {
+                return fail("delete a saved game");
+            }
+            ++_figures.deletedGames;
+        }
+        if (!tap("Start New Game")) {
+            return false;
+        }
+    }
+    if (current() != ScreensModel::SELECT_SUB_GAME_B) {
+        return fail("the topics");
+    }
+    const SubGame* sub = AppModel::model().getSubgameById(topic);
+    if (sub == nullptr || !tap(sub->name())) {
+        return fail("topic " + std::to_string(topic));
+    }
+    return current() == ScreensModel::SELECT_LEVEL || fail("the objectives");
+}
+
+bool SoakBot::chooseObjectives(int round, int rounds) {
+    SelectLevel& levels = screen<SelectLevel>(ScreensModel::SELECT_LEVEL);
+    std::vector<DataButton*> shown;
+    for (DataButton* b : levels.levelButtons()) {
+        if (onScreen(*b)) {
+            shown.push_back(b);
+        }
+    }
+    if (shown.empty()) {
+        return fail("no objectives shown");
+    }
+    const SubGame* topic = GameModel::model().subGame();
+    if (topic != nullptr && topic->multiselectLevels()) {
+        // This round's share of the objectives, at least as many as the topic asks for.
+        int taken = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (int(i) % rounds == round % rounds) {
+                if (!_pupil.tap(*shown[i])) {
+                    return fail("objective");
+                }
+                ++taken;
+            }
+        }
+        for (size_t i = 0; taken < topic->minSelect() && i < shown.size(); ++i) {
+            if (!shown[i]->isSelected()) {
+                if (!_pupil.tap(*shown[i])) {
+                    return fail("objective");
+                }
+                ++taken;
+            }
+        }
+        if (!_pupil.tap(levels.playButton())) {
+            return fail("play");
+        }
+    } else if (!_pupil.tap(*shown[size_t(round) % shown.size()])) {
+        return fail("objective");
+    }
+    const auto chosen = PlayerModel::model().getLevels();
+    if (!chosen || current() != ScreensModel::SELECT_DIFFICULTY) {
+        return fail("the difficulty");
+    }
+    for (int32_t id : *chosen) {
+        _figures.objectives.insert({PlayerModel::model().subGameTypeId(), id});
+    }
+    return true;
+}
+
+bool SoakBot::pauseOnce() {
+    UiButtons* bar = _pupil.top<UiButtons>();
+    if (bar == nullptr || !_pupil.tap(bar->settingsButton())) {
+        return fail("settings in play");
+    }
+    if (GameModel::model().status() != GameModel::PAUSE || !SettingsDlg::instance().isOpen()) {
+        return fail("no pause");
+    }
+    Game* g = _pupil.game();
+    const int32_t loops = g->loopCount();
+    _session.step(60);
+    if (g->loopCount() != loops) {
+        return fail("the game ran on under the pause");
+    }
+    if (!tap("close") || GameModel::model().status() != GameModel::CONTINUE) {
+        return fail("continue");
+    }
+    ++_figures.pauses;
+    return true;
+}
+
+bool SoakBot::playMission(bool win) {
+    if (!_pupil.waitForMissionStart()) {
+        return fail("the mission did not start");
+    }
+    if (win && _figures.missions % 2 == 0) {
+        // A pause after the first throws.
+        for (int i = 0; i < 2 && !Pupil::missionEnded(); ++i) {
+            if (_session.host().stepUntil([&] { return _pupil.game()->takesTouches(); }, 900)) {
+                _pupil.throwRight();
+            }
+        }
+        _session.step(20);
+        if (!Pupil::missionEnded() && !pauseOnce()) {
+            return false;
+        }
+    }
+    const bool ended = win ? _pupil.playToWin() : _pupil.playToLose();
+    if (!ended || !Pupil::missionEnded()) {
+        return fail("the mission did not end");
+    }
+    ++_figures.missions;
+    if (GameModel::model().status() == GameModel::COMPLETE) {
+        ++_figures.wins;
+    } else {
+        ++_figures.losses;
+    }
+    _session.step(30);
+    return _pupil.top<GameEnd>() != nullptr || fail("no mission-end dialog");
+}
+
+bool SoakBot::backIn() {
+    UiButtons* bar = _pupil.top<UiButtons>();
+    if (bar == nullptr || !_pupil.tap(bar->exitButton()) ||
+        current() != ScreensModel::ENTRY_SCREEN) {
+        return fail("exit");
+    }
+    if (!tap("Load Player") || !tap(_player)) {
+        return false;
+    }
+    ++_figures.screenChanges;
+    return current() == ScreensModel::SELECT_SUB_GAME_A || fail("saved games");
+}
+
+bool SoakBot::playBlock(int block, int round, int rounds) {
+    const int32_t topic = block % 13 + 1;
+    const int difficulty = block % 3 + 1;
+    if (!newSavedGame(topic) || !chooseObjectives(round, rounds) ||
+        !tap(DIFFICULTIES[difficulty - 1])) {
+        return false;
+    }
+    if (block % 4 == 0) {
+        // Sound off and on again on the start form.
+        if (!_pupil.tap(SettingsDlg::instance().sfxSwitch()) ||
+            !_pupil.tap(SettingsDlg::instance().sfxSwitch())) {
+            return fail("the sound switch");
+        }
+    }
+    if (!tap("Play")) {
+        return false;
+    }
+    _figures.topics.insert(topic);
+    _figures.topicDifficulties.insert({topic, difficulty});
+
+    SelectMission& missions = screen<SelectMission>(ScreensModel::SELECT_MISSION);
+    if (!_pupil.tap(missions.tiles()[0]->button())) {
+        return fail("mission 1");
+    }
+    // Won (tried again until it is), with a pause in it.
+    bool won = false;
+    for (int attempt = 0; attempt < 3 && !won; ++attempt) {
+        if (attempt > 0) {
+            ++_figures.retries;
+            if (!tap("retry")) {
+                return false;
+            }
+        }
+        if (!playMission(true)) {
+            return false;
+        }
+        won = GameModel::model().status() == GameModel::COMPLETE;
+    }
+    if (won && _pupil.button("next mission") != nullptr) {
+        // The next one lost on purpose, tried again and left through the menu button.
+        if (!tap("next mission") || !playMission(false)) {
+            return false;
+        }
+        ++_figures.retries;
+        if (!tap("retry") || !_pupil.waitForMissionStart()) {
+            return fail("retry");
+        }
+        _pupil.throwWrong();
+        _session.step(40);
+        UiButtons* bar = _pupil.top<UiButtons>();
+        if (bar == nullptr || !_pupil.tap(bar->menuButton())) {
+            return fail("menu in play");
+        }
+        ++_figures.screenChanges;
+    } else if (!tap("exit")) {
+        return false;
+    }
+    if (current() != ScreensModel::SELECT_MISSION) {
+        return fail("back on the missions");
+    }
+    _session.step(30);
+    sample();
+    return backIn();
+}
+
+void SoakBot::sample() {
+    SoakFigures::Sample s;
+    s.missions = _figures.missions;
+    s.itemsMade = Item::itemsMade();
+    s.animationsMade = CrystalTextures::instance().animationsMade();
+    s.juggled = eng::Juggler::main().size();
+    s.nodes = countNodes(_session.host().stage());
+    s.rssKb = currentRssKb();
+    _figures.samples.push_back(s);
+    _figures.peakRssKb = peakRssKb();
+}
+
+}  // namespace e2e
