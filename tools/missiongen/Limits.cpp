@@ -10,16 +10,16 @@ namespace rule {
 int throwBudget(int groups, int difficulty) {
     switch (difficulty) {
         case 1:
-            return (16 * groups + 9) / 10 + 3;
+            return 2 * groups + 3;
         case 2:
-            return (13 * groups + 9) / 10 + 2;
+            return (3 * groups + 1) / 2 + 2;
         default:
-            return groups + 1 + groups / 8;
+            return (5 * groups + 3) / 4 + 2;
     }
 }
 
 int paceSeconds(int difficulty) {
-    return 7 - difficulty;
+    return 14 - 2 * difficulty;
 }
 
 }  // namespace rule
@@ -30,10 +30,11 @@ int roundUpTo(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
-// Star references. An ace answers every question right at 4 seconds a throw; a good pupil needs
-// a quarter more throws (at least two more) at 5 seconds a throw.
-constexpr int ACE_PACE = 4;
-constexpr int GOOD_PACE = 5;
+// Star references, measured with the bots: an ace answers every question right and thinks
+// 3 seconds, 5 seconds a throw with the animations; a good pupil needs a quarter more throws
+// (at least two more) at 7 seconds a throw.
+constexpr int ACE_PACE = 5;
+constexpr int GOOD_PACE = 7;
 int goodThrows(int throws) {
     return throws + std::max(2, (throws + 3) / 4);
 }

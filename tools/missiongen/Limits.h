@@ -20,9 +20,11 @@ struct Limits {
 namespace rule {
 
 // Throws allowed per difficulty, from the wall's same-colour groups (each right throw clears at
-// least one whole group): easy ceil(1.6 G) + 3, medium ceil(1.3 G) + 2, genius G + 1 + G / 8.
+// least one whole group; a throw may go astray): easy 2 G + 3, medium ceil(1.5 G) + 2, genius
+// ceil(1.25 G) + 2.
 int throwBudget(int groups, int difficulty);
-// A pupil's seconds per throw assumed for each difficulty's time limit: 6, 5, 4.
+// A pupil's seconds per throw (thinking and the throw's animations) assumed for each
+// difficulty's time limit: 12, 10, 8; the bots show 5 to 8 for quick to slow thinkers.
 int paceSeconds(int difficulty);
 // Seconds added to every time limit for the wall settling and the last animation.
 constexpr int TIME_OVERHEAD = 10;

@@ -6,8 +6,6 @@
 
 namespace {
 constexpr float GAP = 2;
-// Long enough for any child's name, short enough to fit the player buttons.
-constexpr int MAX_NAME_CHARS = 30;
 }  // namespace
 
 NewUser::~NewUser() {

@@ -5,6 +5,9 @@
 // The name of a new player: an input, "Add Player", "Cancel" and the player model's error.
 class NewUser : public ScreenView {
   public:
+    // Long enough for any child's name, short enough to fit the player buttons.
+    static constexpr int MAX_NAME_CHARS = 30;
+
     ~NewUser() override;
 
     void init() override;

@@ -39,8 +39,9 @@ const std::vector<NameCase>& names() {
         {"plain", "Ann Lee", "Ann Lee"},
         {"the same key typed otherwise", "Ann_Lee", "Ann_Lee", USED},
         {"the same with blanks around", "  Ann Lee ", "  Ann Lee ", USED},
-        // The field takes 24 characters; the rest of the typing is not taken.
-        {"500 characters", std::string(250, 'x') + std::string(250, 'y'), std::string(24, 'x')},
+        // The field takes its limit of characters; the rest of the typing is not taken.
+        {"500 characters", std::string(250, 'x') + std::string(250, 'y'),
+         std::string(NewUser::MAX_NAME_CHARS, 'x')},
         {"emoji", "Zo\xC3\xAB \xF0\x9F\xA6\x8A\xF0\x9F\x9A\x80",
          "Zo\xC3\xAB \xF0\x9F\xA6\x8A\xF0\x9F\x9A\x80"},
         {"right to left", "\xD9\x85\xD8\xB1\xD9\x8A\xD9\x85 \xD7\x93\xD7\xA0\xD7\x94",

@@ -158,11 +158,15 @@ TEST_F(RealMissionTest, APupilWinsTheTimedMission) {
 }
 
 TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
-    play(0);  // "bubbles" [8, 6, 4]
+    play(0);  // a throw-limited mission
     GameModel& rules = GameModel::model();
     bool shotMiss = false;
     int throws = 0;
-    while (pupil->waitForQuestion() && throws < 20) {
+    int limit = -1;
+    while (pupil->waitForQuestion() && throws < 40) {
+        if (limit < 0) {
+            limit = rules.timer();  // the throws the mission allows
+        }
         // A wrong crystal if there is one in sight, else straight up.
         Item* wrong = nullptr;
         for (Item* item : game->crystals().shootableCrystals()) {
@@ -186,7 +190,8 @@ TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
     host->stepUntil([&] { return playtest::PlayPupil::ended(); }, 600);
     EXPECT_EQ(rules.status(), GameModel::LOST);
     EXPECT_EQ(rules.timer(), 0);
-    EXPECT_EQ(throws, 8);
+    EXPECT_GT(limit, 0);
+    EXPECT_EQ(throws, limit);
     EXPECT_EQ(PlayerModel::model().getMissionScore(0), 0);
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/geom/Geom.h"
+
+class Game;
+class Item;
+
+namespace missiontune {
+
+// How a bot plays: how often it answers right, and how long it thinks before each throw of a
+// timed mission (drawn evenly between the two bounds).
+struct BotSkill {
+    std::string name;
+    double rightRate = 1.0;
+    double thinkMinSeconds = 3;
+    double thinkMaxSeconds = 6;
+};
+
+// The three skills of the tuning report.
+std::vector<BotSkill> standardSkills();
+
+// A pupil at the game area: reads the question, picks a crystal it can reach that answers it
+// (or, when it gets the question wrong, one that does not) and works out a direction the
+// pickaxe reaches it along, straight or off a side wall.
+class MissionBot {
+  public:
+    MissionBot(Game& game, const BotSkill& skill, uint32_t seed);
+
+    // Seconds to think before the next throw.
+    double thinkingSeconds();
+    // The point of the stage to release the touch at for the next throw.
+    eng::Point chooseThrow();
+    // What the last throw came to: a throw meant right that went astray makes the bot try
+    // another line next time, as a pupil would.
+    void throwEnded(bool answeredRight);
+
+    // The directions (angles in radians) of the field's sweep whose first item is `target`.
+    std::vector<float> anglesReaching(const Item& target);
+
+  private:
+    const Item* chooseTarget(bool right);
+    float aimAngle(const Item& target);
+    const Item* firstOnLine(float x, float y, float angle);
+    std::vector<Item*> _route;
+
+    Game& _game;
+    BotSkill _skill;
+    std::mt19937 _rng;
+    bool _meantRight = false;
+    int _astray = 0;
+};
+
+}  // namespace missiontune
