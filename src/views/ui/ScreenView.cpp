@@ -1,5 +1,7 @@
 #include "views/ui/ScreenView.h"
 
+#include "util/Layout.h"
+
 #include "engine/display/TextField.h"
 
 void ScreenView::fitLabel(eng::Button& button) {
@@ -17,4 +19,20 @@ void ScreenView::fitLabel(eng::Button& button) {
         format.size *= room / textWidth;
         button.setLabelFormat(format);
     }
+}
+
+ScreenView::PageControls ScreenView::addPageControls(const eng::DisplayObject& content, float gap,
+                                                     std::function<void(int)> turn) {
+    constexpr float EDGE = 5;
+    PageControls c{addChild(uiIcon("left_arrow")), addChild(uiIcon("right_arrow")),
+                   addChild(std::make_unique<eng::Label>())};
+    c.left->setX(EDGE);
+    rightToNumber(*c.right, STAGE_W, EDGE);
+    centerToNumberV(*c.left, STAGE_H);
+    centerToNumberV(*c.right, STAGE_H);
+    c.left->addTriggeredListener([turn](eng::Button&) { turn(-1); });
+    c.right->addTriggeredListener([turn](eng::Button&) { turn(+1); });
+    c.label->addStyleName("bm-medium");
+    outsideObjectBottom(*c.label, content, gap);
+    return c;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "controller/UiScreensController.h"
+#include "engine/controls/Label.h"
 #include "general/Settings.h"
 #include "model/Assets.h"
 #include "views/KVBaseView.h"
@@ -20,6 +23,16 @@ class ScreenView : public KVBaseView {
     // Shrinks the button's text, from the theme's size, until it fits inside the button (long
     // objective titles, topic names and saved-game summaries).
     static void fitLabel(eng::Button& button);
+
+    // The paging controls of a paged screen: arrows at the left and right edges, centred
+    // vertically, that call turn(-1) and turn(+1), and the page label below `content`.
+    struct PageControls {
+        eng::Button* left;
+        eng::Button* right;
+        eng::Label* label;
+    };
+    PageControls addPageControls(const eng::DisplayObject& content, float gap,
+                                 std::function<void(int)> turn);
 
     // The controller that registered this screen (null before registration).
     UiScreensController* screens() const {

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr float GAP = 2;
-constexpr float EDGE = 5;
 constexpr int ROWS = 2;
 }  // namespace
 
@@ -28,18 +27,10 @@ void SelectMission::init() {
     centerToNumberH(*_grid, STAGE_W);
     centerToNumberV(*_grid, STAGE_H);
 
-    _left = addChild(uiIcon("left_arrow"));
-    _right = addChild(uiIcon("right_arrow"));
-    _left->setX(EDGE);
-    rightToNumber(*_right, STAGE_W, EDGE);
-    centerToNumberV(*_left, STAGE_H);
-    centerToNumberV(*_right, STAGE_H);
-    _left->addTriggeredListener([this](eng::Button&) { draw(-1); });
-    _right->addTriggeredListener([this](eng::Button&) { draw(+1); });
-
-    _pageLabel = addChild(std::make_unique<eng::Label>());
-    _pageLabel->addStyleName("bm-medium");
-    outsideObjectBottom(*_pageLabel, *_grid, GAP);
+    PageControls paging = addPageControls(*_grid, GAP, [this](int step) { draw(step); });
+    _left = paging.left;
+    _right = paging.right;
+    _pageLabel = paging.label;
 }
 
 void SelectMission::show(const std::any& data) {

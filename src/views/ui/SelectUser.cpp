@@ -7,7 +7,6 @@
 
 namespace {
 constexpr float GAP = 2;
-constexpr float EDGE = 5;
 }  // namespace
 
 void SelectUser::init() {
@@ -30,18 +29,10 @@ void SelectUser::init() {
     centerToNumberH(*column, STAGE_W);
     centerToNumberV(*column, STAGE_H - 40);
 
-    _left = addChild(uiIcon("left_arrow"));
-    _right = addChild(uiIcon("right_arrow"));
-    _left->setX(EDGE);
-    rightToNumber(*_right, STAGE_W, EDGE);
-    centerToNumberV(*_left, STAGE_H);
-    centerToNumberV(*_right, STAGE_H);
-    _left->addTriggeredListener([this](eng::Button&) { redraw(-1); });
-    _right->addTriggeredListener([this](eng::Button&) { redraw(+1); });
-
-    _pageLabel = addChild(std::make_unique<eng::Label>());
-    _pageLabel->addStyleName("bm-medium");
-    outsideObjectBottom(*_pageLabel, *column, GAP);
+    PageControls paging = addPageControls(*column, GAP, [this](int step) { redraw(step); });
+    _left = paging.left;
+    _right = paging.right;
+    _pageLabel = paging.label;
 
     _cancel = addChild(createBigButton(tr("Cancel")));
     centerToNumberH(*_cancel, STAGE_W);
