@@ -13,6 +13,7 @@
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
 #include "engine/display/Image.h"
+#include "engine/display/OverlayLayer.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/InputScript.h"
@@ -56,10 +57,12 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     resized(host.windowSize());
     Assets::model().loadBuiltIn();
 
-    // The start-up picture covers the screen until the root controller shows its own.
+    // The start-up picture covers the whole window, on the plain layer above the stage (whose
+    // units are window pixels), until the root controller shows its own.
     if (auto picture = Assets::model().getLoadingBG()) {
-        noBorderNumber(*picture, float(Settings::getWidth()), float(Settings::getHeight()));
-        _startupPicture = host.stage().addChild(std::move(picture));
+        eng::WindowSize window = host.windowSize();
+        noBorderNumber(*picture, float(window.width), float(window.height));
+        _startupPicture = eng::OverlayLayer::of(host.stage()).addChild(std::move(picture));
     }
     // The display is ready on the next turn of the loop.
     host.setTimeout(0, [this] { rootCreated(); });
@@ -112,7 +115,7 @@ void Main::rootCreated() {
         return;
     }
     if (_startupPicture) {
-        _host.stage().removeChild(_startupPicture);
+        eng::OverlayLayer::of(_host.stage()).removeChild(_startupPicture);
         _startupPicture = nullptr;
     }
     auto root = std::make_unique<AppController>(_host);
