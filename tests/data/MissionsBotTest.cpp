@@ -36,7 +36,9 @@ const BotSkill ALWAYS_RIGHT_SLOW{"always right, slow", 1.0, 6, 6};
 
 }  // namespace
 
-// Off until the always-right bot stops losing some missions with time left (see the report).
+// Off: when no line of the field's sweep reaches a crystal first (the last ones left behind
+// obstacles, or above the ceiling), the field asks about any crystal of the wall, which may be
+// out of reach, and even the always-right bot loses on its streak (topic 1 mission 9 easy).
 TEST_P(MissionsBot, DISABLED_TheAlwaysRightBotWinsEveryMissionOnEveryDifficultyWithAStar) {
     const int32_t topic = GetParam();
     const auto objectives = bench->typicalObjectives(topic);

@@ -17,6 +17,11 @@ constexpr double SWEEP_FIRST = -0.85;
 constexpr double SWEEP_STEP = 0.025;
 // How far from the pickaxe's start a pupil releases the touch (inside the play area).
 constexpr float TOUCH_REACH = 120;
+// The finer search for a crystal no line of the sweep reaches first: 1/500 pi apart over the
+// directions the aim allows.
+constexpr int FINE_STEPS = 400;
+constexpr double FINE_FIRST = -0.9;
+constexpr double FINE_STEP = 0.002;
 
 }  // namespace
 
@@ -38,9 +43,11 @@ eng::Point MissionBot::chooseThrow() {
     _meantRight = right;
     const eng::Point start = _game.arrowPosition();
     float angle = float(-std::numbers::pi / 2);
-    if (const Item* target = chooseTarget(right)) {
-        angle = aimAngle(*target);
+    _lastTarget = chooseTarget(right);
+    if (_lastTarget != nullptr) {
+        angle = aimAngle(*_lastTarget);
     }
+    _lastAngle = angle;
     return {_game.x() + start.x + std::cos(angle) * TOUCH_REACH,
             _game.y() + start.y + std::sin(angle) * TOUCH_REACH};
 }
@@ -86,6 +93,11 @@ float MissionBot::aimAngle(const Item& target) {
         angles.push_back(direct);
     }
     if (angles.empty()) {
+        // Hidden from the field's coarse sweep (a crystal left behind obstacles): a pupil
+        // tries the finer lines in between, straight or off a side wall.
+        angles = anglesReaching(target, FINE_STEPS, FINE_FIRST, FINE_STEP);
+    }
+    if (angles.empty()) {
         return direct;
     }
     if (_astray == 0) {
@@ -114,11 +126,16 @@ const Item* MissionBot::firstOnLine(float x, float y, float angle) {
 }
 
 std::vector<float> MissionBot::anglesReaching(const Item& target) {
+    return anglesReaching(target, SWEEP_STEPS, SWEEP_FIRST, SWEEP_STEP);
+}
+
+std::vector<float> MissionBot::anglesReaching(const Item& target, int steps, double first,
+                                              double step) {
     const eng::Point start = _game.arrowPosition();
     const float width = Crystals::WIDTH;
     std::vector<float> angles;
-    for (int i = 0; i < SWEEP_STEPS; ++i) {
-        const float theta = float((SWEEP_FIRST + SWEEP_STEP * i) * std::numbers::pi);
+    for (int i = 0; i < steps; ++i) {
+        const float theta = float((first + step * i) * std::numbers::pi);
         const Item* first = firstOnLine(start.x, start.y, theta);
         if (first == nullptr) {
             // Off the side wall the line heads for, as the pickaxe bounces.

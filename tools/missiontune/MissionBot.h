@@ -42,7 +42,12 @@ class MissionBot {
     // The directions (angles in radians) of the field's sweep whose first item is `target`.
     std::vector<float> anglesReaching(const Item& target);
 
+    // The crystal the last throw was aimed at (null when none was) and its direction.
+    const Item* lastTarget() const { return _lastTarget; }
+    float lastAngle() const { return _lastAngle; }
+
   private:
+    std::vector<float> anglesReaching(const Item& target, int steps, double first, double step);
     const Item* chooseTarget(bool right);
     float aimAngle(const Item& target);
     const Item* firstOnLine(float x, float y, float angle);
@@ -53,6 +58,8 @@ class MissionBot {
     std::mt19937 _rng;
     bool _meantRight = false;
     int _astray = 0;
+    const Item* _lastTarget = nullptr;
+    float _lastAngle = 0;
 };
 
 }  // namespace missiontune
