@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "controller/AppController.h"
 #include "controller/KeyboardController.h"
+#include "controller/UiScreensController.h"
 #include "engine/controls/Button.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -27,8 +28,12 @@
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 #include "views/dialogs/SettingsDlg.h"
+#include "views/ui/SelectLevel.h"
+#include "views/ui/SelectMission.h"
+#include "views/ui/components/MissionButton.h"
 
 namespace {
 
@@ -97,6 +102,28 @@ class KeyboardPlayTest : public ::testing::Test {
         }
         return false;
     }
+    // The same by the control itself, for icons without a label.
+    bool tabTo(const eng::DisplayObject& control) {
+        for (size_t i = 0; i <= nav().focusables().size(); ++i) {
+            if (nav().ringShown() && nav().focused() == &control) {
+                return true;
+            }
+            key(eng::Key::Tab);
+        }
+        return false;
+    }
+    bool press(const eng::DisplayObject& control) {
+        if (!tabTo(control)) {
+            return false;
+        }
+        key(eng::Key::Enter);
+        host->step(30);
+        return true;
+    }
+    template <class V>
+    V& view(const std::string& id) {
+        return *dynamic_cast<V*>(UiScreensController::instance()->getView(id));
+    }
     bool press(const std::string& label) {
         if (!tabTo(label)) {
             return false;
@@ -154,4 +181,35 @@ TEST_F(KeyboardPlayTest, TabAndArrowsMoveAVisibleFocusOnTheEntryScreenAndEnterPr
     host->deliverTouch(0, eng::TouchPhase::Began, {1, 1});
     host->deliverTouch(0, eng::TouchPhase::Ended, {1, 1});
     EXPECT_FALSE(nav().ringShown());
+}
+
+TEST_F(KeyboardPlayTest, FromTheEntryScreenToARunningMissionByKeysAlone) {
+    auto shown = [&] {
+        std::string all;
+        for (const std::string& l : labels()) {
+            all += "[" + l + "]";
+        }
+        return all;
+    };
+    ASSERT_TRUE(press("Add Player")) << shown();
+    ASSERT_TRUE(tabTo("<input>"));
+    host->deliverText("Kim");
+    key(eng::Key::Enter);
+    host->step(30);
+    ASSERT_EQ(AppModel::model().appStatus(), AppModel::SUB_GAME_MENU);
+    ASSERT_TRUE(press(" Multiplication ")) << shown();
+    ASSERT_TRUE(press(" 2. 2 times table (Y2) ")) << shown();
+    ASSERT_TRUE(press("Year 3")) << shown();
+    auto& levels = view<SelectLevel>(ScreensModel::SELECT_LEVEL);
+    ASSERT_TRUE(press(levels.playButton())) << shown();
+    ASSERT_TRUE(press("medium")) << shown();
+    ASSERT_TRUE(press("Play")) << shown();  // the settings' start form
+    auto& missions = view<SelectMission>(ScreensModel::SELECT_MISSION);
+    ASSERT_FALSE(missions.tiles().empty());
+    ASSERT_TRUE(press(missions.tiles()[0]->button())) << shown();
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+    EXPECT_EQ(PlayerModel::model().getDifficutly(), 2);
+    ASSERT_TRUE(
+        host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
+    EXPECT_TRUE(KeyboardController::inMission());
 }
