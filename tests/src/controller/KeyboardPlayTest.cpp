@@ -19,6 +19,7 @@
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
 #include "game/KeyboardAim.h"
 #include "general/Settings.h"
@@ -30,6 +31,7 @@
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
+#include "src/game/PlayPupil.h"
 #include "views/dialogs/SettingsDlg.h"
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
@@ -133,6 +135,35 @@ class KeyboardPlayTest : public ::testing::Test {
         return true;
     }
 
+    // The sweep direction (degrees from straight up) whose nearest crystal answers the
+    // question, if any.
+    static std::optional<double> answerDirection(Game& game) {
+        GameModel& rules = GameModel::model();
+        Crystals& field = game.crystals();
+        const eng::Point start = game.arrowPosition();
+        std::vector<Item*> route;
+        for (int i = 0; i < 28; ++i) {
+            const double theta = (-0.85 + 0.025 * i) * std::numbers::pi;
+            field.getItemsOnRoute(start.x, start.y, float(std::cos(theta)), float(std::sin(theta)),
+                                  float(game.bullet().radius()), route);
+            Item* nearest = nullptr;
+            float best = 1e9f;
+            for (Item* item : route) {
+                const eng::Point p = field.fieldPosition(*item);
+                const float d = std::hypot(p.x - start.x, p.y - start.y);
+                if (d < best) {
+                    best = d;
+                    nearest = item;
+                }
+            }
+            if (nearest && nearest->value() &&
+                rules.subGame()->testAnswer(rules.question(), *nearest->value())) {
+                return theta * 180 / std::numbers::pi + 90;
+            }
+        }
+        return std::nullopt;
+    }
+
     std::unique_ptr<eng::HeadlessHost> host;
     std::unique_ptr<Main> main;
 };
@@ -183,7 +214,7 @@ TEST_F(KeyboardPlayTest, TabAndArrowsMoveAVisibleFocusOnTheEntryScreenAndEnterPr
     EXPECT_FALSE(nav().ringShown());
 }
 
-TEST_F(KeyboardPlayTest, FromTheEntryScreenToARunningMissionByKeysAlone) {
+TEST_F(KeyboardPlayTest, FromTheEntryScreenToAWonMissionByKeysAlone) {
     auto shown = [&] {
         std::string all;
         for (const std::string& l : labels()) {
@@ -212,4 +243,30 @@ TEST_F(KeyboardPlayTest, FromTheEntryScreenToARunningMissionByKeysAlone) {
     ASSERT_TRUE(
         host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
     EXPECT_TRUE(KeyboardController::inMission());
+
+    // And won by keys: the arrow turned step by step to a direction whose nearest crystal
+    // answers the question, then Space.
+    Game& game = *Game::game();
+    GameModel& rules = GameModel::model();
+    playtest::PlayPupil pupil(*host, game);
+    int throws = 0, aimed = 0;
+    while (pupil.waitForQuestion() && throws < 120) {
+        std::optional<double> degrees = answerDirection(game);
+        key(eng::Key::Up);  // straight up, and the keys are the game's (no ring)
+        if (degrees) {
+            for (int guard = 0; guard < 200; ++guard) {
+                double now = KeyboardAim::angleOf(game.aimPoint());
+                if (std::abs(now - *degrees) < KeyboardAim::STEP_DEGREES / 2) {
+                    break;
+                }
+                key(now < *degrees ? eng::Key::Right : eng::Key::Left);
+            }
+            ++aimed;
+        }
+        key(eng::Key::Space);
+        ASSERT_TRUE(game.shooting()) << "throw " << throws;
+        ++throws;
+    }
+    EXPECT_EQ(rules.status(), GameModel::COMPLETE);
+    EXPECT_GT(aimed, 0);
 }
