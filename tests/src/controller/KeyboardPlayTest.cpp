@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "controller/AppController.h"
 #include "controller/KeyboardController.h"
+#include "controller/UiScreensController.h"
 #include "engine/controls/Button.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
 #include "game/KeyboardAim.h"
 #include "general/Settings.h"
@@ -27,8 +29,13 @@
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
+#include "src/game/PlayPupil.h"
 #include "views/dialogs/SettingsDlg.h"
+#include "views/ui/SelectLevel.h"
+#include "views/ui/SelectMission.h"
+#include "views/ui/components/MissionButton.h"
 
 namespace {
 
@@ -97,6 +104,28 @@ class KeyboardPlayTest : public ::testing::Test {
         }
         return false;
     }
+    // The same by the control itself, for icons without a label.
+    bool tabTo(const eng::DisplayObject& control) {
+        for (size_t i = 0; i <= nav().focusables().size(); ++i) {
+            if (nav().ringShown() && nav().focused() == &control) {
+                return true;
+            }
+            key(eng::Key::Tab);
+        }
+        return false;
+    }
+    bool press(const eng::DisplayObject& control) {
+        if (!tabTo(control)) {
+            return false;
+        }
+        key(eng::Key::Enter);
+        host->step(30);
+        return true;
+    }
+    template <class V>
+    V& view(const std::string& id) {
+        return *dynamic_cast<V*>(UiScreensController::instance()->getView(id));
+    }
     bool press(const std::string& label) {
         if (!tabTo(label)) {
             return false;
@@ -104,6 +133,35 @@ class KeyboardPlayTest : public ::testing::Test {
         key(eng::Key::Enter);
         host->step(30);
         return true;
+    }
+
+    // The sweep direction (degrees from straight up) whose nearest crystal answers the
+    // question, if any.
+    static std::optional<double> answerDirection(Game& game) {
+        GameModel& rules = GameModel::model();
+        Crystals& field = game.crystals();
+        const eng::Point start = game.arrowPosition();
+        std::vector<Item*> route;
+        for (int i = 0; i < 28; ++i) {
+            const double theta = (-0.85 + 0.025 * i) * std::numbers::pi;
+            field.getItemsOnRoute(start.x, start.y, float(std::cos(theta)), float(std::sin(theta)),
+                                  float(game.bullet().radius()), route);
+            Item* nearest = nullptr;
+            float best = 1e9f;
+            for (Item* item : route) {
+                const eng::Point p = field.fieldPosition(*item);
+                const float d = std::hypot(p.x - start.x, p.y - start.y);
+                if (d < best) {
+                    best = d;
+                    nearest = item;
+                }
+            }
+            if (nearest && nearest->value() &&
+                rules.subGame()->testAnswer(rules.question(), *nearest->value())) {
+                return theta * 180 / std::numbers::pi + 90;
+            }
+        }
+        return std::nullopt;
     }
 
     std::unique_ptr<eng::HeadlessHost> host;
@@ -154,4 +212,61 @@ TEST_F(KeyboardPlayTest, TabAndArrowsMoveAVisibleFocusOnTheEntryScreenAndEnterPr
     host->deliverTouch(0, eng::TouchPhase::Began, {1, 1});
     host->deliverTouch(0, eng::TouchPhase::Ended, {1, 1});
     EXPECT_FALSE(nav().ringShown());
+}
+
+TEST_F(KeyboardPlayTest, FromTheEntryScreenToAWonMissionByKeysAlone) {
+    auto shown = [&] {
+        std::string all;
+        for (const std::string& l : labels()) {
+            all += "[" + l + "]";
+        }
+        return all;
+    };
+    ASSERT_TRUE(press("Add Player")) << shown();
+    ASSERT_TRUE(tabTo("<input>"));
+    host->deliverText("Kim");
+    key(eng::Key::Enter);
+    host->step(30);
+    ASSERT_EQ(AppModel::model().appStatus(), AppModel::SUB_GAME_MENU);
+    ASSERT_TRUE(press(" Multiplication ")) << shown();
+    ASSERT_TRUE(press(" 2. 2 times table (Y2) ")) << shown();
+    ASSERT_TRUE(press("Year 3")) << shown();
+    auto& levels = view<SelectLevel>(ScreensModel::SELECT_LEVEL);
+    ASSERT_TRUE(press(levels.playButton())) << shown();
+    ASSERT_TRUE(press("medium")) << shown();
+    ASSERT_TRUE(press("Play")) << shown();  // the settings' start form
+    auto& missions = view<SelectMission>(ScreensModel::SELECT_MISSION);
+    ASSERT_FALSE(missions.tiles().empty());
+    ASSERT_TRUE(press(missions.tiles()[0]->button())) << shown();
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+    EXPECT_EQ(PlayerModel::model().getDifficutly(), 2);
+    ASSERT_TRUE(
+        host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
+    EXPECT_TRUE(KeyboardController::inMission());
+
+    // And won by keys: the arrow turned step by step to a direction whose nearest crystal
+    // answers the question, then Space.
+    Game& game = *Game::game();
+    GameModel& rules = GameModel::model();
+    playtest::PlayPupil pupil(*host, game);
+    int throws = 0, aimed = 0;
+    while (pupil.waitForQuestion() && throws < 120) {
+        std::optional<double> degrees = answerDirection(game);
+        key(eng::Key::Up);  // straight up, and the keys are the game's (no ring)
+        if (degrees) {
+            for (int guard = 0; guard < 200; ++guard) {
+                double now = KeyboardAim::angleOf(game.aimPoint());
+                if (std::abs(now - *degrees) < KeyboardAim::STEP_DEGREES / 2) {
+                    break;
+                }
+                key(now < *degrees ? eng::Key::Right : eng::Key::Left);
+            }
+            ++aimed;
+        }
+        key(eng::Key::Space);
+        ASSERT_TRUE(game.shooting()) << "throw " << throws;
+        ++throws;
+    }
+    EXPECT_EQ(rules.status(), GameModel::COMPLETE);
+    EXPECT_GT(aimed, 0);
 }
