@@ -2,6 +2,8 @@
 // mission, and the keyboard's aim and throw against the sweep that builds the questions.
 #include <gtest/gtest.h>
 
+#include "src/game/AnswerAim.h"
+
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -138,30 +140,8 @@ class KeyboardPlayTest : public ::testing::Test {
     // The sweep direction (degrees from straight up) whose nearest crystal answers the
     // question, if any.
     static std::optional<double> answerDirection(Game& game) {
-        GameModel& rules = GameModel::model();
-        Crystals& field = game.crystals();
-        const eng::Point start = game.arrowPosition();
-        std::vector<Item*> route;
-        for (int i = 0; i < 28; ++i) {
-            const double theta = (-0.85 + 0.025 * i) * std::numbers::pi;
-            field.getItemsOnRoute(start.x, start.y, float(std::cos(theta)), float(std::sin(theta)),
-                                  float(game.bullet().radius()), route);
-            Item* nearest = nullptr;
-            float best = 1e9f;
-            for (Item* item : route) {
-                const eng::Point p = field.fieldPosition(*item);
-                const float d = std::hypot(p.x - start.x, p.y - start.y);
-                if (d < best) {
-                    best = d;
-                    nearest = item;
-                }
-            }
-            if (nearest && nearest->value() &&
-                rules.subGame()->testAnswer(rules.question(), *nearest->value())) {
-                return theta * 180 / std::numbers::pi + 90;
-            }
-        }
-        return std::nullopt;
+        std::optional<playtest::AnswerAim> aim = playtest::findAnswerAim(game);
+        return aim ? std::optional<double>(aim->degrees) : std::nullopt;
     }
 
     std::unique_ptr<eng::HeadlessHost> host;

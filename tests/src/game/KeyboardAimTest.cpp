@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "src/game/AnswerAim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -134,32 +136,13 @@ class KeyboardMissionTest : public ::testing::Test {
     // The sweep direction (degrees from straight up) whose nearest crystal answers the
     // question, and that crystal; false when none does.
     bool findAim(double& degrees, Item*& target) {
-        GameModel& rules = GameModel::model();
-        Crystals& field = game->crystals();
-        const eng::Point start = game->arrowPosition();
-        std::vector<Item*> route;
-        for (int i = 0; i < 28; ++i) {
-            const double theta = (-0.85 + 0.025 * i) * std::numbers::pi;
-            field.getItemsOnRoute(start.x, start.y, float(std::cos(theta)), float(std::sin(theta)),
-                                  float(game->bullet().radius()), route);
-            Item* nearest = nullptr;
-            float best = 1e9f;
-            for (Item* item : route) {
-                const eng::Point p = field.fieldPosition(*item);
-                const float d = std::hypot(p.x - start.x, p.y - start.y);
-                if (d < best) {
-                    best = d;
-                    nearest = item;
-                }
-            }
-            if (nearest && nearest->value() &&
-                rules.subGame()->testAnswer(rules.question(), *nearest->value())) {
-                degrees = theta * 180 / std::numbers::pi + 90;
-                target = nearest;
-                return true;
-            }
+        std::optional<playtest::AnswerAim> aim = playtest::findAnswerAim(*game);
+        if (!aim) {
+            return false;
         }
-        return false;
+        degrees = aim->degrees;
+        target = aim->target;
+        return true;
     }
     // Turns the arrow by single steps to the direction, as a pupil would.
     void turnTo(double degrees) {
