@@ -19,6 +19,8 @@ class Bullet : public CollisionObject, public IAnimatableElement {
 
     void setSpeed(eng::Point towards);
     const eng::Point& speed() const { return _speed; }
+    // Sets the move per sub-step as it is (a flight put back after a trial).
+    void setVelocity(eng::Point perStep) { _speed = perStep; }
     bool move();
     void bounceInWall();
     int32_t radius() const { return _radius; }

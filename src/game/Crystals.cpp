@@ -12,7 +12,12 @@
 namespace {
 
 constexpr float CELL_H = float(Item::RADIUS);
+// The sweep: 28 directions from -0.85 pi to -0.175 pi, and the finer 140 over the same span.
 constexpr int32_t SWEEP_DIRECTIONS = 28;
+constexpr double SWEEP_FIRST = -0.85;
+constexpr double SWEEP_STEP = 0.025;
+constexpr int32_t FINE_DIRECTIONS = 140;
+constexpr double FINE_STEP = 0.005;
 
 template <class T>
 std::unique_ptr<T> ownedAs(std::unique_ptr<eng::DisplayObject> node) {
@@ -196,13 +201,29 @@ Item* Crystals::nearestOf(const std::vector<Item*>& candidates, float x, float y
     return best;
 }
 
-const ValueList& Crystals::getShootableValues(float x, float y, float radius) {
-    _shootableValues.clear();
-    _shootableCrystals.clear();
+void Crystals::addShootable(Item* item, float angle) {
+    if (item == nullptr || !inSight(*item) || !item->hasValidValue() ||
+        listed(_shootableCrystals, item)) {
+        return;
+    }
+    _shootableCrystals.push_back(item);
+    _shootableAngles.push_back(angle);
+    const ValueData* value = item->value();
+    if (value == nullptr) {
+        return;
+    }
     SubGame* topic = _gameModel ? _gameModel->subGame() : nullptr;
+    const bool known = topic ? topic->isInValueVector(_shootableValues, *value)
+                             : std::find(_shootableValues.begin(), _shootableValues.end(), value) !=
+                                   _shootableValues.end();
+    if (!known) {
+        _shootableValues.push_back(value);
+    }
+}
+
+void Crystals::sweepLines(float x, float y, float radius) {
     for (int32_t i = 0; i < SWEEP_DIRECTIONS; ++i) {
-        const double a = -0.85 + 0.025 * i;
-        const float theta = float(a * std::numbers::pi);
+        const float theta = float((SWEEP_FIRST + SWEEP_STEP * i) * std::numbers::pi);
         itemsOnRouteAngle(x, y, theta, radius, _candidates);
         if (_candidates.empty()) {
             const float m = std::tan(theta);
@@ -214,28 +235,50 @@ const ValueList& Crystals::getShootableValues(float x, float y, float radius) {
                                   _candidates);
             }
         }
-        Item* nearest = nearestOf(_candidates, x, y);
-        if (nearest == nullptr || nearest->y() + offset() <= 0 || !nearest->hasValidValue() ||
-            listed(_shootableCrystals, nearest)) {
-            continue;
-        }
-        _shootableCrystals.push_back(nearest);
-        const ValueData* value = nearest->value();
-        if (value == nullptr) {
-            continue;
-        }
-        const bool known = topic ? topic->isInValueVector(_shootableValues, *value)
-                                 : std::find(_shootableValues.begin(), _shootableValues.end(),
-                                             value) != _shootableValues.end();
-        if (!known) {
-            _shootableValues.push_back(value);
+        addShootable(nearestOf(_candidates, x, y), theta);
+    }
+}
+
+void Crystals::sweepThrows(int32_t directions, double first, double step) {
+    for (int32_t i = 0; i < directions; ++i) {
+        const float theta = float((first + step * i) * std::numbers::pi);
+        // Every crystal the pickaxe touches at its first contact is hit, and shatters when it
+        // answers.
+        for (Item* item : _probe->firstContact(theta)) {
+            addShootable(item, theta);
         }
     }
-    if (_shootableValues.empty()) {
+}
+
+const ValueList& Crystals::getShootableValues(float x, float y, float radius) {
+    _shootableValues.clear();
+    _shootableCrystals.clear();
+    _shootableAngles.clear();
+    if (_probe == nullptr) {
+        sweepLines(x, y, radius);
+    } else {
+        // The straight lines of the field's geometry miss what the pickaxe's shape and its
+        // bounces really meet (a lane wider than the contact, bounces a radius off the walls),
+        // and a question about a crystal no throw can reach cannot be answered. So the sweep's
+        // directions are thrown for real; when none of them reaches a crystal, finer ones are.
+        sweepThrows(SWEEP_DIRECTIONS, SWEEP_FIRST, SWEEP_STEP);
+        if (_shootableValues.empty()) {
+            sweepThrows(FINE_DIRECTIONS, SWEEP_FIRST, FINE_STEP);
+        }
+    }
+    // No direction reaches a crystal: every crystal in sight counts, so that the question is
+    // about one the pupil can see; only with none in sight do the hidden ones count.
+    for (const bool inSightOnly : {true, false}) {
+        if (!_shootableValues.empty()) {
+            break;
+        }
         for (Item* item : _items) {
-            if (item != nullptr && item->hasValidValue() && item->value() != nullptr) {
+            if (item != nullptr && item->hasValidValue() && item->value() != nullptr &&
+                (!inSightOnly || inSight(*item))) {
+                const eng::Point p = fieldPosition(*item);
                 _shootableValues.push_back(item->value());
                 _shootableCrystals.push_back(item);
+                _shootableAngles.push_back(getAlignRotationRad(p.x, p.y, x, y));
             }
         }
     }
@@ -430,11 +473,22 @@ bool Crystals::isAnimationCompleted() {
     return !_animatingCeil && _animations.empty();
 }
 
-void Crystals::animateCeiling() {
+float Crystals::ceilingTargetFor(int32_t highest, int32_t lowest) const {
     const float now = offset();
-    float target = now;
+    const float h = highest < 0 ? 0 : float((lowest - highest) * Item::RADIUS + 22);
+    const float bottom = now + h;
+    if (bottom <= 10 * Item::RADIUS && bottom >= 6 * Item::RADIUS) {
+        return now;
+    }
+    const int32_t n = int32_t(std::floor(h / CELL_H));
+    const float target = n % 2 == 0 ? 8 * Item::RADIUS - h : 7 * Item::RADIUS - h;
+    return std::min(target, 0.0f);
+}
+
+void Crystals::animateCeiling() {
     int32_t highest = -1;
     int32_t lowest = -1;
+    int32_t lowestCrystal = -1;
     for (Item* item : _items) {
         if (item == nullptr) {
             continue;
@@ -442,21 +496,18 @@ void Crystals::animateCeiling() {
         if (highest < 0 || item->row() < highest) {
             highest = item->row();
         }
-        if (item->row() > lowest) {
-            lowest = item->row();
+        lowest = std::max(lowest, item->row());
+        if (item->hasValidValue()) {
+            lowestCrystal = std::max(lowestCrystal, item->row());
         }
     }
-    const float h = highest < 0 ? 0 : float((lowest - highest) * Item::RADIUS + 22);
-    const float bottom = now + h;
-    if (bottom > 10 * Item::RADIUS || bottom < 6 * Item::RADIUS) {
-        const int32_t n = int32_t(std::floor(h / CELL_H));
-        target = n % 2 == 0 ? 8 * Item::RADIUS - h : 7 * Item::RADIUS - h;
-        if (target > 0) {
-            target = 0;
-        }
-    }
+    // The wall is placed by its lowest crystal. Obstacles that cannot fall (iron, and whatever
+    // hangs from it) may be left far below the crystals; placing the wall by them would keep
+    // the crystals above the ceiling, out of sight and out of reach, for the rest of the
+    // mission. Obstacles below the lowest crystal hang lower instead.
+    const float target = ceilingTargetFor(highest, lowestCrystal >= 0 ? lowestCrystal : lowest);
     _ceilTarget = target;
-    if (target != now) {
+    if (target != offset()) {
         _animatingCeil = true;
     }
 }

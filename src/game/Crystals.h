@@ -8,6 +8,7 @@
 #include "game/CrystalAnimation.h"
 #include "game/IAnimatableElement.h"
 #include "game/Item.h"
+#include "game/ThrowProbe.h"
 #include "subgameslogic/BaseSublevelLogic.h"
 
 class GameModel;
@@ -34,6 +35,9 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     ValueSet& possibleValues() { return _possibleValues; }
     const std::vector<const ValueData*>& availableValues() const { return _availableValues; }
     const std::vector<Item*>& shootableCrystals() const { return _shootableCrystals; }
+    // For each shootable crystal, a direction (radians) that reaches it; with a throw probe
+    // the first one of the sweep whose throw touches it, else the line that found it.
+    const std::vector<float>& shootableAngles() const { return _shootableAngles; }
     const std::vector<Item*>& items() const { return _items; }
 
     // The field's vertical offset (0 or negative).
@@ -45,6 +49,9 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     // An item's centre in the field's coordinates.
     eng::Point fieldPosition(const Item& item) const;
 
+    // With a probe the sweep asks it what each direction's throw touches first; without one
+    // (the field alone) it follows straight and mirrored lines.
+    void setThrowProbe(ThrowProbe* probe) { _probe = probe; }
     const ValueList& getShootableValues(float x, float y, float radius);
     std::vector<Item*>& getItemsOnRoute(float x, float y, float vx, float vy, float radius,
                                         std::vector<Item*>& out);
@@ -77,6 +84,10 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     };
 
     void itemsOnRouteAngle(float x, float y, float angle, float radius, std::vector<Item*>& out);
+    void sweepLines(float x, float y, float radius);
+    void sweepThrows(int32_t directions, double first, double step);
+    void addShootable(Item* item, float angle);
+    bool inSight(const Item& item) const { return item.y() + offset() > 0; }
     Item* nearestOf(const std::vector<Item*>& candidates, float x, float y) const;
     bool listed(const std::vector<Item*>& list, const Item* item) const;
     void collectSameKind(Item* from);
@@ -87,6 +98,8 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     void dropFloatingItems();
     void takeOff(const Entry& entry);
     void trimTable();
+    // Where the ceiling goes for a wall whose items span rows highest to lowest.
+    float ceilingTargetFor(int32_t highest, int32_t lowest) const;
 
     GameModel* _gameModel = nullptr;
     ValueSet _possibleValues;
@@ -102,6 +115,8 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     std::vector<Entry> _animations;
     ValueList _shootableValues;
     std::vector<Item*> _shootableCrystals;
+    std::vector<float> _shootableAngles;
+    ThrowProbe* _probe = nullptr;
     eng::DisplayObjectContainer* _explossionsHold = nullptr;
     std::vector<CrystalAnimation*> _explossions;
     // Blasts not on display are kept here; the blast container owns the others.

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/platform/Host.h"
@@ -56,6 +57,7 @@ void Game::init() {
     setTouchSurface(false);
 
     _crystals->init();
+    _crystals->setThrowProbe(this);
     _bullet->init();
     _bullet->reset();
     _aimWidget->init();
@@ -76,6 +78,7 @@ void Game::prepareMission() {
         _runningAnimations.clear();
     }
     _shooting = false;
+    _settling = false;
     setTouchSurface(false);
     _aimWidget->setVisible(false);
     _bullet->reset();
@@ -196,6 +199,9 @@ void Game::gameLoop() {
                 gameLost();
             } else if (_status == STATUS_WON) {
                 gameCompleted();
+            } else if (_settling) {
+                _settling = false;
+                askNextQuestion();
             } else if (!_shooting) {
                 prepareNextBullet();
             }
@@ -218,21 +224,7 @@ bool Game::subStep() {
     }
     _shooting = false;
 
-    bool touched = false;
-    for (Item* item : _itemsOnRoute) {
-        if (item->testCollision(*_bullet)) {
-            touched = true;
-            break;
-        }
-    }
-    if (touched) {
-        for (Item* item : _itemsOnRoute) {
-            if (item->testBoundsCollision(*_bullet)) {
-                _collisionObjects.push_back(item);
-            }
-        }
-    }
-    if (!_collisionObjects.empty()) {
+    if (findContact(_itemsOnRoute, _collisionObjects)) {
         for (size_t i = _collisionObjects.size(); i-- > 0;) {
             Item* item = _collisionObjects[i];
             if (_gameModel->testAnswer(item->value(), item->isBomb())) {
@@ -272,6 +264,32 @@ bool Game::subStep() {
         return false;
     }
 
+    if (bounceOffWalls()) {
+        computeRoute();
+    }
+    if (leftThroughTop()) {
+        _gameModel->testAnswer();
+        prepareNextBullet();
+        return false;
+    }
+    return true;
+}
+
+bool Game::findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const {
+    hits.clear();
+    const bool touched = std::any_of(route.begin(), route.end(),
+                                     [&](Item* item) { return item->testCollision(*_bullet); });
+    if (touched) {
+        for (Item* item : route) {
+            if (item->testBoundsCollision(*_bullet)) {
+                hits.push_back(item);
+            }
+        }
+    }
+    return !hits.empty();
+}
+
+bool Game::bounceOffWalls() {
     const float r = float(_bullet->radius());
     // Bounce only while heading into the wall, so a pickaxe that went deep into it on a
     // shallow line cannot turn back and forth there.
@@ -279,14 +297,47 @@ bool Game::subStep() {
     const bool intoRight = _bullet->x() + r >= _gameWidth && _bullet->speed().x > 0;
     if (intoLeft || intoRight) {
         _bullet->bounceInWall();
-        computeRoute();
+        return true;
     }
-    if (_bullet->y() + r <= 0) {
-        _gameModel->testAnswer();
-        prepareNextBullet();
-        return false;
+    return false;
+}
+
+bool Game::leftThroughTop() const {
+    return _bullet->y() + float(_bullet->radius()) <= 0;
+}
+
+const std::vector<Item*>& Game::firstContact(float angle) {
+    // Far more sub-steps than the longest flight (the shallowest aim crosses the area twice).
+    constexpr int MAX_SUB_STEPS = 1000;
+    _probeContact.clear();
+    const eng::Point home{_bullet->x(), _bullet->y()};
+    const eng::Point speed = _bullet->speed();
+    _bullet->setSpeed({std::cos(angle), std::sin(angle)});
+    const eng::Point step = _bullet->speed();
+    if (step.y >= 0) {
+        _bullet->setVelocity(speed);
+        return _probeContact;
     }
-    return true;
+    auto route = [&] {
+        _crystals->getItemsOnRoute(_bullet->x(), _bullet->y(), _bullet->speed().x,
+                                   _bullet->speed().y, float(_bullet->radius()), _probeRoute);
+    };
+    route();
+    for (int i = 0; i < MAX_SUB_STEPS; ++i) {
+        _bullet->setPosition(_bullet->x() + _bullet->speed().x, _bullet->y() + _bullet->speed().y);
+        if (findContact(_probeRoute, _probeContact)) {
+            break;
+        }
+        if (bounceOffWalls()) {
+            route();
+        }
+        if (leftThroughTop()) {
+            break;
+        }
+    }
+    _bullet->setPosition(home.x, home.y);
+    _bullet->setVelocity(speed);
+    return _probeContact;
 }
 
 void Game::prepareNextBullet() {
@@ -305,6 +356,20 @@ void Game::prepareNextBullet() {
     if (ended) {
         return;
     }
+    if (mark > 0) {
+        // The crystal turned into a bomb may have been the lowest one, with the others above
+        // the ceiling: the wall comes down before the question is asked.
+        _crystals->animateCeiling();
+        if (!_crystals->isAnimationCompleted()) {
+            _settling = true;
+            _runningAnimations.push_back(_crystals);
+            return;
+        }
+    }
+    askNextQuestion();
+}
+
+void Game::askNextQuestion() {
     if (_crystals->availableValues().empty()) {
         gameEnd(STATUS_WON);
     } else if (_gameModel->timer() == 0) {

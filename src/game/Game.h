@@ -14,12 +14,13 @@
 #include "game/Crystals.h"
 #include "game/Dwarf.h"
 #include "game/IAnimatableElement.h"
+#include "game/ThrowProbe.h"
 
 class GameModel;
 
 // The game area: the wall, the pickaxe, the dwarf, the balloon, the arrow and a touch surface,
 // and the per-frame loop that plays a mission on them.
-class Game : public eng::DisplayObjectContainer {
+class Game : public eng::DisplayObjectContainer, public ThrowProbe {
   public:
     static constexpr int32_t STATUS_PLAYING = 1;
     static constexpr int32_t STATUS_WON = 2;
@@ -59,6 +60,9 @@ class Game : public eng::DisplayObjectContainer {
     void aimAt(eng::Point point);
     void throwAtAim();
     eng::Point arrowPosition() const { return {_aimWidget->x(), _aimWidget->y()}; }
+    // A throw from the arrow at angle, flown with the game's own rules but not played: the
+    // items it would touch first. The pickaxe is back where it was afterwards.
+    const std::vector<Item*>& firstContact(float angle) override;
     const std::vector<IAnimatableElement*>& runningAnimations() const { return _runningAnimations; }
 
     Crystals& crystals() { return *_crystals; }
@@ -74,7 +78,14 @@ class Game : public eng::DisplayObjectContainer {
     void shoot();
     void computeRoute();
     bool subStep();
+    // Whether the pickaxe touches an item of route; if so, every item of route whose box
+    // overlaps it goes into hits.
+    bool findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const;
+    // Turns the pickaxe back when it heads into a side wall; true when it did.
+    bool bounceOffWalls();
+    bool leftThroughTop() const;
     void prepareNextBullet();
+    void askNextQuestion();
     void gameEnd(int32_t status);
     void gameCompleted();
     void gameLost();
@@ -87,6 +98,8 @@ class Game : public eng::DisplayObjectContainer {
     int32_t _loopCount = 0;
     int32_t _frameRate = 60;
     bool _shooting = false;
+    // The wall is settling after a streak reward; the question comes when it is still.
+    bool _settling = false;
     int32_t _status = 0;
     Crystals* _crystals = nullptr;
     Bullet* _bullet = nullptr;
@@ -98,6 +111,8 @@ class Game : public eng::DisplayObjectContainer {
     std::vector<IAnimatableElement*> _runningAnimations;
     std::vector<Item*> _collisionObjects;
     std::vector<Item*> _explodeObjects;
+    std::vector<Item*> _probeRoute;
+    std::vector<Item*> _probeContact;
     eng::CallbackId _frameCallback = 0;
     bool _initialised = false;
 };

@@ -237,13 +237,23 @@ bool touchesSpecial(const Cells& cells, int id) {
     return false;
 }
 
+// Whether the cell's centre lies within a cell of a side wall, where an obstacle would block the
+// lanes the pickaxe bounces along.
+bool bySideWall(int id) {
+    const int x = grid::centreX(grid::rowOf(id), grid::colOf(id));
+    return x <= 40 || x >= 280;
+}
+
 // Turns crystals between the rows [firstRow, lastRow] into `code`, never next to another rock,
-// iron block or bomb, so obstacles stay single and no crystal is walled in.
-void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRow) {
+// iron block or bomb, so obstacles stay single and no crystal is walled in; with awayFromSides
+// never by a side wall either.
+void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRow,
+           bool awayFromSides) {
     std::vector<int> eligible;
     for (int id = 0; id < static_cast<int>(cells.size()); ++id) {
         int row = grid::rowOf(id);
-        if (isCrystal(cells[id]) && row >= firstRow && row <= lastRow) {
+        if (isCrystal(cells[id]) && row >= firstRow && row <= lastRow &&
+            !(awayFromSides && bySideWall(id))) {
             eligible.push_back(id);
         }
     }
@@ -252,7 +262,9 @@ void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRo
         for (int attempt = 0; attempt < 500 && !eligible.empty() && !done; ++attempt) {
             int pick = rng.below(static_cast<int>(eligible.size()));
             int id = eligible[pick];
-            if (isCrystal(cells[id]) && !touchesSpecial(cells, id)) {
+            // The last crystal of a colour stays, so the wall keeps all its colours.
+            if (isCrystal(cells[id]) && !touchesSpecial(cells, id) &&
+                std::count(cells.begin(), cells.end(), cells[id]) > 1) {
                 cells[id] = code;
                 done = true;
             }
@@ -267,6 +279,8 @@ void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRo
 }  // namespace
 
 Cells buildWall(const WallSpec& spec) {
+    // Walls of this many rows or more scroll for most of their mission.
+    constexpr int TALL_WALL_ROWS = 16;
     int count = grid::cellCount(spec.rows);
     if (count > grid::MAX_CELLS || spec.palette.empty()) {
         throw std::logic_error("wall too tall or without colours");
@@ -294,10 +308,38 @@ Cells buildWall(const WallSpec& spec) {
     // Bombs sit in the lower half, within reach from the start; obstacles anywhere but the top
     // and bottom rows.
     for (int code : spec.bombs) {
-        place(cells, rng, code, 1, std::max(1, lowest / 2), lowest);
+        place(cells, rng, code, 1, std::max(1, lowest / 2), lowest, false);
     }
-    place(cells, rng, IRON, spec.irons, 1, lowest - 1);
-    place(cells, rng, ROCK, spec.rocks, 1, lowest - 1);
+    // Places on a copy, kept only when every item found its place.
+    auto tryPlace = [&](int code, int count, int lastRow, bool awayFromSides) {
+        Cells tried = cells;
+        Rng tryRng = rng;
+        try {
+            place(tried, tryRng, code, count, 1, lastRow, awayFromSides);
+        } catch (const std::logic_error&) {
+            return false;
+        }
+        cells = std::move(tried);
+        rng = tryRng;
+        return true;
+    };
+    // No obstacle stands by a side wall, where it would block the lanes the pickaxe bounces
+    // along and, with iron that never goes, could shut a corner off from every throw (unless
+    // the shape, an arch's pillars, leaves no room elsewhere). A tall wall is played for long:
+    // iron left between the dwarf and the last crystals can shut them off as well, so iron
+    // hangs near the top there (a narrow top, a zigzag's or a diamond's, may need a deeper
+    // band).
+    bool ironPlaced = false;
+    for (int lastRow = spec.rows >= TALL_WALL_ROWS ? std::min(3, lowest - 1) : lowest - 1;
+         !ironPlaced && lastRow <= lowest - 1; ++lastRow) {
+        ironPlaced = tryPlace(IRON, spec.irons, lastRow, true);
+    }
+    if (!ironPlaced) {
+        place(cells, rng, IRON, spec.irons, 1, lowest - 1, false);
+    }
+    if (!tryPlace(ROCK, spec.rocks, lowest - 1, true)) {
+        place(cells, rng, ROCK, spec.rocks, 1, lowest - 1, false);
+    }
 
     if (spec.mirrored) {
         Cells mirrored(count, EMPTY);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/AimSearch.h"
 #include "game/Game.h"
 #include "model/GameModel.h"
 
@@ -11,17 +12,13 @@ namespace missiontune {
 
 namespace {
 
-// The field's sweep: 28 directions from -0.85 pi to -0.175 pi.
-constexpr int SWEEP_STEPS = 28;
-constexpr double SWEEP_FIRST = -0.85;
-constexpr double SWEEP_STEP = 0.025;
 // How far from the pickaxe's start a pupil releases the touch (inside the play area).
 constexpr float TOUCH_REACH = 120;
-// The finer search for a crystal no line of the sweep reaches first: 1/500 pi apart over the
-// directions the aim allows.
-constexpr int FINE_STEPS = 400;
-constexpr double FINE_FIRST = -0.9;
-constexpr double FINE_STEP = 0.002;
+// The directions a pupil tries, 1/250 pi (0.72 degrees) apart, from 18 degrees above the
+// horizontal on one side to 18 degrees on the other.
+constexpr float FINE_FIRST = float(-0.9 * std::numbers::pi);
+constexpr float FINE_LAST = float(-0.1 * std::numbers::pi);
+constexpr float FINE_STEP = float(0.004 * std::numbers::pi);
 
 }  // namespace
 
@@ -41,117 +38,106 @@ eng::Point MissionBot::chooseThrow() {
     std::bernoulli_distribution knows(_skill.rightRate);
     const bool right = knows(_rng);
     _meantRight = right;
+    lookAtTheWall();
+    const std::optional<Plan> plan = planThrow(right);
+    _lastTarget = plan ? plan->target : nullptr;
+    _lastAngle = plan ? plan->angle : float(-std::numbers::pi / 2);
     const eng::Point start = _game.arrowPosition();
-    float angle = float(-std::numbers::pi / 2);
-    _lastTarget = chooseTarget(right);
-    if (_lastTarget != nullptr) {
-        angle = aimAngle(*_lastTarget);
-    }
-    _lastAngle = angle;
-    return {_game.x() + start.x + std::cos(angle) * TOUCH_REACH,
-            _game.y() + start.y + std::sin(angle) * TOUCH_REACH};
+    return {_game.x() + start.x + std::cos(_lastAngle) * TOUCH_REACH,
+            _game.y() + start.y + std::sin(_lastAngle) * TOUCH_REACH};
 }
 
 void MissionBot::throwEnded(bool answeredRight) {
     _astray = _meantRight && !answeredRight ? _astray + 1 : 0;
 }
 
-// A reachable crystal that answers the question (or, for a wrong answer, one that does not);
-// failing that, any reachable crystal at all.
-const Item* MissionBot::chooseTarget(bool right) {
+void MissionBot::lookAtTheWall() {
+    const int count = int(std::floor((FINE_LAST - FINE_FIRST) / FINE_STEP)) + 1;
+    _directions.resize(size_t(count));
+    _contacts.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        _directions[size_t(i)] = FINE_FIRST + FINE_STEP * float(i);
+        _contacts[size_t(i)] = _game.firstContact(_directions[size_t(i)]);
+    }
+}
+
+std::optional<MissionBot::Plan> MissionBot::planThrow(bool right) {
     GameModel& rules = GameModel::model();
     SubGame* topic = rules.subGame();
-    std::vector<const Item*> fitting, others;
-    for (const Item* item : _game.crystals().shootableCrystals()) {
-        if (item == nullptr || item->value() == nullptr) {
+    const Crystals& field = _game.crystals();
+    std::vector<const Item*> fitting, others, bombs;
+    for (const Item* item : field.items()) {
+        if (item == nullptr || field.fieldPosition(*item).y <= 0) {
             continue;
         }
-        const bool answers =
-            topic != nullptr && topic->testAnswer(rules.question(), *item->value());
-        (answers == right ? fitting : others).push_back(item);
-    }
-    const std::vector<const Item*>& pool = fitting.empty() ? others : fitting;
-    if (pool.empty()) {
-        return nullptr;
-    }
-    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
-    return pool[pick(_rng)];
-}
-
-// Straight at the crystal when it is the first item on that line; otherwise the middle one of
-// the sweep's directions that reach it first (off a side wall too).
-float MissionBot::aimAngle(const Item& target) {
-    const eng::Point start = _game.arrowPosition();
-    const eng::Point p = _game.crystals().fieldPosition(target);
-    const float direct = std::atan2(p.y - start.y, p.x - start.x);
-    const bool straight = firstOnLine(start.x, start.y, direct) == &target;
-    if (straight && _astray == 0) {
-        return direct;
-    }
-    std::vector<float> angles = anglesReaching(target);
-    if (straight) {
-        angles.push_back(direct);
-    }
-    if (angles.empty()) {
-        // Hidden from the field's coarse sweep (a crystal left behind obstacles): a pupil
-        // tries the finer lines in between, straight or off a side wall.
-        angles = anglesReaching(target, FINE_STEPS, FINE_FIRST, FINE_STEP);
-    }
-    if (angles.empty()) {
-        return direct;
-    }
-    if (_astray == 0) {
-        return angles[angles.size() / 2];
-    }
-    std::uniform_int_distribution<size_t> pick(0, angles.size() - 1);
-    return angles[pick(_rng)];
-}
-
-const Item* MissionBot::firstOnLine(float x, float y, float angle) {
-    Crystals& field = _game.crystals();
-    field.getItemsOnRoute(x, y, std::cos(angle), std::sin(angle), float(_game.bullet().radius()),
-                          _route);
-    const Item* nearest = nullptr;
-    float best = 0;
-    const eng::Point start = _game.arrowPosition();
-    for (const Item* item : _route) {
-        const eng::Point q = field.fieldPosition(*item);
-        const float d = std::hypot(q.x - start.x, q.y - start.y);
-        if (nearest == nullptr || d < best) {
-            nearest = item;
-            best = d;
+        if (item->isBomb()) {
+            bombs.push_back(item);
+        } else if (item->value() != nullptr) {
+            const bool answers =
+                topic != nullptr && topic->testAnswer(rules.question(), *item->value());
+            (answers == right ? fitting : others).push_back(item);
         }
     }
-    return nearest;
-}
-
-std::vector<float> MissionBot::anglesReaching(const Item& target) {
-    return anglesReaching(target, SWEEP_STEPS, SWEEP_FIRST, SWEEP_STEP);
-}
-
-std::vector<float> MissionBot::anglesReaching(const Item& target, int steps, double first,
-                                              double step) {
-    const eng::Point start = _game.arrowPosition();
-    const float width = Crystals::WIDTH;
-    std::vector<float> angles;
-    for (int i = 0; i < steps; ++i) {
-        const float theta = float((first + step * i) * std::numbers::pi);
-        const Item* first = firstOnLine(start.x, start.y, theta);
-        if (first == nullptr) {
-            // Off the side wall the line heads for, as the pickaxe bounces.
-            const float m = std::tan(theta);
-            const float c = start.y - m * start.x;
-            if (std::cos(theta) < 0) {
-                first = firstOnLine(0, c, float(std::numbers::pi) - theta);
-            } else {
-                first = firstOnLine(width, m * width + c, float(-std::numbers::pi) - theta);
-            }
+    if (auto plan = aimAtOneOf(fitting)) {
+        return plan;
+    }
+    if (right) {
+        if (auto plan = aimAtOneOf(bombs)) {
+            return plan;
         }
-        if (first == &target) {
-            angles.push_back(theta);
+        if (auto gap = throughAGap()) {
+            return Plan{nullptr, *gap};
         }
     }
-    return angles;
+    if (auto plan = aimAtOneOf(others)) {
+        return plan;
+    }
+    // Nothing in reach at all: along the direction the field's sweep gave a crystal.
+    const auto& angles = field.shootableAngles();
+    if (!angles.empty()) {
+        return Plan{field.shootableCrystals().front(), angles.front()};
+    }
+    return std::nullopt;
+}
+
+std::optional<MissionBot::Plan> MissionBot::aimAtOneOf(std::vector<const Item*> targets) {
+    std::shuffle(targets.begin(), targets.end(), _rng);
+    for (const Item* target : targets) {
+        if (const auto angle = aimAt(*target)) {
+            return Plan{target, *angle};
+        }
+    }
+    return std::nullopt;
+}
+
+// The steady middle of the directions whose throws reach the target; after a throw meant right
+// went astray, any one of them, as a pupil tries another line.
+std::optional<float> MissionBot::aimAt(const Item& target) {
+    _reaching.clear();
+    for (size_t i = 0; i < _directions.size(); ++i) {
+        const auto& contact = _contacts[i];
+        if (std::find(contact.begin(), contact.end(), &target) != contact.end()) {
+            _reaching.push_back(_directions[i]);
+        }
+    }
+    if (_reaching.empty()) {
+        return std::nullopt;
+    }
+    if (_astray > 0) {
+        std::uniform_int_distribution<size_t> pick(0, _reaching.size() - 1);
+        return _reaching[pick(_rng)];
+    }
+    return AimSearch::widestRunMiddle(_reaching, FINE_STEP);
+}
+
+std::optional<float> MissionBot::throughAGap() {
+    _reaching.clear();
+    for (size_t i = 0; i < _directions.size(); ++i) {
+        if (_contacts[i].empty()) {
+            _reaching.push_back(_directions[i]);
+        }
+    }
+    return AimSearch::widestRunMiddle(_reaching, FINE_STEP);
 }
 
 }  // namespace missiontune

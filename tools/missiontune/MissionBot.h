@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ std::vector<BotSkill> standardSkills();
 
 // A pupil at the game area: reads the question, picks a crystal it can reach that answers it
 // (or, when it gets the question wrong, one that does not) and works out a direction the
-// pickaxe reaches it along, straight or off a side wall.
+// pickaxe reaches it along, straight or off a side wall, by trying throws in its head. When no
+// answering crystal can be reached it hits a bomb (which counts as right), and failing that
+// throws through a gap out of the top (which leaves the streak alone).
 class MissionBot {
   public:
     MissionBot(Game& game, const BotSkill& skill, uint32_t seed);
@@ -39,19 +42,25 @@ class MissionBot {
     // another line next time, as a pupil would.
     void throwEnded(bool answeredRight);
 
-    // The directions (angles in radians) of the field's sweep whose first item is `target`.
-    std::vector<float> anglesReaching(const Item& target);
-
     // The crystal the last throw was aimed at (null when none was) and its direction.
     const Item* lastTarget() const { return _lastTarget; }
     float lastAngle() const { return _lastAngle; }
 
   private:
-    std::vector<float> anglesReaching(const Item& target, int steps, double first, double step);
-    const Item* chooseTarget(bool right);
-    float aimAngle(const Item& target);
-    const Item* firstOnLine(float x, float y, float angle);
-    std::vector<Item*> _route;
+    struct Plan {
+        const Item* target;
+        float angle;
+    };
+    // Throws every direction a pupil may try once, in the head, and keeps what each touches.
+    void lookAtTheWall();
+    std::optional<Plan> planThrow(bool right);
+    std::optional<Plan> aimAtOneOf(std::vector<const Item*> targets);
+    std::optional<float> aimAt(const Item& target);
+    std::optional<float> throughAGap();
+
+    std::vector<float> _directions;
+    std::vector<std::vector<Item*>> _contacts;
+    std::vector<float> _reaching;
 
     Game& _game;
     BotSkill _skill;
