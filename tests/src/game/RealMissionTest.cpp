@@ -21,6 +21,7 @@
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "src/game/AnswerAim.h"
 #include "src/game/PlayPupil.h"
 #include "src/game/PlayTestSupport.h"
 #include "views/theme/Korvane.h"
@@ -168,14 +169,7 @@ TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
             limit = rules.timer();  // the throws the mission allows
         }
         // A wrong crystal if there is one in sight, else straight up.
-        Item* wrong = nullptr;
-        for (Item* item : game->crystals().shootableCrystals()) {
-            if (item->value() && !topic.testAnswer(rules.question(), *item->value()) &&
-                item->row() >= 2) {
-                wrong = item;
-            }
-        }
-        if (wrong) {
+        if (Item* wrong = playtest::findWrongTarget(*game)) {
             pupil->throwAt(game->crystals().fieldPosition(*wrong));
         } else {
             pupil->throwUp();
