@@ -78,6 +78,10 @@ class KeyboardPlayTest : public ::testing::Test {
         Settings::reset();
         Assets::model().reset();
         AppModel::model().reset();
+        // A screen left current by an earlier test would make the entry screen's first show a
+        // change to nothing, and leave the stage without a screen.
+        ScreensModel::model().reset();
+        GameModel::model().reset();
         Translator::instance().reset();
         eng::Juggler::main().clear();
         eng::PopUpManager::instance().removeAllPopUps();
