@@ -32,6 +32,9 @@ class TextField : public DisplayObject {
     void setFontName(std::string name);
     // A font that need not be registered; overrides the name while set.
     void setFont(std::shared_ptr<BitmapFont> font);
+    // The font the text is drawn in (the one set, or the registered one of the name); null
+    // when there is none.
+    std::shared_ptr<BitmapFont> font() const { return resolveFont(); }
     float fontSize() const { return _fontSize; }
     void setFontSize(float size);
     Color color() const { return _color; }

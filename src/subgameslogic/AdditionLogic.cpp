@@ -2,39 +2,13 @@
 
 #include "engine/platform/Random.h"
 #include "subgameslogic/ShownNumber.h"
-#include "util/NumberText.h"
 #include "util/RandomHelpers.h"
 
 namespace {
 
-std::unique_ptr<Level> objective(int32_t id, const char* title, const char* shortTitle,
-                                 nlohmann::json::initializer_list_t properties) {
-    return std::make_unique<Level>(id, title, shortTitle, LevelData(properties));
-}
-
-// A step of operand i, 1 when absent (or unusable: a loop must move forward).
-double stepOf(const LevelData& d, const char* key, std::size_t i) {
-    const double step = d.entry(key, i, 1);
-    return step > 0 ? step : 1;
-}
-
 // The step of operand i while generating: qStep first, then step, then 1.
 double generationStep(const LevelData& d, std::size_t i) {
     return stepOf(d, d.has("qStep") ? "qStep" : "step", i);
-}
-
-bool hasKind(const LevelData& d, double kind) {
-    const std::size_t kinds = d.size("qType");
-    for (std::size_t i = 0; i < kinds; ++i) {
-        if (d.entry("qType", i) == kind) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void write(std::string& out, double n, double f) {
-    appendRounded(out, n * f);
 }
 
 }  // namespace
@@ -170,11 +144,7 @@ void AdditionLogic::generateAnswer(const Level& level, ValueData& value) {
                              static_cast<int32_t>(d.entry("max", 2)));
         value.endValue += value.v3;
     }
-    value.v4 = d.number("fact", 1);
-    const std::size_t kinds = d.size("qType");
-    value.v5 = kinds > 1 ? d.entry("qType", static_cast<std::size_t>(randomIndex(kinds)))
-                         : d.number("qType");
-    write(value.display, shownNumber(value), value.v4);
+    chooseShown(d, value);
 }
 
 void AdditionLogic::addCompatibleAnswers(const Level& level, const ValueData& chosen) {
@@ -202,14 +172,14 @@ void AdditionLogic::addCompatibleAnswers(const Level& level, const ValueData& ch
         q.v6 = 1;
         q.endValue = x + other;
         if (swapped()) {
-            write(q.display, other, f);
+            appendScaled(q.display, other, f);
             q.display += " + ? = ";
         } else {
             q.display += "? + ";
-            write(q.display, other, f);
+            appendScaled(q.display, other, f);
             q.display += " = ";
         }
-        write(q.display, q.endValue, f);
+        appendScaled(q.display, q.endValue, f);
     };
     // x as the second addend: "other + ? = sum".
     auto askSecond = [&](double other) {
@@ -222,13 +192,13 @@ void AdditionLogic::addCompatibleAnswers(const Level& level, const ValueData& ch
         q.endValue = other + x;
         if (swapped()) {
             q.display += "? + ";
-            write(q.display, other, f);
+            appendScaled(q.display, other, f);
             q.display += " = ";
         } else {
-            write(q.display, other, f);
+            appendScaled(q.display, other, f);
             q.display += " + ? = ";
         }
-        write(q.display, q.endValue, f);
+        appendScaled(q.display, q.endValue, f);
     };
 
     if (hasKind(d, 1) && isMultipleOf(x, s1) && lo1 <= x && x <= hi1) {
@@ -277,11 +247,11 @@ void AdditionLogic::addCompatibleAnswers(const Level& level, const ValueData& ch
                 q.v5 = 4;
                 q.v6 = 1;
                 q.endValue = x;
-                write(q.display, a, f);
+                appendScaled(q.display, a, f);
                 q.display += " + ";
-                write(q.display, b, f);
+                appendScaled(q.display, b, f);
                 q.display += " + ";
-                write(q.display, c, f);
+                appendScaled(q.display, c, f);
                 q.display += " = ?";
             }
             continue;
@@ -298,9 +268,9 @@ void AdditionLogic::addCompatibleAnswers(const Level& level, const ValueData& ch
         q.v6 = 1;
         q.endValue = a + b;
         const bool swap = swapped();
-        write(q.display, swap ? b : a, f);
+        appendScaled(q.display, swap ? b : a, f);
         q.display += " + ";
-        write(q.display, swap ? a : b, f);
+        appendScaled(q.display, swap ? a : b, f);
         q.display += " = ?";
     }
 }
@@ -312,14 +282,14 @@ bool AdditionLogic::testAnswer(const ValueData& question, const ValueData& value
 std::string AdditionLogic::getCorrectAnswerText(const ValueData& question) const {
     const double f = question.v4;
     std::string text;
-    write(text, question.v1, f);
+    appendScaled(text, question.v1, f);
     text += " + ";
-    write(text, question.v2, f);
+    appendScaled(text, question.v2, f);
     if (question.v3 != 0) {
         text += " + ";
-        write(text, question.v3, f);
+        appendScaled(text, question.v3, f);
     }
     text += " = ";
-    write(text, question.v1 + question.v2 + question.v3, f);
+    appendScaled(text, question.v1 + question.v2 + question.v3, f);
     return text;
 }

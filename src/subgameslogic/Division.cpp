@@ -6,11 +6,6 @@
 
 namespace {
 
-std::unique_ptr<Level> objective(int32_t id, const char* title, const char* shortTitle,
-                                 nlohmann::json::initializer_list_t properties) {
-    return std::make_unique<Level>(id, title, shortTitle, LevelData(properties));
-}
-
 std::unique_ptr<Level> divisionFacts(int32_t id, int32_t table, int32_t year) {
     const std::string n = std::to_string(table);
     return std::make_unique<Level>(

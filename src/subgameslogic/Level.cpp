@@ -34,3 +34,9 @@ bool Level::hasYear(int32_t year) const {
     }
     return false;
 }
+
+std::unique_ptr<Level> objective(int32_t id, const std::string& title,
+                                 const std::string& shortTitle,
+                                 nlohmann::json::initializer_list_t properties) {
+    return std::make_unique<Level>(id, title, shortTitle, LevelData(properties));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "mvc/BaseModel.h"
@@ -29,3 +30,9 @@ class Level : public BaseModel {
     LevelData _data;
     int32_t _tab;
 };
+
+// A new objective of the given properties, for a topic's table of objectives:
+// objective(1, "Add numbers up to 10", "1d up to 10", {{"qType", 4}, {"max", {9, 9}}}).
+std::unique_ptr<Level> objective(int32_t id, const std::string& title,
+                                 const std::string& shortTitle,
+                                 nlohmann::json::initializer_list_t properties);

@@ -13,14 +13,9 @@ namespace {
 const char* const SQUARED = "\u00B2";
 const char* const CUBED = "\u00B3";
 
-std::unique_ptr<Level> objective(int32_t id, const std::string& title, const char* shortTitle,
-                                 nlohmann::json::initializer_list_t properties) {
-    return std::make_unique<Level>(id, title, shortTitle, LevelData(properties));
-}
-
 std::unique_ptr<Level> timesTable(int32_t id, int32_t table, int32_t year) {
     const std::string n = std::to_string(table);
-    return objective(id, n + " times table", (n + "x").c_str(),
+    return objective(id, n + " times table", n + "x",
                      {{"table", table}, {"min", 2}, {"max", 12}, {"year", year}});
 }
 

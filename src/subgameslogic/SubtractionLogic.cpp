@@ -1,37 +1,7 @@
 #include "subgameslogic/SubtractionLogic.h"
 
 #include "subgameslogic/ShownNumber.h"
-#include "util/NumberText.h"
 #include "util/RandomHelpers.h"
-
-namespace {
-
-std::unique_ptr<Level> objective(int32_t id, const char* title, const char* shortTitle,
-                                 nlohmann::json::initializer_list_t properties) {
-    return std::make_unique<Level>(id, title, shortTitle, LevelData(properties));
-}
-
-// A step of operand i, 1 when absent (or unusable: a loop must move forward).
-double stepOf(const LevelData& d, std::size_t i) {
-    const double step = d.entry("step", i, 1);
-    return step > 0 ? step : 1;
-}
-
-bool hasKind(const LevelData& d, double kind) {
-    const std::size_t kinds = d.size("qType");
-    for (std::size_t i = 0; i < kinds; ++i) {
-        if (d.entry("qType", i) == kind) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void write(std::string& out, double n, double f) {
-    appendRounded(out, n * f);
-}
-
-}  // namespace
 
 SubtractionLogic::SubtractionLogic() {
     _tabs = std::vector<TabItem>{};
@@ -122,8 +92,8 @@ void SubtractionLogic::generateAnswer(const Level& level, ValueData& value) {
     const LevelData& d = level.data();
     value.reset();
     value.v6 = 2;
-    const auto s1 = static_cast<int32_t>(stepOf(d, 0));
-    const auto s2 = static_cast<int32_t>(stepOf(d, 1));
+    const auto s1 = static_cast<int32_t>(stepOf(d, "step", 0));
+    const auto s2 = static_cast<int32_t>(stepOf(d, "step", 1));
     const auto min1 = static_cast<int32_t>(d.entry("min", 1));
     const auto max1 = static_cast<int32_t>(d.entry("max", 1));
     const int32_t first = randomInt(static_cast<int32_t>(d.entry("min", 0)),
@@ -134,11 +104,7 @@ void SubtractionLogic::generateAnswer(const Level& level, ValueData& value) {
     value.v1 = first;
     value.v2 = randomInt(min1, top, s2);
     value.endValue = value.v1 - value.v2;
-    value.v4 = d.number("fact", 1);
-    const std::size_t kinds = d.size("qType");
-    value.v5 = kinds > 1 ? d.entry("qType", static_cast<std::size_t>(randomIndex(kinds)))
-                         : d.number("qType");
-    write(value.display, shownNumber(value), value.v4);
+    chooseShown(d, value);
 }
 
 void SubtractionLogic::addCompatibleAnswers(const Level& level, const ValueData& chosen) {
@@ -149,7 +115,7 @@ void SubtractionLogic::addCompatibleAnswers(const Level& level, const ValueData&
     }
     const double lo1 = d.entry("min", 0), lo2 = d.entry("min", 1);
     const double hi1 = d.entry("max", 0), hi2 = d.entry("max", 1);
-    const double s1 = stepOf(d, 0), s2 = stepOf(d, 1);
+    const double s1 = stepOf(d, "step", 0), s2 = stepOf(d, "step", 1);
     const double x = shownNumber(chosen);
 
     auto ask = [&](double a, double b, double kind) -> ValueData& {
@@ -169,9 +135,9 @@ void SubtractionLogic::addCompatibleAnswers(const Level& level, const ValueData&
         for (double b = lo2; b <= top; b += s2) {
             ValueData& q = ask(x, b, 1);
             q.display += "? - ";
-            write(q.display, b, f);
+            appendScaled(q.display, b, f);
             q.display += " = ";
-            write(q.display, q.endValue, f);
+            appendScaled(q.display, q.endValue, f);
         }
     }
     // x as the second number: "a - ? = d".
@@ -179,9 +145,9 @@ void SubtractionLogic::addCompatibleAnswers(const Level& level, const ValueData&
         const double start = lo1 > x ? lo1 : x + s1;
         for (double a = start; a <= hi1; a += s1) {
             ValueData& q = ask(a, x, 2);
-            write(q.display, a, f);
+            appendScaled(q.display, a, f);
             q.display += " - ? = ";
-            write(q.display, q.endValue, f);
+            appendScaled(q.display, q.endValue, f);
         }
     }
     if (!hasKind(d, 4)) {
@@ -195,9 +161,9 @@ void SubtractionLogic::addCompatibleAnswers(const Level& level, const ValueData&
             continue;
         }
         ValueData& q = ask(a, b, 4);
-        write(q.display, a, f);
+        appendScaled(q.display, a, f);
         q.display += " - ";
-        write(q.display, b, f);
+        appendScaled(q.display, b, f);
         q.display += " = ?";
     }
 }
@@ -209,10 +175,10 @@ bool SubtractionLogic::testAnswer(const ValueData& question, const ValueData& va
 std::string SubtractionLogic::getCorrectAnswerText(const ValueData& question) const {
     const double f = question.v4;
     std::string text;
-    write(text, question.v1, f);
+    appendScaled(text, question.v1, f);
     text += " - ";
-    write(text, question.v2, f);
+    appendScaled(text, question.v2, f);
     text += " = ";
-    write(text, question.endValue, f);
+    appendScaled(text, question.endValue, f);
     return text;
 }

@@ -127,16 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"SettingsAList", "userSettings", "[true, false]"}),
     [](const ::testing::TestParamInfo<Corruption>& info) { return std::string(info.param.name); });
 
-// What a pupil does in one sitting, through the models the screens drive.
-void playASitting() {
+// What a pupil does in one sitting once named, through the models the screens drive.
+void progressASitting() {
     PlayerModel& players = PlayerModel::model();
-    ASSERT_TRUE(players.newUserData("Ivo"));
     players.setSubgame(players.addSubGame(5));
     players.setLevels({2, 3});
     players.setDifficulty(2);
     players.setGameProgress(0, 1500, 2);
     HighScoresModel::model().addScore("Ivo", "Ivo", 5, 0, 2, {2, 3}, 1500);
     UserSettingsModel::model().setSetting(UserSettingsModel::MUSIC_ACTIVE, false);
+}
+
+// The same sitting of a new pupil, Ivo.
+void playASitting() {
+    ASSERT_TRUE(PlayerModel::model().newUserData("Ivo"));
+    progressASitting();
 }
 
 void expectTheSittingInMemory() {
@@ -184,12 +189,7 @@ TEST(UnwritableSaves, ProgressMadeWhileTheFolderIsGoneIsWrittenWhenItComesBack) 
     // The folder is taken away (a removed stick, a full or read-only disk) mid-sitting.
     fs::rename(saves, temp.path() / "away");
     writeFile(saves, "not a folder");
-    players.setSubgame(players.addSubGame(5));
-    players.setLevels({2, 3});
-    players.setDifficulty(2);
-    players.setGameProgress(0, 1500, 2);
-    HighScoresModel::model().addScore("Ivo", "Ivo", 5, 0, 2, {2, 3}, 1500);
-    UserSettingsModel::model().setSetting(UserSettingsModel::MUSIC_ACTIVE, false);
+    progressASitting();
     game.step(300);
     expectTheSittingInMemory();
     EXPECT_EQ(readFile(saves), "not a folder");

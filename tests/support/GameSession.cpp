@@ -53,6 +53,9 @@ bool GameSession::start() {
     config.window = _options.window;
     config.softwareRenderer = _options.softwareRenderer;
     _host = std::make_unique<eng::HeadlessHost>(std::move(config));
+    if (_options.onHost) {
+        _options.onHost(*_host);
+    }
 
     // The same order as the program's own start-up: records first, then the entry.
     eng::RecordStore::setCurrent(&_host->records());

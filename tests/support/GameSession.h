@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class GameSession {
         // A web-like build: one topic, data from the local folder (set once the entry has fixed
         // the platform flags, before loading starts).
         bool web = false;
+        // Called with each new host before the program starts on it (to watch its frames from
+        // the very first, for example).
+        std::function<void(eng::HeadlessHost&)> onHost;
     };
 
     explicit GameSession(Options options);

@@ -1,8 +1,6 @@
 #include "support/Pupil.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 
@@ -13,7 +11,7 @@
 #include "game/Game.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
-#include "subgameslogic/SubGame.h"
+#include "src/game/AnswerAim.h"
 #include "support/GameSession.h"
 
 namespace e2e {
@@ -26,12 +24,6 @@ std::string trimmed(const std::string& text) {
         return "";
     }
     return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
-bool answers(const Item& item) {
-    GameModel& rules = GameModel::model();
-    return item.value() != nullptr && rules.subGame() != nullptr &&
-           rules.subGame()->testAnswer(rules.question(), *item.value());
 }
 
 }  // namespace
@@ -152,11 +144,7 @@ bool Pupil::waitForTurn(int frames) {
 
 void Pupil::throwAt(eng::Point field) {
     Game& g = *game();
-    const eng::Point start = g.arrowPosition();
-    // A touch inside the play area, on the line towards the point.
-    const float dx = field.x - start.x, dy = field.y - start.y;
-    const float k = std::min(1.0f, 200.0f / std::max(1.0f, std::hypot(dx, dy)));
-    const eng::Point px = toWindow(g.localToGlobal({start.x + dx * k, start.y + dy * k}));
+    const eng::Point px = toWindow(g.localToGlobal(playtest::throwTouchPoint(g, field)));
     eng::HeadlessHost& host = _session.host();
     host.deliverTouch(0, eng::TouchPhase::Began, px);
     host.deliverTouch(0, eng::TouchPhase::Moved, px);
@@ -169,35 +157,9 @@ void Pupil::throwUp() {
 }
 
 bool Pupil::throwRight() {
-    Game& g = *game();
-    Crystals& field = g.crystals();
-    const eng::Point start = g.arrowPosition();
-    // Along the directions the wall is swept in, the nearest crystal that answers.
-    std::vector<Item*> route;
-    for (int i = 0; i < 28; ++i) {
-        const float theta = float((-0.85 + 0.025 * i) * std::numbers::pi);
-        field.getItemsOnRoute(start.x, start.y, std::cos(theta), std::sin(theta),
-                              float(g.bullet().radius()), route);
-        Item* nearest = nullptr;
-        float best = 1e9f;
-        for (Item* item : route) {
-            const eng::Point p = field.fieldPosition(*item);
-            const float d = std::hypot(p.x - start.x, p.y - start.y);
-            if (d < best) {
-                best = d;
-                nearest = item;
-            }
-        }
-        if (nearest != nullptr && answers(*nearest)) {
-            throwAt(field.fieldPosition(*nearest));
-            return true;
-        }
-    }
-    for (Item* item : field.shootableCrystals()) {
-        if (answers(*item)) {
-            throwAt(field.fieldPosition(*item));
-            return true;
-        }
+    if (std::optional<eng::Point> target = playtest::findAnswerTarget(*game())) {
+        throwAt(*target);
+        return true;
     }
     throwUp();
     return false;
@@ -205,13 +167,7 @@ bool Pupil::throwRight() {
 
 void Pupil::throwWrong() {
     Game& g = *game();
-    Item* wrong = nullptr;
-    for (Item* item : g.crystals().shootableCrystals()) {
-        if (item->value() != nullptr && !answers(*item) && item->row() >= 2) {
-            wrong = item;
-        }
-    }
-    if (wrong != nullptr) {
+    if (Item* wrong = playtest::findWrongTarget(g)) {
         throwAt(g.crystals().fieldPosition(*wrong));
     } else {
         throwUp();

@@ -228,8 +228,10 @@ void Korvane::styleButton(eng::Button& b) {
     eng::TextFormat f = textFormat(textNames, align);
     if (!has(names, "mobile-ad"))
         f.wordWrap = false;
+    // Objectives' labels at the body size: smaller, their digits fall under 8 pixels in the
+    // smallest window.
     if (has(names, "level-toggle"))
-        f.size = 11;
+        f.size = 12;
     b.setLabelFormat(f);
     b.clearLabelColors();
     b.setLabelColor(ButtonState::Disabled, DIM);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <numbers>
 
@@ -18,8 +19,10 @@
 #include "engine/controls/PopUpManager.h"
 #include "engine/controls/TextInput.h"
 #include "engine/display/Juggler.h"
+#include "engine/platform/FileRecordStore.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/Crystals.h"
 #include "game/Game.h"
@@ -37,6 +40,7 @@
 #include "views/dialogs/SettingsDlg.h"
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
+#include "views/ui/SelectSubGameA.h"
 #include "views/ui/components/MissionButton.h"
 
 namespace {
@@ -58,8 +62,16 @@ class KeyboardPlayTest : public ::testing::Test {
         resetAll();
         eng::StartParameters parameters;
         parameters.set("istest", "1");
+        std::unique_ptr<eng::RecordStore> store;
+        if (std::optional<std::string> progress = storedProgress()) {
+            // The player's records on disk before the program starts, as a pupil's last run
+            // left them.
+            std::filesystem::create_directories(saves.path());
+            std::ofstream(saves.path() / "game_progress.json") << *progress;
+            store = std::make_unique<eng::FileRecordStore>(saves.path());
+        }
         host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
-            SHARDMINE_ASSETS_DIR, nullptr, parameters, {"en"}, {850, 640}, false});
+            SHARDMINE_ASSETS_DIR, std::move(store), parameters, {"en"}, {850, 640}, false});
         eng::RecordStore::setCurrent(&host->records());
         UserSettingsModel::model().load();
         PlayerModel::model().load();
@@ -78,10 +90,17 @@ class KeyboardPlayTest : public ::testing::Test {
         Settings::reset();
         Assets::model().reset();
         AppModel::model().reset();
+        // A screen left current by an earlier test would make the entry screen's first show a
+        // change to nothing, and leave the stage without a screen.
+        ScreensModel::model().reset();
+        GameModel::model().reset();
         Translator::instance().reset();
         eng::Juggler::main().clear();
         eng::PopUpManager::instance().removeAllPopUps();
     }
+
+    // The "game_progress" record to start with (none: an empty store in memory).
+    virtual std::optional<std::string> storedProgress() { return std::nullopt; }
 
     eng::KeyboardNavigator& nav() { return main->keyboard().navigator(); }
     void key(eng::Key k, eng::KeyMods m = {}) {
@@ -144,8 +163,24 @@ class KeyboardPlayTest : public ::testing::Test {
         return aim ? std::optional<double>(aim->degrees) : std::nullopt;
     }
 
+    testsupport::TempFolder saves;
     std::unique_ptr<eng::HeadlessHost> host;
     std::unique_ptr<Main> main;
+};
+
+// Two players on disk; the second has two saved games, the second of them with its objectives
+// and difficulty chosen.
+class KeyboardLoadPlayerTest : public KeyboardPlayTest {
+  protected:
+    std::optional<std::string> storedProgress() override {
+        return R"({
+  "Ann_Lee": {"displayName": "Ann Lee", "subGames": []},
+  "Kim": {"displayName": "Kim", "subGames": [
+    {"subgameId": 2, "levels": null, "scores": [], "stars": []},
+    {"subgameId": 7, "levels": [2], "scores": [], "stars": [], "difficulty": 1}
+  ]}
+})";
+    }
 };
 
 }  // namespace
@@ -249,4 +284,46 @@ TEST_F(KeyboardPlayTest, FromTheEntryScreenToAWonMissionByKeysAlone) {
     }
     EXPECT_EQ(rules.status(), GameModel::COMPLETE);
     EXPECT_GT(aimed, 0);
+}
+
+TEST_F(KeyboardLoadPlayerTest, LoadsAPlayerAndASavedGameAndStartsAMissionByKeysAlone) {
+    ASSERT_TRUE(press("Load Player"));
+    ASSERT_EQ(ScreensModel::model().currentScreen(), ScreensModel::SELECT_USER);
+    // The players' column: the ring starts on the first, Down goes to the next.
+    key(eng::Key::Tab);
+    ASSERT_EQ(labelOf(nav().focused()), "Ann Lee");
+    key(eng::Key::Down);
+    ASSERT_EQ(labelOf(nav().focused()), "Kim");
+    key(eng::Key::Enter);
+    host->step(30);
+    EXPECT_EQ(PlayerModel::model().userName(), "Kim");
+    ASSERT_EQ(ScreensModel::model().currentScreen(), ScreensModel::SELECT_SUB_GAME_A);
+
+    // The saved games: the second row chosen by arrows, then "Load Game".
+    auto& saved = view<SelectSubGameA>(ScreensModel::SELECT_SUB_GAME_A);
+    ASSERT_EQ(saved.listedRows(), 2);
+    ASSERT_TRUE(tabTo(*saved.rows()[0]));
+    key(eng::Key::Down);
+    ASSERT_EQ(nav().focused(), saved.rows()[1]);
+    key(eng::Key::Enter);
+    host->step(5);
+    EXPECT_TRUE(saved.rows()[1]->isSelected());
+    EXPECT_FALSE(saved.rows()[0]->isSelected());
+    ASSERT_TRUE(press("Load Game"));
+    EXPECT_EQ(PlayerModel::model().currentSubGame(), 1);
+    EXPECT_EQ(PlayerModel::model().subGameTypeId(), 7);
+    // Objectives and difficulty are known: straight to the missions.
+    ASSERT_EQ(ScreensModel::model().currentScreen(), ScreensModel::SELECT_MISSION);
+
+    // Escape on nothing open does nothing; mission 1 by Tab and Enter.
+    key(eng::Key::Escape);
+    EXPECT_EQ(ScreensModel::model().currentScreen(), ScreensModel::SELECT_MISSION);
+    auto& missions = view<SelectMission>(ScreensModel::SELECT_MISSION);
+    ASSERT_FALSE(missions.tiles().empty());
+    ASSERT_TRUE(press(missions.tiles()[0]->button()));
+    EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+    ASSERT_TRUE(
+        host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
+    EXPECT_TRUE(KeyboardController::inMission());
+    EXPECT_EQ(PlayerModel::model().getDifficutly(), 1);
 }

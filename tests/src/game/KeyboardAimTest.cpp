@@ -9,30 +9,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "controller/GameController.h"
 #include "controller/KeyboardController.h"
 #include "controller/MenuDialogs.h"
 #include "engine/controls/FocusManager.h"
-#include "engine/controls/Theme.h"
-#include "engine/display/Image.h"
-#include "engine/display/Juggler.h"
-#include "engine/platform/MemoryRecordStore.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
-#include "game/CrystalTextures.h"
 #include "game/Game.h"
-#include "game/PlayEnvironment.h"
-#include "general/Settings.h"
-#include "helper/assetloader/AssetLoader.h"
 #include "model/AppModel.h"
-#include "model/Assets.h"
 #include "model/GameModel.h"
-#include "model/HighScoresModel.h"
-#include "model/MissionsModel.h"
-#include "model/PlayerModel.h"
 #include "src/game/PlayPupil.h"
 #include "src/game/PlayTestSupport.h"
 #include "views/theme/Korvane.h"
@@ -66,38 +52,13 @@ namespace {
 class KeyboardMissionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
+        if (!playtest::RealPlayWorld::dataBuilt()) {
             GTEST_SKIP() << "the data folder has not been built";
         }
-        eng::HeadlessHost::Config config;
-        config.dataFolder = SHARDMINE_ASSETS_DIR;
-        host = std::make_unique<eng::HeadlessHost>(std::move(config));
-        eng::RecordStore::setCurrent(&store);
-        eng::seedUniform(77);
-        Settings::reset();
-        Assets& assets = Assets::model();
-        assets.reset();
-        assets.setPlatform(AssetLoaderPlatform::of(*host, Settings::dataPath));
-        assets.init();
-        ASSERT_TRUE(host->stepUntil([&] { return assets.loadComplete(); }, 5000));
-
-        PlayEnvironment& env = PlayEnvironment::instance();
-        env.reset();
-        env.host = host.get();
-        env.soundPlayer = [](PlayEnvironment::Sound) {};
-        CrystalTextures::instance().clear();
-
-        topic.setActiveLevelIds({1});
-        GameModel::model().reset();
-        GameModel::model().setSubGame(&topic);
-        ASSERT_TRUE(MissionsModel::model().load(*assets.missionsOf(1), "json/missions_1.json"));
-        PlayerModel& players = PlayerModel::model();
-        players.load();
-        HighScoresModel::model().load();
-        players.newUserData("Pupil");
-        players.setSubgame(players.addSubGame(1));
-        players.setLevels({1});
-        players.setDifficulty(1);
+        world = std::make_unique<playtest::RealPlayWorld>(77);
+        host = world->host.get();
+        ASSERT_TRUE(world->setUp());
+        ASSERT_TRUE(world->loadShippedMissions());
 
         Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
         controller = host->stage().addChild(std::make_unique<GameController>());
@@ -111,19 +72,11 @@ class KeyboardMissionTest : public ::testing::Test {
     void TearDown() override {
         keyboard.reset();
         eng::FocusManager::instance().disconnect();
-        if (host) {
+        if (game != nullptr) {
             game->stopGame();
-            host->stage().removeChildren();
-            eng::Theme::setCurrent(nullptr);
-            eng::Juggler::main().clear();
         }
-        AppModel::model().reset();
-        GameModel::model().reset();
-        MissionsModel::model().clear();
-        CrystalTextures::instance().clear();
-        PlayEnvironment::instance().reset();
-        Assets::model().reset();
-        eng::RecordStore::setCurrent(nullptr);
+        pupil.reset();
+        world.reset();
     }
     void play(int32_t mission) {
         GameModel::model().setMissionId(mission);
@@ -155,9 +108,8 @@ class KeyboardMissionTest : public ::testing::Test {
         }
     }
 
-    eng::MemoryRecordStore store;
-    std::unique_ptr<eng::HeadlessHost> host;
-    SubGame topic{"Numbers", 1, std::make_unique<playtest::NumberLogic>()};
+    std::unique_ptr<playtest::RealPlayWorld> world;
+    eng::HeadlessHost* host = nullptr;
     GameController* controller = nullptr;
     Game* game = nullptr;
     std::unique_ptr<playtest::PlayPupil> pupil;

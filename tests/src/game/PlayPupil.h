@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cmath>
-#include <numbers>
+#include <optional>
 
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/Game.h"
 #include "model/GameModel.h"
+#include "src/game/AnswerAim.h"
 
 namespace playtest {
 
@@ -17,48 +17,17 @@ class PlayPupil {
 
     // The field direction of a right answer, or false.
     bool findAim(eng::Point& aim) {
-        GameModel& rules = GameModel::model();
-        SubGame* topic = rules.subGame();
-        Crystals& field = _game.crystals();
-        const eng::Point start = _game.arrowPosition();
-        std::vector<Item*> route;
-        for (int i = 0; i < 28; ++i) {
-            const float theta = float((-0.85 + 0.025 * i) * std::numbers::pi);
-            field.getItemsOnRoute(start.x, start.y, std::cos(theta), std::sin(theta),
-                                  float(_game.bullet().radius()), route);
-            Item* nearest = nullptr;
-            float best = 1e9f;
-            for (Item* item : route) {
-                const eng::Point p = field.fieldPosition(*item);
-                const float d = std::hypot(p.x - start.x, p.y - start.y);
-                if (d < best) {
-                    best = d;
-                    nearest = item;
-                }
-            }
-            if (nearest != nullptr && nearest->value() != nullptr &&
-                topic->testAnswer(rules.question(), *nearest->value())) {
-                const eng::Point p = field.fieldPosition(*nearest);
-                aim = {p.x, p.y};
-                return true;
-            }
+        const std::optional<eng::Point> target = findAnswerTarget(_game);
+        if (target) {
+            aim = *target;
         }
-        for (Item* item : field.shootableCrystals()) {
-            if (item->value() && topic->testAnswer(rules.question(), *item->value())) {
-                aim = field.fieldPosition(*item);
-                return true;
-            }
-        }
-        return false;
+        return target.has_value();
     }
 
     // Throws towards a point of the game area (its coordinates).
     void throwAt(eng::Point field) {
-        const eng::Point start = _game.arrowPosition();
-        // Touch inside the area, on the line towards the point.
-        const float dx = field.x - start.x, dy = field.y - start.y;
-        const float k = std::min(1.0f, 200.0f / std::max(1.0f, std::hypot(dx, dy)));
-        const eng::Point p{_game.x() + start.x + dx * k, _game.y() + start.y + dy * k};
+        const eng::Point touch = throwTouchPoint(_game, field);
+        const eng::Point p{_game.x() + touch.x, _game.y() + touch.y};
         _host.deliverTouch(0, eng::TouchPhase::Began, p);
         _host.deliverTouch(0, eng::TouchPhase::Moved, p);
         _host.deliverTouch(0, eng::TouchPhase::Ended, p);

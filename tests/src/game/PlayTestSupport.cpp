@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
+#include "engine/controls/Theme.h"
+#include "engine/display/Image.h"
+#include "engine/display/Juggler.h"
 #include "engine/display/MovieClip.h"
+#include "general/Settings.h"
 #include "general/Translator.h"
+#include "helper/assetloader/AssetLoader.h"
+#include "model/AppModel.h"
+#include "model/Assets.h"
 #include "util/RandomHelpers.h"
 
 namespace playtest {
@@ -254,6 +262,73 @@ void PlayWorld::fillValues(ValueSet& set, int count) {
         v->display = std::to_string(i);
         set.push_back(std::move(v));
     }
+}
+
+bool RealPlayWorld::dataBuilt() {
+    return std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png");
+}
+
+RealPlayWorld::RealPlayWorld(uint64_t seed, eng::HeadlessHost::Config config) {
+    config.dataFolder = SHARDMINE_ASSETS_DIR;
+    host = std::make_unique<eng::HeadlessHost>(std::move(config));
+    eng::RecordStore::setCurrent(&store);
+    eng::seedUniform(seed);
+    Settings::reset();
+}
+
+RealPlayWorld::~RealPlayWorld() {
+    host->stage().removeChildren();
+    eng::Theme::setCurrent(nullptr);
+    eng::Juggler::main().clear();
+    AppModel::model().reset();
+    GameModel::model().reset();
+    MissionsModel::model().clear();
+    CrystalTextures::instance().clear();
+    PlayEnvironment::instance().reset();
+    Assets::model().reset();
+    eng::RecordStore::setCurrent(nullptr);
+}
+
+bool RealPlayWorld::setUp(const std::string& player, int frames) {
+    Assets& assets = Assets::model();
+    assets.reset();
+    assets.setPlatform(AssetLoaderPlatform::of(*host, Settings::dataPath));
+    assets.init();
+    if (!host->stepUntil([&] { return assets.loadComplete(); }, frames) ||
+        !assets.problems().empty()) {
+        return false;
+    }
+
+    PlayEnvironment& env = PlayEnvironment::instance();
+    env.reset();
+    env.host = host.get();
+    env.soundPlayer = [](PlayEnvironment::Sound) {};
+    CrystalTextures::instance().clear();
+
+    topic.setActiveLevelIds({1});
+    GameModel::model().reset();
+    GameModel::model().setSubGame(&topic);
+    PlayerModel& players = PlayerModel::model();
+    players.load();
+    HighScoresModel::model().load();
+    players.newUserData(player);
+    players.setSubgame(players.addSubGame(1));
+    players.setLevels({1});
+    players.setDifficulty(1);
+    return true;
+}
+
+bool RealPlayWorld::loadShippedMissions() {
+    const nlohmann::json* missions = Assets::model().missionsOf(topic.id());
+    return missions != nullptr &&
+           MissionsModel::model().load(*missions,
+                                       "json/missions_" + std::to_string(topic.id()) + ".json");
+}
+
+void RealPlayWorld::addBackground() {
+    auto bg = std::make_unique<eng::Image>(Assets::model().gameBG());
+    bg->setScale(PlayEnvironment::pictureScale());
+    host->stage().addChild(std::move(bg));
 }
 
 }  // namespace playtest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,32 @@ class PlayWorld {
     PlayArt art;
     SubGame topic;
     std::vector<PlayEnvironment::Sound> sounds;
+};
+
+// A mission world on the real data folder (its artwork and shipped missions) on a headless
+// host: the number topic in play and a player with a saved game of it. Destroying it clears the
+// stage, the theme and the shared models (stop a running game first).
+class RealPlayWorld {
+  public:
+    // Whether the data folder has been built (without it there is nothing to load).
+    static bool dataBuilt();
+
+    // A host of the data folder with the given window and renderer; uniform() seeded with seed.
+    explicit RealPlayWorld(uint64_t seed, eng::HeadlessHost::Config config = {});
+    ~RealPlayWorld();
+
+    // Loads the data folder, then puts the number topic in play and a new player of that name
+    // with a saved game of it; false when loading did not finish within frames or found
+    // problems.
+    bool setUp(const std::string& player = "Pupil", int frames = 5000);
+    // The shipped missions of the number topic's id as the missions in play.
+    bool loadShippedMissions();
+    // The game's background picture on the stage, scaled as the game screen shows it.
+    void addBackground();
+
+    eng::MemoryRecordStore store;
+    std::unique_ptr<eng::HeadlessHost> host;
+    SubGame topic{"Numbers", 1, std::make_unique<NumberLogic>()};
 };
 
 }  // namespace playtest

@@ -6,21 +6,13 @@
 #include <string>
 
 #include "controller/GameController.h"
-#include "engine/display/Image.h"
-#include "engine/display/Juggler.h"
-#include "engine/platform/MemoryRecordStore.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
-#include "game/CrystalTextures.h"
 #include "game/Game.h"
-#include "game/PlayEnvironment.h"
-#include "general/Settings.h"
-#include "helper/assetloader/AssetLoader.h"
-#include "model/Assets.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "src/game/AnswerAim.h"
 #include "src/game/PlayPupil.h"
 #include "src/game/PlayTestSupport.h"
 #include "views/theme/Korvane.h"
@@ -32,44 +24,15 @@ namespace {
 class RealMissionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
+        if (!playtest::RealPlayWorld::dataBuilt()) {
             GTEST_SKIP() << "the data folder has not been built";
         }
-        eng::HeadlessHost::Config config;
-        config.dataFolder = SHARDMINE_ASSETS_DIR;
-        host = std::make_unique<eng::HeadlessHost>(std::move(config));
-        eng::RecordStore::setCurrent(&store);
-        eng::seedUniform(77);
-        Settings::reset();
-        Assets& assets = Assets::model();
-        assets.reset();
-        assets.setPlatform(AssetLoaderPlatform::of(*host, Settings::dataPath));
-        assets.init();
-        ASSERT_TRUE(host->stepUntil([&] { return assets.loadComplete(); }, 5000));
-        ASSERT_TRUE(assets.problems().empty());
+        world = std::make_unique<playtest::RealPlayWorld>(77);
+        host = world->host.get();
+        ASSERT_TRUE(world->setUp());
+        ASSERT_TRUE(world->loadShippedMissions());
 
-        PlayEnvironment& env = PlayEnvironment::instance();
-        env.reset();
-        env.host = host.get();
-        env.soundPlayer = [](PlayEnvironment::Sound) {};
-        CrystalTextures::instance().clear();
-
-        topic.setActiveLevelIds({1});
-        GameModel::model().reset();
-        GameModel::model().setSubGame(&topic);
-        ASSERT_NE(assets.missionsOf(1), nullptr);
-        ASSERT_TRUE(MissionsModel::model().load(*assets.missionsOf(1), "json/missions_1.json"));
-        PlayerModel& players = PlayerModel::model();
-        players.load();
-        HighScoresModel::model().load();
-        players.newUserData("Pupil");
-        players.setSubgame(players.addSubGame(1));
-        players.setLevels({1});
-        players.setDifficulty(1);
-
-        auto bg = std::make_unique<eng::Image>(assets.gameBG());
-        bg->setScale(PlayEnvironment::pictureScale());
-        host->stage().addChild(std::move(bg));
+        world->addBackground();
         Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
         controller = host->stage().addChild(std::make_unique<GameController>());
         controller->init();
@@ -78,18 +41,11 @@ class RealMissionTest : public ::testing::Test {
         std::filesystem::create_directories(shots());
     }
     void TearDown() override {
-        if (host) {
+        if (game != nullptr) {
             game->stopGame();
-            host->stage().removeChildren();
-            eng::Theme::setCurrent(nullptr);
-            eng::Juggler::main().clear();
         }
-        GameModel::model().reset();
-        MissionsModel::model().clear();
-        CrystalTextures::instance().clear();
-        PlayEnvironment::instance().reset();
-        Assets::model().reset();
-        eng::RecordStore::setCurrent(nullptr);
+        pupil.reset();
+        world.reset();
     }
     static std::string shots() { return std::string(SHARDMINE_BINARY_DIR) + "/screens"; }
     // Through the game screen: the banner, 3 seconds, then the mission runs.
@@ -105,9 +61,8 @@ class RealMissionTest : public ::testing::Test {
             host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 200));
     }
 
-    eng::MemoryRecordStore store;
-    std::unique_ptr<eng::HeadlessHost> host;
-    SubGame topic{"Numbers", 1, std::make_unique<playtest::NumberLogic>()};
+    std::unique_ptr<playtest::RealPlayWorld> world;
+    eng::HeadlessHost* host = nullptr;
     GameController* controller = nullptr;
     Game* game = nullptr;
     std::unique_ptr<playtest::PlayPupil> pupil;
@@ -168,14 +123,7 @@ TEST_F(RealMissionTest, APupilWhoAlwaysMissesLosesTheThrowLimitedMission) {
             limit = rules.timer();  // the throws the mission allows
         }
         // A wrong crystal if there is one in sight, else straight up.
-        Item* wrong = nullptr;
-        for (Item* item : game->crystals().shootableCrystals()) {
-            if (item->value() && !topic.testAnswer(rules.question(), *item->value()) &&
-                item->row() >= 2) {
-                wrong = item;
-            }
-        }
-        if (wrong) {
+        if (Item* wrong = playtest::findWrongTarget(*game)) {
             pupil->throwAt(game->crystals().fieldPosition(*wrong));
         } else {
             pupil->throwUp();
