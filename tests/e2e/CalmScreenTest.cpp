@@ -12,6 +12,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/AimSearch.h"
 #include "game/Crystals.h"
 #include "game/Game.h"
 #include "game/Item.h"
@@ -44,35 +45,32 @@ class CalmScreenTest : public ::testing::Test {
         ASSERT_TRUE(game.started());
     }
 
-    // The same sweep the field makes before each throw; the nearest item along a line that
-    // passes the test, thrown at through the game's own aim.
+    // Trial throws across the aim's span; thrown for real through the game's own aim at the
+    // steady middle of the directions that reach the first item passing the test.
     bool throwAtNearest(const std::function<bool(const Item&)>& wanted) {
         Game& g = *pupil.game();
-        Crystals& field = g.crystals();
-        const eng::Point start = g.arrowPosition();
-        std::vector<Item*> route;
-        for (int i = 0; i < 28; ++i) {
-            const float theta = float((-0.85 + 0.025 * i) * std::numbers::pi);
-            field.getItemsOnRoute(start.x, start.y, std::cos(theta), std::sin(theta),
-                                  float(g.bullet().radius()), route);
-            Item* nearest = nullptr;
-            float best = 1e9f;
-            for (Item* item : route) {
-                const eng::Point p = field.fieldPosition(*item);
-                const float d = std::hypot(p.x - start.x, p.y - start.y);
-                if (d < best) {
-                    best = d;
-                    nearest = item;
+        constexpr float FIRST = float(-0.9 * std::numbers::pi);
+        constexpr float STEP = float(0.004 * std::numbers::pi);
+        const Item* target = nullptr;
+        std::vector<float> angles;
+        for (int i = 0; i <= 200; ++i) {
+            const float theta = FIRST + STEP * float(i);
+            for (const Item* item : g.firstContact(theta)) {
+                if (target == nullptr && wanted(*item)) {
+                    target = item;
+                }
+                if (item == target) {
+                    angles.push_back(theta);
                 }
             }
-            if (nearest != nullptr && wanted(*nearest)) {
-                const eng::Point p = field.fieldPosition(*nearest);
-                g.aimAt({p.x - start.x, p.y - start.y});
-                g.throwAtAim();
-                return true;
-            }
         }
-        return false;
+        const std::optional<float> aim = AimSearch::widestRunMiddle(angles, STEP);
+        if (!aim) {
+            return false;
+        }
+        g.aimAt({std::cos(*aim) * 100, std::sin(*aim) * 100});
+        g.throwAtAim();
+        return true;
     }
 
     bool waitForTurn() {
@@ -120,8 +118,8 @@ TEST_F(CalmScreenTest, NothingFlashesMoreThanThreeTimesASecondOverALargeArea) {
     TAP("Play");
     SelectMission& missions =
         *dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
-    // A mission: right hits (their streaks make bombs, which are thrown at when reachable),
-    // then three wrong hits in a row (highlights, the balloon, rocks), then right again.
+    // A mission: a right hit, three wrong hits in a row (highlights, the balloon, a rock),
+    // then right again; bombs are thrown at when reachable.
     TAP(missions.tiles()[0]->button());
     ASSERT_TRUE(pupil.waitForMissionStart());
     // The help and its animation, then back to the mission.
@@ -148,14 +146,19 @@ TEST_F(CalmScreenTest, NothingFlashesMoreThanThreeTimesASecondOverALargeArea) {
         return game.host().stepUntil(e2e::Pupil::missionEnded, 900) &&
                GameModel::model().status() == GameModel::COMPLETE;
     };
-    ASSERT_TRUE(play(5));
+    ASSERT_TRUE(play(2));
     game.step(120);
     // The next one, straight from the mission-end dialog.
     TAP("next mission");
     ASSERT_TRUE(pupil.waitForMissionStart());
-    ASSERT_TRUE(play(1));
+    // A right pupil clears these small walls in fewer throws than a run of three takes: the
+    // run is started on the model so the first right hit makes a bomb.
+    ASSERT_TRUE(waitForTurn());
+    GameModel::model().addStreak(1);
+    GameModel::model().addStreak(1);
+    ASSERT_TRUE(play(1000));
     EXPECT_GT(bombs, 0) << "no bomb was thrown at";
-    EXPECT_EQ(wrong, 6);
+    EXPECT_EQ(wrong, 3);
     game.step(120);
 
     // The mission-end dialog, its high scores, and back to the missions.

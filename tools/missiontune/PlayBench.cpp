@@ -184,6 +184,9 @@ PlayResult PlayBench::play(const PlayRequest& request, const BotSkill& skill) {
             _host->step(int(bot.thinkingSeconds() * FRAMES_PER_SECOND));
         }
         const eng::Point release = bot.chooseThrow();
+        // A right hit shatters something; the answer flag alone tells only about the last item
+        // the pickaxe touched (an iron block beside the right crystal reads wrong).
+        const double scoreBefore = rules.score();
         _host->deliverTouch(0, eng::TouchPhase::Began, release);
         _host->deliverTouch(0, eng::TouchPhase::Ended, release);
         if (!_game->shooting()) {
@@ -196,10 +199,11 @@ PlayResult PlayBench::play(const PlayRequest& request, const BotSkill& skill) {
             result.stuck = true;
             break;
         }
-        if (rules.isAnswerCorrect()) {
+        const bool right = rules.score() > scoreBefore;
+        if (right) {
             ++result.rightThrows;
         }
-        bot.throwEnded(rules.isAnswerCorrect());
+        bot.throwEnded(right);
     }
     _game->stopGame();
     result.won = rules.status() == GameModel::COMPLETE;

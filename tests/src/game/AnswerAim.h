@@ -6,41 +6,40 @@
 #include <optional>
 #include <vector>
 
+#include "game/AimSearch.h"
 #include "game/Game.h"
 #include "model/GameModel.h"
 
 namespace playtest {
 
-// A direction (degrees from straight up) along the field's sweep whose nearest crystal answers
-// the current question, and that crystal.
+// A direction (degrees from straight up) whose throw hits a crystal that answers the current
+// question, and that crystal.
 struct AnswerAim {
     double degrees;
     Item* target;
 };
 
+// Whether the item shows a value that answers the current question.
+inline bool answersQuestion(const Item& item);
+
+// The field's sweep found each shootable crystal by a trial throw; this takes the first one
+// that answers and steadies the direction: the middle of the run of directions around the
+// sweep's one (up to 3 degrees either side, a tenth of a degree apart) that reach it too.
 inline std::optional<AnswerAim> findAnswerAim(Game& game) {
-    GameModel& rules = GameModel::model();
     Crystals& field = game.crystals();
-    const eng::Point start = game.arrowPosition();
-    std::vector<Item*> route;
-    for (int i = 0; i < 28; ++i) {
-        const double theta = (-0.85 + 0.025 * i) * std::numbers::pi;
-        field.getItemsOnRoute(start.x, start.y, float(std::cos(theta)), float(std::sin(theta)),
-                              float(game.bullet().radius()), route);
-        Item* nearest = nullptr;
-        float best = 1e9f;
-        for (Item* item : route) {
-            const eng::Point p = field.fieldPosition(*item);
-            const float d = std::hypot(p.x - start.x, p.y - start.y);
-            if (d < best) {
-                best = d;
-                nearest = item;
-            }
+    const auto& crystals = field.shootableCrystals();
+    AimSearch search(game);
+    constexpr float SPAN = float(3 * std::numbers::pi / 180);
+    constexpr float STEP = float(0.1 * std::numbers::pi / 180);
+    for (size_t i = 0; i < crystals.size(); ++i) {
+        Item* item = crystals[i];
+        const float angle = field.shootableAngles()[i];
+        if (!answersQuestion(*item) || !search.reaches(angle, *item)) {
+            continue;
         }
-        if (nearest && nearest->value() &&
-            rules.subGame()->testAnswer(rules.question(), *nearest->value())) {
-            return AnswerAim{theta * 180 / std::numbers::pi + 90, nearest};
-        }
+        const float steady =
+            search.steadyAngle(*item, angle - SPAN, angle + SPAN, STEP).value_or(angle);
+        return AnswerAim{steady * 180 / std::numbers::pi + 90, item};
     }
     return std::nullopt;
 }
@@ -52,12 +51,18 @@ inline bool answersQuestion(const Item& item) {
            rules.subGame()->testAnswer(rules.question(), *item.value());
 }
 
-// The field position of a crystal that answers: the one findAnswerAim finds or, failing one,
-// any shootable crystal that answers (a pupil who sees it but has no straight way to it).
+// A field point to throw towards to hit a crystal that answers: on the direction findAnswerAim
+// finds, or, failing one, any shootable crystal that answers (a
+// pupil who sees it but has no way to it).
 inline std::optional<eng::Point> findAnswerTarget(Game& game) {
     Crystals& field = game.crystals();
     if (std::optional<AnswerAim> aim = findAnswerAim(game)) {
-        return field.fieldPosition(*aim->target);
+        // Near enough for the point to stay inside the play area in every direction.
+        const eng::Point start = game.arrowPosition();
+        const double reach = 100;
+        const double theta = (aim->degrees - 90) * std::numbers::pi / 180;
+        return eng::Point{float(start.x + std::cos(theta) * reach),
+                          float(start.y + std::sin(theta) * reach)};
     }
     for (Item* item : field.shootableCrystals()) {
         if (answersQuestion(*item)) {

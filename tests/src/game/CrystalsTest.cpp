@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/game/PlayTestSupport.h"
@@ -193,13 +196,13 @@ TEST_F(CrystalsTest, TheSweepFindsReachableValuesAndRocksHideWhatIsBehindThem) {
 }
 
 TEST_F(CrystalsTest, ACrystalAboveTheCeilingIsNeverShootable) {
-    // Rows 0 to 8 of crystals and an iron block in row 15 make a wall that scrolls by 162:
-    // rows 0 to 7 are hidden, row 8 shows.
+    // Rows 0 to 8 of crystals and a crystal in row 15 make a wall that scrolls by 162: rows 0
+    // to 7 are hidden, row 8 shows.
     std::vector<int32_t> pattern = filled(68, 1);
     std::fill(pattern.begin() + 60, pattern.end(), 0);
     pattern[63] = 2;
     pattern.resize(114, 0);
-    pattern[113] = Item::IRON;
+    pattern[113] = 3;
     lay(pattern, 30);
     settle();
     ASSERT_FLOAT_EQ(field->offset(), -162);
@@ -208,7 +211,89 @@ TEST_F(CrystalsTest, ACrystalAboveTheCeilingIsNeverShootable) {
     for (Item* item : field->shootableCrystals()) {
         EXPECT_GT(field->fieldPosition(*item).y, 0);
     }
-    EXPECT_EQ(field->shootableCrystals().front(), at(63));
+    const auto& shootable = field->shootableCrystals();
+    EXPECT_NE(std::find(shootable.begin(), shootable.end(), at(63)), shootable.end());
+}
+
+TEST_F(CrystalsTest, ObstaclesLeftBelowTheCrystalsDoNotHoldTheWallUp) {
+    // Rows 0 to 15 of crystals and an iron block in row 30: the wall is placed by its lowest
+    // crystal (-162), not by the iron (-482, which would hide every crystal).
+    std::vector<int32_t> pattern = filled(120, 1);
+    pattern.resize(229, 0);
+    pattern[228] = Item::IRON;
+    lay(pattern, 30);
+    EXPECT_FLOAT_EQ(field->ceilTarget(), -162);
+    settle();
+    // Rows 8 to 15 gone: the wall comes down to show rows 0 to 7 (-2), the iron hangs below.
+    for (int32_t id = 60; id < 120; ++id) {
+        field->removeItem(at(id));
+    }
+    field->animateCeiling();
+    settle();
+    EXPECT_FLOAT_EQ(field->offset(), -2);
+    EXPECT_EQ(field->firstVisibleCell(), 0);
+    // With no crystal left the obstacles place it, as before: the lone iron comes to 0.
+    for (int32_t id = 0; id < 60; ++id) {
+        field->removeItem(at(id));
+    }
+    field->animateCeiling();
+    EXPECT_FLOAT_EQ(field->ceilTarget(), 0);
+}
+
+namespace {
+
+// Trial throws answered from a script: the items each direction (by its index in the sweep,
+// -0.85 pi + 0.025 pi i, or in the finer one, 0.005 pi apart) touches first.
+class ScriptedProbe : public ThrowProbe {
+  public:
+    std::vector<std::pair<float, std::vector<Item*>>> contacts;
+    std::vector<float> asked;
+    const std::vector<Item*>& firstContact(float angle) override {
+        asked.push_back(angle);
+        for (const auto& [at, items] : contacts) {
+            if (std::fabs(at - angle) < 1e-4f) {
+                return items;
+            }
+        }
+        return none;
+    }
+    static float sweep(int i) { return float((-0.85 + 0.025 * i) * std::numbers::pi); }
+    static float fine(int i) { return float((-0.85 + 0.005 * i) * std::numbers::pi); }
+
+  private:
+    std::vector<Item*> none;
+};
+
+}  // namespace
+
+TEST_F(CrystalsTest, WithAThrowProbeTheSweepTakesWhatTheThrowsTouch) {
+    lay({1, 2, 3, 4, 5, 6, 7, 1, 0, 0, 0, 0, 0, 0, 0, -1, 2}, 30);
+    ScriptedProbe probe;
+    field->setThrowProbe(&probe);
+    // Two crystals touched at once both count; the rock does not; the crystal behind it, out
+    // of every contact, is not shootable.
+    probe.contacts = {{ScriptedProbe::sweep(3), {at(2), at(3)}},
+                      {ScriptedProbe::sweep(10), {at(15)}},
+                      {ScriptedProbe::sweep(20), {at(6)}}};
+    field->getShootableValues(160.5f, 252, 10);
+    EXPECT_EQ(probe.asked.size(), 28u);
+    EXPECT_EQ(field->shootableCrystals(), (std::vector<Item*>{at(2), at(3), at(6)}));
+    EXPECT_EQ(field->shootableAngles(),
+              (std::vector<float>{ScriptedProbe::sweep(3), ScriptedProbe::sweep(3),
+                                  ScriptedProbe::sweep(20)}));
+
+    // No sweep direction reaches a crystal: the finer directions are thrown.
+    probe.asked.clear();
+    probe.contacts = {{ScriptedProbe::fine(7), {at(16)}}};
+    field->getShootableValues(160.5f, 252, 10);
+    EXPECT_EQ(probe.asked.size(), 28u + 140u);
+    EXPECT_EQ(field->shootableCrystals(), std::vector<Item*>{at(16)});
+
+    // None at all: every crystal in sight counts, so the question is about one the pupil sees.
+    probe.contacts.clear();
+    field->getShootableValues(160.5f, 252, 10);
+    EXPECT_EQ(field->shootableCrystals().size(), 9u);
+    field->setThrowProbe(nullptr);
 }
 
 TEST_F(CrystalsTest, StreakRewardsAndPenalties) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -314,4 +315,78 @@ TEST_F(GameTest, NoItemOrAnimationIsMadeOnceThePoolsAreFilled) {
     }
     EXPECT_EQ(Item::itemsMade(), items);
     EXPECT_EQ(CrystalTextures::instance().animationsMade(), animations);
+}
+
+TEST_F(GameTest, EveryCrystalTheSweepOffersIsHitByAThrowInTheDirectionItWasFoundIn) {
+    // Colours, a rock and an iron block in the way, gaps to bounce through; every value the
+    // same, so every hit shatters.
+    const std::vector<int32_t> wall = {1, 2,  3,  4, 1,  2, 3, 4,  //
+                                       2, -1, 4,  1, -2, 3, 1,     //
+                                       3, 4,  0,  0, 3,  4, 1, 2,  //
+                                       4, 0,  -1, 3, 0,  1, 2};
+    start(wall, "\"bubbles\": [40, 40, 40]");
+    int checked = 0;
+    for (int turn = 0; turn < 12 && game->crystals().availableValues().size() > 0; ++turn) {
+        ASSERT_TRUE(waitForQuestion());
+        Crystals& field = game->crystals();
+        ASSERT_FALSE(field.shootableCrystals().empty());
+        const size_t pick = size_t(turn) % field.shootableCrystals().size();
+        Item* target = field.shootableCrystals()[pick];
+        const float angle = field.shootableAngles()[pick];
+        const std::vector<Item*> contact = game->firstContact(angle);
+        ASSERT_NE(std::find(contact.begin(), contact.end(), target), contact.end());
+        const eng::Point from = game->arrowPosition();
+        const eng::Point p{6 + from.x + std::cos(angle) * 100, 33 + from.y + std::sin(angle) * 100};
+        world.host.deliverTouch(0, eng::TouchPhase::Began, p);
+        world.host.deliverTouch(0, eng::TouchPhase::Ended, p);
+        const size_t id = size_t(target->posId());
+        ASSERT_TRUE(world.host.stepUntil(
+            [&] { return game->takesTouches() || field.availableValues().empty(); }, 600));
+        EXPECT_TRUE(id >= field.items().size() || field.items()[id] == nullptr) << "turn " << turn;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
+TEST_F(GameTest, AfterAStreakRewardTheWallSettlesBeforeTheQuestion) {
+    // One crystal in the top row and two in row 15, held by iron blocks: the wall scrolls by
+    // 162 and the top crystal is hidden. A right hit that ends a run of three
+    // shatters one low crystal; if the reward then turns the other low one into a bomb, the
+    // wall must come down to show the top crystal before the question.
+    std::vector<int32_t> wall(120, 0);
+    wall[0] = 1;
+    wall[105] = Item::IRON;  // row 14, col 0
+    wall[113] = 2;           // row 15, col 0
+    wall[118] = 3;           // row 15, col 5
+    wall[119] = Item::IRON;  // holds it (and keeps the cell table's last entry filled)
+    bool converted = false;
+    for (uint64_t seed = 1; seed <= 16 && !converted; ++seed) {
+        start(wall);
+        ASSERT_TRUE(waitForQuestion());
+        eng::seedUniform(seed);  // the reward's pick
+        ASSERT_FLOAT_EQ(game->crystals().offset(), -162);
+        rules.addStreak(1);
+        rules.addStreak(1);
+        Item* low = game->crystals().items()[118];
+        const eng::Point from = game->arrowPosition();
+        const eng::Point at = game->crystals().fieldPosition(*low);
+        const float angle = std::atan2(at.y - from.y, at.x - from.x);
+        ASSERT_FALSE(game->firstContact(angle).empty());
+        const eng::Point p{6 + from.x + std::cos(angle) * 60, 33 + from.y + std::sin(angle) * 60};
+        world.host.deliverTouch(0, eng::TouchPhase::Began, p);
+        world.host.deliverTouch(0, eng::TouchPhase::Ended, p);
+        ASSERT_TRUE(waitForQuestion());
+        Item* other = game->crystals().items()[113];
+        if (other == nullptr || !other->isBomb()) {
+            game->stopGame();
+            continue;
+        }
+        converted = true;
+        EXPECT_TRUE(game->crystals().isAnimationCompleted());
+        EXPECT_GT(game->crystals().fieldPosition(*game->crystals().items()[0]).y, 0);
+        const auto& shootable = game->crystals().shootableCrystals();
+        EXPECT_EQ(shootable, std::vector<Item*>{game->crystals().items()[0]});
+        game->stopGame();
+    }
+    EXPECT_TRUE(converted) << "no seed turned the low crystal into a bomb";
 }
