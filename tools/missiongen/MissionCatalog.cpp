@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "missiongen/Rng.h"
+#include "missiongen/TunedStars.h"
 
 namespace missiongen {
 
@@ -247,6 +248,15 @@ BuiltMission buildMission(int topic, int index, bool test) {
                                    " colours instead of " + std::to_string(stage.colours));
         }
         record.limits = deriveLimits(record.stats, kindFor(topic, index, test));
+        // The bots' plays set the thresholds where they have been measured; a table that no
+        // longer fits the wall (it changed since) leaves the estimate.
+        if (!test) {
+            if (auto tuned = tunedStars(topic, index + 1);
+                tuned && starsFit(*tuned, record.stats.crystals)) {
+                record.limits.stars = *tuned;
+                record.tunedStars = true;
+            }
+        }
     } catch (const std::logic_error& error) {
         throw std::logic_error(missionsLabel(topic, test) + " mission " +
                                std::to_string(index + 1) + " (" + design.name +

@@ -20,6 +20,7 @@ struct MissionRecord {
     std::optional<std::array<int, 3>> numberCount;
     Limits limits;
     WallStats stats;
+    bool tunedStars = false;  // the stars come from the bots' plays, not the estimate
 };
 
 struct MissionsFile {

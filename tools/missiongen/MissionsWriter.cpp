@@ -126,7 +126,7 @@ std::string writeSummary(const std::vector<MissionsFile>& files) {
                 << s.colours << " | " << s.rocks << "/" << s.irons << "/" << s.bombs << " | "
                 << (r.numberCount ? triple(*r.numberCount) : "(topic's own)") << " | "
                 << kindKey(r.limits.kind) << " " << triple(r.limits.limit) << " | "
-                << triple(r.limits.stars) << " |\n";
+                << triple(r.limits.stars) << (r.tunedStars ? "" : " (estimate)") << " |\n";
         }
         out << "\n";
     }

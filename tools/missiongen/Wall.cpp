@@ -244,9 +244,28 @@ bool bySideWall(int id) {
     return x <= 40 || x >= 280;
 }
 
+// Whether an iron block lies within two steps of the cell (a neighbour, or a neighbour's).
+bool nearIron(const Cells& cells, int id) {
+    auto iron = [&](int n) {
+        return n >= 0 && n < static_cast<int>(cells.size()) && cells[n] == IRON;
+    };
+    for (int n : grid::neighbourIds(id)) {
+        if (iron(n)) {
+            return true;
+        }
+        for (int m : grid::neighbourIds(n)) {
+            if (iron(m)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Turns crystals between the rows [firstRow, lastRow] into `code`, never next to another rock,
 // iron block or bomb, so obstacles stay single and no crystal is walled in; with awayFromSides
-// never by a side wall either.
+// never by a side wall, nor (iron) within two steps of another iron block, where together they
+// could shut in the crystals between them.
 void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRow,
            bool awayFromSides) {
     std::vector<int> eligible;
@@ -264,6 +283,7 @@ void place(Cells& cells, Rng& rng, int code, int count, int firstRow, int lastRo
             int id = eligible[pick];
             // The last crystal of a colour stays, so the wall keeps all its colours.
             if (isCrystal(cells[id]) && !touchesSpecial(cells, id) &&
+                !(awayFromSides && code == IRON && nearIron(cells, id)) &&
                 std::count(cells.begin(), cells.end(), cells[id]) > 1) {
                 cells[id] = code;
                 done = true;
@@ -325,16 +345,18 @@ Cells buildWall(const WallSpec& spec) {
     };
     // No obstacle stands by a side wall, where it would block the lanes the pickaxe bounces
     // along and, with iron that never goes, could shut a corner off from every throw (unless
-    // the shape, an arch's pillars, leaves no room elsewhere). A tall wall is played for long:
-    // iron left between the dwarf and the last crystals can shut them off as well, so iron
-    // hangs near the top there (a narrow top, a zigzag's or a diamond's, may need a deeper
-    // band).
-    bool ironPlaced = false;
-    for (int lastRow = spec.rows >= TALL_WALL_ROWS ? std::min(3, lowest - 1) : lowest - 1;
-         !ironPlaced && lastRow <= lowest - 1; ++lastRow) {
-        ironPlaced = tryPlace(IRON, spec.irons, lastRow, true);
-    }
-    if (!ironPlaced) {
+    // the shape, an arch's pillars, leaves no room elsewhere). A tall wall is played for long
+    // and comes down to its top rows at the end: iron left below them would stand between the
+    // dwarf and the last crystals and block whole fans of throws, so iron hangs only in the
+    // second to fourth rows there, as many blocks as fit (a narrow top, a zigzag's, takes
+    // fewer).
+    if (spec.rows >= TALL_WALL_ROWS) {
+        for (int irons = spec.irons; irons > 0; --irons) {
+            if (tryPlace(IRON, irons, std::min(3, lowest - 1), true)) {
+                break;
+            }
+        }
+    } else if (!tryPlace(IRON, spec.irons, lowest - 1, true)) {
         place(cells, rng, IRON, spec.irons, 1, lowest - 1, false);
     }
     if (!tryPlace(ROCK, spec.rocks, lowest - 1, true)) {

@@ -1,7 +1,10 @@
 // Plays every mission of every topic at every difficulty with bots of three skills over many
 // seeds, through the real game on the headless host, and prints the report as Markdown.
 //
-//   missiontune [--seeds N] [--topic T] [--assets DIR] [--missions DIR]
+//   missiontune [--seeds N] [--topic T] [--assets DIR] [--missions DIR] [--stars-out FILE]
+//
+// --stars-out writes the star thresholds the plays give (the rule is in StarsTable.h) into
+// FILE, missiongen's TunedStars.inc, keeping the rows of topics not played.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +13,8 @@
 
 #include "missiontune/PlayBench.h"
 #include "missiontune/Report.h"
+#include "missiontune/StarsTable.h"
+#include "model/GameModel.h"
 #include "subgameslogic/SubGame.h"
 
 using namespace missiontune;
@@ -18,8 +23,28 @@ namespace {
 
 const char* DIFFICULTIES[] = {"easy", "medium", "genius"};
 
+// Keeps what a play tells about the mission's stars.
+void collect(MissionScores& scores, const PlayResult& play, const BotSkill& skill,
+             int32_t difficulty) {
+    const bool genius = difficulty == 3;
+    if (genius && skill.rightRate >= 1.0) {
+        scores.rightOnGenius.push_back(play.score);
+    }
+    if (genius && skill.rightRate == 0.8 && play.won) {
+        scores.goodOnGenius.push_back(play.score);
+    }
+    if (play.won) {
+        scores.wins.push_back(play.score);
+    }
+    scores.crystals = 0;
+    for (int32_t code : GameModel::model().pattern()) {
+        scores.crystals += code >= 1 && code <= 99 ? 1 : 0;
+    }
+}
+
 int usage() {
-    std::cerr << "usage: missiontune [--seeds N] [--topic T] [--assets DIR] [--missions DIR]\n";
+    std::cerr << "usage: missiontune [--seeds N] [--topic T] [--assets DIR] [--missions DIR]"
+                 " [--stars-out FILE]\n";
     return 2;
 }
 
@@ -30,6 +55,7 @@ int main(int argc, char** argv) {
     int onlyTopic = 0;
     std::string assets = MISSIONTUNE_ASSETS_DIR;
     std::string missions = std::string(MISSIONTUNE_DATA_SRC_DIR) + "/json";
+    std::string starsOut;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -44,6 +70,8 @@ int main(int argc, char** argv) {
             assets = value;
         } else if (arg == "--missions") {
             missions = value;
+        } else if (arg == "--stars-out") {
+            starsOut = value;
         } else {
             return usage();
         }
@@ -54,6 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<BotSkill> skills = standardSkills();
+    StarsTable tuned = starsOut.empty() ? StarsTable{} : readStarsTable(starsOut);
     int unwinnable = 0, stuck = 0;
     for (int32_t topicId = 1; topicId <= 13; ++topicId) {
         if (onlyTopic != 0 && topicId != onlyTopic) {
@@ -79,18 +108,25 @@ int main(int argc, char** argv) {
         }
         std::cout << "\n";
         for (int32_t mission = 0; mission < count; ++mission) {
+            MissionScores scores;
+            if (getenv("ONLY_MISSION") && atoi(getenv("ONLY_MISSION")) != mission + 1) continue;
             for (int32_t difficulty = 1; difficulty <= 3; ++difficulty) {
+                if (getenv("ONLY_DIFF") && atoi(getenv("ONLY_DIFF")) != difficulty) continue;
                 std::string limit;
                 std::string row;
                 for (const BotSkill& skill : skills) {
+                    if (getenv("ONLY_DIFF") && skill.rightRate < 1) continue;
                     std::vector<PlayResult> plays;
                     for (const auto& objectives : sets) {
                         for (int seed = 1; seed <= seeds; ++seed) {
                             PlayRequest request{topicId, objectives, mission, difficulty,
                                                 uint32_t(seed * 7919 + topicId * 131 + mission)};
+                            if (getenv("TRACE")) fprintf(stderr, "PLAY set %zu seed %d\n", size_t(&objectives - &sets[0]), seed);
                             plays.push_back(bench.play(request, skill));
+                            if (getenv("TRACE")) fprintf(stderr, "RESULT won %d\n", int(plays.back().won));
                             const PlayResult& p = plays.back();
                             limit = std::to_string(p.limit) + (p.timed ? " s" : " throws");
+                            collect(scores, p, skill, difficulty);
                         }
                     }
                     const Summary s = summarise(plays);
@@ -109,7 +145,14 @@ int main(int argc, char** argv) {
                           << limit << " |" << row << "\n";
                 std::cout.flush();
             }
+            if (auto stars = starsFromScores(scores)) {
+                tuned[{topicId, mission + 1}] = *stars;
+            }
         }
+    }
+    if (!starsOut.empty() && !writeStarsTable(starsOut, tuned)) {
+        std::cerr << "missiontune: cannot write " << starsOut << "\n";
+        return 1;
     }
     std::cout << "\nMissions the always-right bot did not always win: " << unwinnable
               << "; plays stuck: " << stuck << "\n";
