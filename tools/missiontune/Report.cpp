@@ -31,9 +31,11 @@ Summary summarise(const std::vector<PlayResult>& plays) {
             ++s.wins;
             used.push_back(p.timed ? p.seconds : p.throws);
         }
-        one += p.stars >= 1 ? 1 : 0;
-        two += p.stars >= 2 ? 1 : 0;
-        three += p.stars >= 3 ? 1 : 0;
+        // Stars are kept only for a win (the rules model still counts them on a loss).
+        const int32_t stars = p.won ? p.stars : 0;
+        one += stars >= 1 ? 1 : 0;
+        two += stars >= 2 ? 1 : 0;
+        three += stars >= 3 ? 1 : 0;
     }
     std::sort(used.begin(), used.end());
     std::sort(scores.begin(), scores.end());

@@ -18,7 +18,7 @@ struct Summary {
     int32_t usedMax = 0;
     // Final scores of all plays (lost plays score what they shattered, without bonus).
     double scoreP10 = 0, scoreP50 = 0, scoreP90 = 0;
-    // Share of plays earning at least one, two and three stars.
+    // Share of plays winning with at least one, two and three stars.
     double stars1 = 0, stars2 = 0, stars3 = 0;
 };
 
