@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ class Main;
 
 namespace eng {
 class HeadlessHost;
-}
+class HttpClient;
+}  // namespace eng
 
 namespace e2e {
 
@@ -40,6 +42,11 @@ class GameSession {
         // A web-like build: one topic, data from the local folder (set once the entry has fixed
         // the platform flags, before loading starts).
         bool web = false;
+        // The maker's host the links request goes to ("host:port"); empty: the build's own.
+        std::string makerHost;
+        // Makes the client that answers the host's HTTP requests, in place before start-up;
+        // none: requests are only recorded (HeadlessHost::httpRequests).
+        std::function<std::unique_ptr<eng::HttpClient>()> httpClient;
     };
 
     explicit GameSession(Options options);
