@@ -1,5 +1,6 @@
 #include "support/SoakBot.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -27,6 +28,11 @@
 #include "views/ui/SelectSubGameA.h"
 #include "views/ui/UiButtons.h"
 #include "views/ui/components/MissionButton.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace e2e {
 
@@ -70,6 +76,16 @@ long SoakBot::currentRssKb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long SoakBot::heapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own count: blocks in use, not those it keeps in quarantine.
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 long SoakBot::peakRssKb() {
@@ -311,7 +327,10 @@ void SoakBot::sample() {
     s.animationsMade = CrystalTextures::instance().animationsMade();
     s.juggled = eng::Juggler::main().size();
     s.nodes = countNodes(_session.host().stage());
+    // The host's log of sounds is the test's, not the game's.
+    _session.host().forgetSoundLog();
     s.rssKb = currentRssKb();
+    s.heapKb = heapInUseKb();
     _figures.samples.push_back(s);
     _figures.peakRssKb = peakRssKb();
 }

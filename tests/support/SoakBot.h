@@ -22,6 +22,7 @@ struct SoakFigures {
         int juggled = 0;         // animations the main juggler runs
         int nodes = 0;           // display objects on the stage
         long rssKb = 0;
+        long heapKb = 0;  // heap blocks in use
     };
     int missions = 0, wins = 0, losses = 0, pauses = 0, retries = 0, screenChanges = 0;
     int deletedGames = 0;
@@ -54,6 +55,7 @@ class SoakBot {
     std::string error;
 
     static long currentRssKb();
+    static long heapInUseKb();
     static long peakRssKb();
 
   private:

@@ -59,7 +59,8 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     for (const auto& s : f.samples) {
         std::cout << "[ sample   ] after " << s.missions << " missions: items made " << s.itemsMade
                   << ", animations made " << s.animationsMade << ", juggled " << s.juggled
-                  << ", stage nodes " << s.nodes << ", RSS " << s.rssKb / 1024 << " MB\n";
+                  << ", stage nodes " << s.nodes << ", heap " << s.heapKb << " kB, RSS "
+                  << s.rssKb / 1024 << " MB\n";
     }
 
     EXPECT_GE(f.missions, wanted);
@@ -92,6 +93,10 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     const auto& settled = f.samples[f.samples.size() * 3 / 4];
     EXPECT_EQ(f.samples.back().itemsMade, settled.itemsMade);
     EXPECT_EQ(f.samples.back().animationsMade, settled.animationsMade);
+    // The heap in use (the host's log of sounds left out) grows by no more than 5% over the
+    // last quarter: the records and the high-score tables still fill up a little, anything
+    // kept per mission would add up past that.
+    EXPECT_LE(f.samples.back().heapKb, settled.heapKb + settled.heapKb / 20);
     int firstPassNodes = 0;
     for (size_t i = 0; i < size_t(TOPICS); ++i) {
         firstPassNodes = std::max(firstPassNodes, f.samples[i].nodes);
