@@ -11,8 +11,11 @@
 
 namespace e2e {
 
-const std::string FaultyHttpServer::LINKS_REPLY =
-    "<links><linkobject><title>More games</title></linkobject></links>";
+const std::string FaultyHttpServer::LINK_TEXT = "More Games";
+const std::string FaultyHttpServer::LINK_URL = "https://games.example.org/more";
+const std::string FaultyHttpServer::LINKS_REPLY = "<links><linkobject><text>" + LINK_TEXT +
+                                                  "</text><url>" + LINK_URL +
+                                                  "</url></linkobject></links>";
 
 namespace {
 
@@ -36,7 +39,7 @@ std::string head(int status, const std::string& extra) {
 
 }  // namespace
 
-FaultyHttpServer::FaultyHttpServer() {
+FaultyHttpServer::FaultyHttpServer(std::string everyPathAs) : _everyPathAs(std::move(everyPathAs)) {
     if (::pipe(_stop) != 0) {
         throw std::runtime_error("pipe");
     }
@@ -54,15 +57,23 @@ FaultyHttpServer::~FaultyHttpServer() {
 }
 
 std::string FaultyHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
+    return "http://" + host() + path;
+}
+
+std::string FaultyHttpServer::host() const {
+    return "127.0.0.1:" + std::to_string(_port);
 }
 
 std::string FaultyHttpServer::refusingUrl() {
+    return "http://" + refusingHost() + "/links";
+}
+
+std::string FaultyHttpServer::refusingHost() {
     // A port that was just free: bound, then closed without listening.
     int port = 0;
     int fd = listenOnLoopback(port);
     ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(port) + "/links";
+    return "127.0.0.1:" + std::to_string(port);
 }
 
 const std::string& FaultyHttpServer::garbage() {
@@ -123,7 +134,9 @@ void FaultyHttpServer::handle(int fd) {
         request.append(buffer, static_cast<size_t>(n));
     }
     size_t start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
+    const std::string path = !_everyPathAs.empty()
+                                 ? _everyPathAs
+                                 : request.substr(start, request.find(' ', start) - start);
 
     if (path == "/links") {
         sendAll(fd, head(200, "Content-Length: " + std::to_string(LINKS_REPLY.size()) + "\r\n") +

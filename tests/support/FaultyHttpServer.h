@@ -17,20 +17,26 @@ namespace e2e {
 //   /garbage-body      a proper head with a body of random bytes
 //   /huge              a 10 MB body announced in the head
 //   /huge-unannounced  a 10 MB body without a length, ended by closing
+// Anything else gets a 404. Made with a path, the server answers every request as that path
+// would be answered, whatever was asked (for a client whose address is fixed).
 // One connection at a time; the destructor stops whatever is going on.
 class FaultyHttpServer {
   public:
     static constexpr size_t HUGE_BYTES = 10 * 1024 * 1024;
-    static const std::string LINKS_REPLY;
+    // The proper reply: one link with its text.
+    static const std::string LINKS_REPLY, LINK_TEXT, LINK_URL;
 
-    FaultyHttpServer();
+    explicit FaultyHttpServer(std::string everyPathAs = "");
     ~FaultyHttpServer();
     FaultyHttpServer(const FaultyHttpServer&) = delete;
     FaultyHttpServer& operator=(const FaultyHttpServer&) = delete;
 
     std::string url(const std::string& path) const;
-    // An address where nothing listens (connections are refused).
+    // "127.0.0.1:<port>".
+    std::string host() const;
+    // An address where nothing listens (connections are refused), and its host and port.
     static std::string refusingUrl();
+    static std::string refusingHost();
     // The random bytes /garbage-body sends.
     static const std::string& garbage();
     int connections() const { return _connections; }
@@ -42,6 +48,7 @@ class FaultyHttpServer {
     bool wait(int fd, short events, int timeoutMs = -1);
     bool sendAll(int fd, const std::string& bytes);
 
+    const std::string _everyPathAs;
     int _listen = -1;
     int _stop[2] = {-1, -1};
     int _port = 0;

@@ -53,6 +53,9 @@ bool GameSession::start() {
     config.window = _options.window;
     config.softwareRenderer = _options.softwareRenderer;
     _host = std::make_unique<eng::HeadlessHost>(std::move(config));
+    if (_options.httpClient) {
+        _host->setHttpClient(_options.httpClient());
+    }
     if (_options.onHost) {
         _options.onHost(*_host);
     }
@@ -67,6 +70,9 @@ bool GameSession::start() {
         Settings::isWeb = true;
         Settings::isAndroid = false;
         Settings::isDev = true;
+    }
+    if (!_options.makerHost.empty()) {
+        Settings::setMakerHost(_options.makerHost);
     }
 
     _loadingFrames = 0;

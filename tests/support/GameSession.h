@@ -19,7 +19,8 @@ class Main;
 
 namespace eng {
 class HeadlessHost;
-}
+class HttpClient;
+}  // namespace eng
 
 namespace e2e {
 
@@ -44,6 +45,11 @@ class GameSession {
         // Called with each new host before the program starts on it (to watch its frames from
         // the very first, for example).
         std::function<void(eng::HeadlessHost&)> onHost;
+        // The maker's host the links request goes to ("host:port"); empty: the build's own.
+        std::string makerHost;
+        // Makes the client that answers the host's HTTP requests, in place before start-up;
+        // none: requests are only recorded (HeadlessHost::httpRequests).
+        std::function<std::unique_ptr<eng::HttpClient>()> httpClient;
     };
 
     explicit GameSession(Options options);

@@ -1,7 +1,9 @@
 #include "support/SoakBot.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "controller/GameController.h"
@@ -26,6 +28,11 @@
 #include "views/ui/SelectSubGameA.h"
 #include "views/ui/UiButtons.h"
 #include "views/ui/components/MissionButton.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace e2e {
 
@@ -69,6 +76,16 @@ long SoakBot::currentRssKb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long SoakBot::heapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own count: blocks in use, not those it keeps in quarantine.
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 long SoakBot::peakRssKb() {
@@ -123,7 +140,7 @@ bool SoakBot::newSavedGame(int32_t topic) {
     return current() == ScreensModel::SELECT_LEVEL || fail("the objectives");
 }
 
-bool SoakBot::chooseObjectives(int round, int rounds) {
+bool SoakBot::chooseObjectives(int rounds) {
     SelectLevel& levels = screen<SelectLevel>(ScreensModel::SELECT_LEVEL);
     std::vector<DataButton*> shown;
     for (DataButton* b : levels.levelButtons()) {
@@ -131,41 +148,46 @@ bool SoakBot::chooseObjectives(int round, int rounds) {
             shown.push_back(b);
         }
     }
-    if (shown.empty()) {
+    SubGame* topic = GameModel::model().subGame();
+    if (shown.empty() || topic == nullptr) {
         return fail("no objectives shown");
     }
-    const SubGame* topic = GameModel::model().subGame();
-    if (topic != nullptr && topic->multiselectLevels()) {
-        // This round's share of the objectives, at least as many as the topic asks for.
-        int taken = 0;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (int(i) % rounds == round % rounds) {
-                if (!_pupil.tap(*shown[i])) {
-                    return fail("objective");
-                }
-                ++taken;
+    // All of them count, shown or not: an objective the pupil cannot reach is never played.
+    const int32_t topicId = topic->id();
+    _figures.objectivesOfTopic[topicId] = int(topic->levels().size());
+    const size_t n = shown.size();
+    size_t& next = _nextObjective[topicId];
+    if (topic->multiselectLevels()) {
+        // The next share in turn, at least as many as the topic asks for.
+        size_t share = std::max<size_t>((n + size_t(rounds) - 1) / size_t(std::max(rounds, 1)),
+                                        size_t(std::max(topic->minSelect(), 1)));
+        if (topic->maxSelect() > 0) {
+            share = std::min(share, size_t(topic->maxSelect()));
+        }
+        share = std::min(share, n);
+        for (size_t i = 0; i < share; ++i) {
+            if (!_pupil.tap(*shown[(next + i) % n])) {
+                return fail("objective");
             }
         }
-        for (size_t i = 0; taken < topic->minSelect() && i < shown.size(); ++i) {
-            if (!shown[i]->isSelected()) {
-                if (!_pupil.tap(*shown[i])) {
-                    return fail("objective");
-                }
-                ++taken;
-            }
-        }
+        next = (next + share) % n;
         if (!_pupil.tap(levels.playButton())) {
             return fail("play");
         }
-    } else if (!_pupil.tap(*shown[size_t(round) % shown.size()])) {
-        return fail("objective");
+    } else {
+        if (!_pupil.tap(*shown[next])) {
+            return fail("objective");
+        }
+        next = (next + 1) % n;
     }
     const auto chosen = PlayerModel::model().getLevels();
-    if (!chosen || current() != ScreensModel::SELECT_DIFFICULTY) {
+    if (!chosen || current() != ScreensModel::SELECT_DIFFICULTY ||
+        PlayerModel::model().subGameTypeId() != topicId) {
         return fail("the difficulty");
     }
     for (int32_t id : *chosen) {
-        _figures.objectives.insert({PlayerModel::model().subGameTypeId(), id});
+        _figures.objectives.insert({topicId, id});
+        ++_figures.objectiveChoices[topicId];
     }
     return true;
 }
@@ -234,11 +256,10 @@ bool SoakBot::backIn() {
     return current() == ScreensModel::SELECT_SUB_GAME_A || fail("saved games");
 }
 
-bool SoakBot::playBlock(int block, int round, int rounds) {
+bool SoakBot::playBlock(int block, int rounds) {
     const int32_t topic = block % 13 + 1;
     const int difficulty = block % 3 + 1;
-    if (!newSavedGame(topic) || !chooseObjectives(round, rounds) ||
-        !tap(DIFFICULTIES[difficulty - 1])) {
+    if (!newSavedGame(topic) || !chooseObjectives(rounds) || !tap(DIFFICULTIES[difficulty - 1])) {
         return false;
     }
     if (block % 4 == 0) {
@@ -306,7 +327,10 @@ void SoakBot::sample() {
     s.animationsMade = CrystalTextures::instance().animationsMade();
     s.juggled = eng::Juggler::main().size();
     s.nodes = countNodes(_session.host().stage());
+    // The host's log of sounds is the test's, not the game's.
+    _session.host().forgetSoundLog();
     s.rssKb = currentRssKb();
+    s.heapKb = heapInUseKb();
     _figures.samples.push_back(s);
     _figures.peakRssKb = peakRssKb();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,12 +22,16 @@ struct SoakFigures {
         int juggled = 0;         // animations the main juggler runs
         int nodes = 0;           // display objects on the stage
         long rssKb = 0;
+        long heapKb = 0;  // heap blocks in use
     };
     int missions = 0, wins = 0, losses = 0, pauses = 0, retries = 0, screenChanges = 0;
     int deletedGames = 0;
     std::set<int32_t> topics;
     std::set<std::pair<int32_t, int32_t>> topicDifficulties;
     std::set<std::pair<int32_t, int32_t>> objectives;  // topic, level id
+    // Per topic: its objectives in all, and how many choices of them the blocks made (an
+    // objective chosen again counts again).
+    std::map<int32_t, int> objectivesOfTopic, objectiveChoices;
     std::vector<Sample> samples;
     long peakRssKb = 0;
 };
@@ -41,21 +46,23 @@ class SoakBot {
 
     // Adds the player from the entry screen; false (with error) on failure.
     bool createPlayer(const std::string& name);
-    // One block: block selects the topic (all thirteen in turn) and the difficulty (in turn);
-    // round selects which of the topic's objectives are chosen (of `rounds` in turn).
-    bool playBlock(int block, int round, int rounds);
+    // One block: block selects the topic (all thirteen in turn) and the difficulty (in turn).
+    // The objectives are taken in turn, those not yet played first: one for a topic that takes
+    // one, else a share that plays all of them within `rounds` blocks of the topic.
+    bool playBlock(int block, int rounds);
 
     const SoakFigures& figures() const { return _figures; }
     std::string error;
 
     static long currentRssKb();
+    static long heapInUseKb();
     static long peakRssKb();
 
   private:
     bool fail(const std::string& what);
     bool tap(const std::string& label);
     bool newSavedGame(int32_t topic);
-    bool chooseObjectives(int round, int rounds);
+    bool chooseObjectives(int rounds);
     bool playMission(bool win);
     bool pauseOnce();
     bool backIn();
@@ -65,6 +72,7 @@ class SoakBot {
     Pupil& _pupil;
     std::string _player;
     SoakFigures _figures;
+    std::map<int32_t, size_t> _nextObjective;  // per topic, the first of the next block's
 };
 
 }  // namespace e2e

@@ -67,6 +67,13 @@ class HeadlessHost : public HostBase {
     const std::vector<std::string>& refusedUrls() const { return _refused; }
 
     const std::vector<SoundPlay>& soundsPlayed() const { return _played; }
+    // Forgets the sounds played, the channels stopped and which channels play (no sound ever
+    // ends here): a long run's log would otherwise grow without end.
+    void forgetSoundLog() {
+        _played = {};
+        _stopped = {};
+        _playing = {};
+    }
     const std::vector<ChannelId>& channelsStopped() const { return _stopped; }
     bool channelPlaying(ChannelId channel) const { return _playing.count(channel) > 0; }
 

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int TOPICS = 13;
+// From this many missions on, every objective of every topic is played.
+constexpr int LONG_RUN = 300;
 
 int missionsWanted() {
     const char* env = std::getenv("SHARDMINE_SOAK_MISSIONS");
@@ -34,24 +36,31 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(bot.createPlayer("Soak Bot")) << bot.error;
 
-    // Each block plays at least two missions; the rounds share each topic's objectives out.
-    const int rounds = std::max(1, (wanted + 2 * TOPICS - 1) / (2 * TOPICS));
+    // Each block plays at least two missions, so each topic gets at least this many blocks to
+    // play its objectives in.
+    const int rounds = std::max(1, wanted / (2 * TOPICS));
     int block = 0;
     while (bot.figures().missions < wanted) {
-        ASSERT_TRUE(bot.playBlock(block, block / TOPICS, rounds)) << bot.error;
+        ASSERT_TRUE(bot.playBlock(block, rounds)) << bot.error;
         ++block;
     }
     const e2e::SoakFigures& f = bot.figures();
+    int objectivesInAll = 0;
+    for (const auto& [topic, count] : f.objectivesOfTopic) {
+        objectivesInAll += count;
+    }
     std::cout << "[ soak     ] " << f.missions << " missions in " << block << " blocks: " << f.wins
               << " won, " << f.losses << " lost, " << f.pauses << " pauses, " << f.retries
               << " retries, " << f.screenChanges << " screen changes, " << f.deletedGames
               << " saved games deleted; " << f.topics.size() << " topics, "
               << f.topicDifficulties.size() << " topic-difficulties, " << f.objectives.size()
-              << " objectives; peak RSS " << f.peakRssKb / 1024 << " MB\n";
+              << " of " << objectivesInAll << " objectives played; peak RSS " << f.peakRssKb / 1024
+              << " MB\n";
     for (const auto& s : f.samples) {
         std::cout << "[ sample   ] after " << s.missions << " missions: items made " << s.itemsMade
                   << ", animations made " << s.animationsMade << ", juggled " << s.juggled
-                  << ", stage nodes " << s.nodes << ", RSS " << s.rssKb / 1024 << " MB\n";
+                  << ", stage nodes " << s.nodes << ", heap " << s.heapKb << " kB, RSS "
+                  << s.rssKb / 1024 << " MB\n";
     }
 
     EXPECT_GE(f.missions, wanted);
@@ -62,6 +71,19 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     EXPECT_EQ(int(f.topics.size()), TOPICS);
     EXPECT_EQ(int(f.topicDifficulties.size()), std::min(block, 3 * TOPICS));
 
+    // No objective is chosen again before all of its topic's have been; the long run plays them
+    // all (a topic's objectives out of reach, say behind a tab, would never be).
+    ASSERT_EQ(int(f.objectivesOfTopic.size()), TOPICS);
+    for (const auto& [topic, count] : f.objectivesOfTopic) {
+        SCOPED_TRACE(topic);
+        const auto played = std::count_if(f.objectives.begin(), f.objectives.end(),
+                                          [&](const auto& o) { return o.first == topic; });
+        EXPECT_EQ(played, std::min(count, f.objectiveChoices.at(topic)));
+    }
+    if (wanted >= LONG_RUN) {
+        EXPECT_EQ(int(f.objectives.size()), objectivesInAll);
+    }
+
     // The pools fill up over the first missions (each crystal kind's animations, the widest
     // field) and then stop: nothing is made over the last quarter of the run. The animations
     // running and the nodes on the stage stay within what the first pass over the topics had
@@ -71,6 +93,10 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     const auto& settled = f.samples[f.samples.size() * 3 / 4];
     EXPECT_EQ(f.samples.back().itemsMade, settled.itemsMade);
     EXPECT_EQ(f.samples.back().animationsMade, settled.animationsMade);
+    // The heap in use (the host's log of sounds left out) grows by no more than 5% over the
+    // last quarter: the records and the high-score tables still fill up a little, anything
+    // kept per mission would add up past that.
+    EXPECT_LE(f.samples.back().heapKb, settled.heapKb + settled.heapKb / 20);
     int firstPassNodes = 0;
     for (size_t i = 0; i < size_t(TOPICS); ++i) {
         firstPassNodes = std::max(firstPassNodes, f.samples[i].nodes);

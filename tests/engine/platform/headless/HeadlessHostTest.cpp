@@ -207,6 +207,16 @@ TEST(HeadlessHost, SoundsAreRecordedNotPlayed) {
     EXPECT_EQ(host.channelsStopped(), (std::vector<ChannelId>{music}));
     EXPECT_FALSE(host.channelPlaying(music));
     EXPECT_TRUE(host.channelPlaying(again));
+
+    // A long run empties the log; the channels after it are new ones.
+    host.forgetSoundLog();
+    EXPECT_TRUE(host.soundsPlayed().empty());
+    EXPECT_TRUE(host.channelsStopped().empty());
+    EXPECT_FALSE(host.channelPlaying(again));
+    ChannelId later = host.playSound("music", 0, 0);
+    EXPECT_GT(later, again);
+    EXPECT_TRUE(host.channelPlaying(later));
+    EXPECT_EQ(host.soundsPlayed().size(), 1u);
 }
 
 TEST(HeadlessHost, ResizeFitsTheStageToCoverTheWindowAndTellsTheGame) {
