@@ -19,6 +19,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SoundEffects.h"
@@ -37,6 +38,10 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
     installMenuLayers(host);
+    // A run begins with none of an earlier run's pictures: those were drawn for that run's
+    // picture set, and shown at this run's factor they would be the wrong size.
+    PlayEnvironment::instance().reset();
+    CrystalTextures::instance().clear();
     // Mission play runs on this host's timers and frame loop.
     PlayEnvironment::instance().host = &host;
     if (!AppModel::model().game()) {

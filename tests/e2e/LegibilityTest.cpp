@@ -14,9 +14,11 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "func/NumberWords.h"
 #include "game/Game.h"
 #include "general/Settings.h"
 #include "model/GameModel.h"
+#include "subgameslogic/ValueData.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
 #include "views/dialogs/GameEnd.h"
@@ -145,6 +147,19 @@ TEST_P(LegibilityTest, EveryTextOfTheMainScreensIsReadable) {
     game.step(30);
     // The question and every crystal's value.
     EXPECT_GT(check("mission"), 10u);
+    // The longest question of the topic, asked on purpose: 7,777,777 has the most characters
+    // in words of any number up to 9,999,999. The question asked before is asked again after.
+    GameModel& rules = GameModel::model();
+    const ValueData asked = rules.question();
+    ValueData longest;
+    longest.v1 = 7777777;
+    rules.newQuestion({&longest});
+    ASSERT_EQ(rules.question().display, numberInWords(7777777));
+    EXPECT_GT(check("longest_question"), 10u);
+    ValueData again;
+    again.v1 = asked.v1;
+    rules.newQuestion({&again});
+    ASSERT_EQ(rules.question().display, asked.display);
     ASSERT_TRUE(pupil.playToWin());
     game.step(120);
     GameEnd* end = pupil.top<GameEnd>();

@@ -63,15 +63,35 @@ void GameBG::init() {
     _question = addChild(std::move(question));
 }
 
+float GameBG::layOutQuestion(float wrapWidth) {
+    _question->setWidth(wrapWidth);
+    const eng::Rect tb = _question->textBounds();
+    if (tb.width <= 0 || tb.height <= 0) {
+        return 1;
+    }
+    const float w = _questionBG->width(), h = _questionBG->height();
+    return std::min({1.0f, FIT * w / tb.width, FIT * h / tb.height});
+}
+
 void GameBG::showQuestion(const std::string& text) {
     _question->setScale(1);
     _question->setText(text);
-    const eng::Rect tb = _question->textBounds();
     const float w = _questionBG->width(), h = _questionBG->height();
-    float scale = 1;
-    if (tb.width > 0 && tb.height > 0) {
-        scale = std::min({1.0f, FIT * w / tb.width, FIT * h / tb.height});
+    // The widest wrap first. A long question (a seven-digit number in words) fills that line
+    // and is then scaled too small to read; a narrower wrap is taken only where its more,
+    // shorter lines let the text show larger.
+    float wrap = w * WRAP;
+    float scale = layOutQuestion(wrap);
+    for (int step = 1; step <= NARROWER_WRAPS && scale < 1; ++step) {
+        const float narrower = w * WRAP * (1 - WRAP_STEP * float(step));
+        const float s = layOutQuestion(narrower);
+        if (s > scale * 1.001f) {
+            wrap = narrower;
+            scale = s;
+        }
     }
+    layOutQuestion(wrap);
+    const eng::Rect tb = _question->textBounds();
     _question->setScale(scale);
     _question->setPosition(_questionBG->x() + w / 2 - (tb.x + tb.width / 2) * scale,
                            _questionBG->y() + h / 2 - (tb.y + tb.height / 2) * scale);

@@ -14,6 +14,10 @@ class GameBG : public KVBaseView {
     static constexpr float QUESTION_Y = 2;
     static constexpr float WRAP = 1.4f;
     static constexpr float FIT = 0.8f;
+    // Narrower wraps tried for a question that does not fit at full size: each 10 % of the
+    // widest wrap narrower than the last, down to 40 % of it.
+    static constexpr int NARROWER_WRAPS = 6;
+    static constexpr float WRAP_STEP = 0.1f;
 
     void init() override;
 
@@ -28,6 +32,8 @@ class GameBG : public KVBaseView {
 
   private:
     void showQuestion(const std::string& text);
+    // Wraps the question at that width (scale 1) and gives the scale that fits it in the panel.
+    float layOutQuestion(float wrapWidth);
 
     GameModel* _gameModel = nullptr;
     eng::Image* _questionBG = nullptr;

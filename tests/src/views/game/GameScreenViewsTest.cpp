@@ -65,10 +65,15 @@ TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
     struct Case {
         std::string text;
         float scale;
+        int lines;
     };
-    // At size 16 a character is 20 / 3 units: 36 of them make one line of 240 units (it fits
-    // the 280 of the wrap), 1.2 times the panel.
-    const std::vector<Case> cases = {{std::string(36, 'x'), 2.0f / 3}, {"Find 7", 1}};
+    // At size 16 a character is 20 / 3 units and a line 56 / 3 tall: 36 of them make one line
+    // of 240 units (it fits the 280 of the wrap), 1.2 times the panel; two lines of it would be
+    // smaller still (fit to 24 units of height). Five words of 39 characters make one line of
+    // 260 units, scaled to 160 / 260; on two shorter lines they show larger, at 24 / (112 / 3).
+    const std::string fiveWords = "xxxxxxx xxxxxxx xxxxxxx xxxxxxx xxxxxxx";
+    const std::vector<Case> cases = {
+        {std::string(36, 'x'), 2.0f / 3, 1}, {"Find 7", 1, 1}, {fiveWords, 24 / (112.0f / 3), 2}};
     SubGame echo("Echo", 2, std::make_unique<EchoLogic>());
     echo.setActiveLevelIds({1});
     rules.setSubGame(&echo);
@@ -79,9 +84,11 @@ TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
         ASSERT_EQ(rules.question().display, c.text);
         const eng::TextField& q = display.questionLabel();
         EXPECT_NEAR(q.scaleX(), c.scale, 1e-4) << c.text;
+        EXPECT_EQ(q.numLines(), c.lines) << c.text;
         const eng::Rect text = q.textBounds();
         const eng::Image& panel = display.questionPanel();
         EXPECT_LE(text.width * q.scaleX(), panelW * 0.8f + 0.01f);
+        EXPECT_LE(text.height * q.scaleY(), panel.height() * 0.8f + 0.01f);
         EXPECT_NEAR(q.x() + (text.x + text.width / 2) * q.scaleX(), panel.x() + panelW / 2, 0.01f);
         EXPECT_NEAR(q.y() + (text.y + text.height / 2) * q.scaleY(), panel.y() + panel.height() / 2,
                     0.01f);
