@@ -36,29 +36,31 @@ const BotSkill ALWAYS_RIGHT_SLOW{"always right, slow", 1.0, 6, 6};
 
 }  // namespace
 
-// Genius has the tightest limits, so a win there within them is the binding case; the other
-// difficulties and the other bots are played by missiontune (docs/missions.md), whose exit
-// status fails on any loss of the always-right bot.
-TEST_P(MissionsBot, TheAlwaysRightBotWinsEveryMissionOnGeniusWithAStar) {
+// Every mission of the topic on every difficulty, with the topic's usual objectives and one
+// seed; missiontune (docs/missions.md) plays every objective set, more seeds and the other bots,
+// and its exit status fails on any loss of the always-right bot.
+TEST_P(MissionsBot, TheAlwaysRightBotWinsEveryMissionOnEveryDifficultyWithAStar) {
     const int32_t topic = GetParam();
     const auto objectives = bench->typicalObjectives(topic);
     ASSERT_FALSE(objectives.empty());
     const int32_t missions = bench->missionCount(topic);
     ASSERT_EQ(missions, 10);
-    const int32_t genius = 3;
     for (int32_t mission = 0; mission < missions; ++mission) {
-        const PlayRequest request{topic, objectives, mission, genius,
-                                  uint32_t(1000 + topic * 31 + mission)};
-        const PlayResult result = bench->play(request, ALWAYS_RIGHT_SLOW);
-        SCOPED_TRACE("topic " + std::to_string(topic) + " mission " + std::to_string(mission + 1));
-        EXPECT_FALSE(result.stuck);
-        ASSERT_TRUE(result.won) << result.throws << " throws, " << result.seconds << " s of "
-                                << result.limit;
-        EXPECT_GE(result.stars, 1) << "score " << result.score;
-        if (result.timed) {
-            EXPECT_LT(result.seconds, result.limit);
-        } else {
-            EXPECT_LE(result.throws, result.limit);
+        for (int32_t difficulty = 1; difficulty <= 3; ++difficulty) {
+            const PlayRequest request{topic, objectives, mission, difficulty,
+                                      uint32_t(1000 + topic * 31 + mission)};
+            const PlayResult result = bench->play(request, ALWAYS_RIGHT_SLOW);
+            SCOPED_TRACE("topic " + std::to_string(topic) + " mission " +
+                         std::to_string(mission + 1) + " difficulty " + std::to_string(difficulty));
+            EXPECT_FALSE(result.stuck);
+            ASSERT_TRUE(result.won)
+                << result.throws << " throws, " << result.seconds << " s of " << result.limit;
+            EXPECT_GE(result.stars, 1) << "score " << result.score;
+            if (result.timed) {
+                EXPECT_LT(result.seconds, result.limit);
+            } else {
+                EXPECT_LE(result.throws, result.limit);
+            }
         }
     }
 }
