@@ -88,7 +88,7 @@ bool Bullet::move() {
     if (_spinningGraphic) {
         _spinningGraphic->setVisible(true);
     }
-    setPosition(x() + _speed.x, y() + _speed.y);
+    advance();
     return true;
 }
 

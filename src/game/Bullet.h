@@ -22,6 +22,8 @@ class Bullet : public CollisionObject, public IAnimatableElement {
     // Sets the move per sub-step as it is (a flight put back after a trial).
     void setVelocity(eng::Point perStep) { _speed = perStep; }
     bool move();
+    // One sub-step along the speed, without showing the flight (a trial throw).
+    void advance() { setPosition(x() + _speed.x, y() + _speed.y); }
     void bounceInWall();
     int32_t radius() const { return _radius; }
 

@@ -172,12 +172,12 @@ void Game::shoot() {
     _runningAnimations.push_back(_dwarf);
     _bullet->setSpeed(_touchPoint);
     _gameModel->addTimerBullet();
-    computeRoute();
+    computeRoute(_itemsOnRoute);
 }
 
-void Game::computeRoute() {
+void Game::computeRoute(std::vector<Item*>& route) {
     _crystals->getItemsOnRoute(_bullet->x(), _bullet->y(), _bullet->speed().x, _bullet->speed().y,
-                               float(_bullet->radius()), _itemsOnRoute);
+                               float(_bullet->radius()), route);
 }
 
 void Game::gameLoop() {
@@ -265,7 +265,7 @@ bool Game::subStep() {
     }
 
     if (bounceOffWalls()) {
-        computeRoute();
+        computeRoute(_itemsOnRoute);
     }
     if (leftThroughTop()) {
         _gameModel->testAnswer();
@@ -318,18 +318,14 @@ const std::vector<Item*>& Game::firstContact(float angle) {
         _bullet->setVelocity(speed);
         return _probeContact;
     }
-    auto route = [&] {
-        _crystals->getItemsOnRoute(_bullet->x(), _bullet->y(), _bullet->speed().x,
-                                   _bullet->speed().y, float(_bullet->radius()), _probeRoute);
-    };
-    route();
+    computeRoute(_probeRoute);
     for (int i = 0; i < MAX_SUB_STEPS; ++i) {
-        _bullet->setPosition(_bullet->x() + _bullet->speed().x, _bullet->y() + _bullet->speed().y);
+        _bullet->advance();
         if (findContact(_probeRoute, _probeContact)) {
             break;
         }
         if (bounceOffWalls()) {
-            route();
+            computeRoute(_probeRoute);
         }
         if (leftThroughTop()) {
             break;

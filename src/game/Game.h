@@ -76,7 +76,8 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     void onTouch(eng::TouchEvent& event);
     void aim(eng::Point point);
     void shoot();
-    void computeRoute();
+    // The items near the pickaxe's line from where it is now, into route.
+    void computeRoute(std::vector<Item*>& route);
     bool subStep();
     // Whether the pickaxe touches an item of route; if so, every item of route whose box
     // overlaps it goes into hits.
