@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/XmlReader.h"
 #include "engine/render/ImageCodec.h"
 
 AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
@@ -80,8 +81,8 @@ void AssetLoader::request() {
 bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     AssetLoaderFile& file = *_currentFile;
     std::string address = _basePath + file.getPath();
-    auto fail = [&] {
-        _failed.push_back({address, ok});
+    auto fail = [&](std::string reason = "") {
+        _failed.push_back({address, ok, std::move(reason)});
         return true;
     };
     if (!ok) {
@@ -90,10 +91,11 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     const std::string& name = file.name();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
+    std::string why;
     if (file.isAtlas() && file.isImage()) {
-        auto picture = eng::decodeImage(bytes);
+        auto picture = decodePicture(bytes, why);
         if (!picture) {
-            return fail();  // no descriptor without its picture
+            return fail(why);  // no descriptor without its picture
         }
         _assets[name] = std::shared_ptr<const eng::PixelImage>(
             std::make_shared<eng::PixelImage>(std::move(*picture)));
@@ -110,20 +112,23 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
                 _assets[name] = font;
                 return true;
             }
-            return fail();  // the bare picture stays under the name
+            // The bare picture stays under the name.
+            return fail(eng::xmlDepth(text) > eng::XML_MAX_DEPTH
+                            ? eng::describe(eng::XmlRead::TooDeep)
+                            : "");
         }
         auto atlas = std::make_shared<eng::TextureAtlas>(picture, text);
-        if (!atlas->ok()) {
-            return fail();
+        if (std::string problem = atlas->problem(); !problem.empty()) {
+            return fail(problem);  // the bare picture stays under the name
         }
         _assets[name] = atlas;
         return true;
     }
     switch (file.kind()) {
         case AssetLoaderFile::IMAGE_FILE: {
-            auto picture = eng::decodeImage(bytes);
+            auto picture = decodePicture(bytes, why);
             if (!picture) {
-                return fail();
+                return fail(why);
             }
             std::shared_ptr<const eng::PixelImage> shared =
                 std::make_shared<eng::PixelImage>(std::move(*picture));
@@ -144,9 +149,10 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             return true;
         }
         case AssetLoaderFile::XML_FILE: {
-            auto doc = XmlDocument::parse(text);
+            eng::XmlRead read = eng::XmlRead::Parsed;
+            auto doc = XmlDocument::parse(text, &read);
             if (!doc) {
-                return fail();
+                return fail(eng::describe(read));
             }
             _assets[name] = doc;
             return true;
@@ -165,4 +171,20 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
         default:
             return true;  // a video or an unknown kind: read, but nothing is kept
     }
+}
+
+std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::vector<uint8_t>& bytes,
+                                                          std::string& why) const {
+    // The header first: a small file can hold a picture of gigabytes.
+    std::optional<eng::PictureSize> size = eng::pictureSize(bytes);
+    if (!size) {
+        return std::nullopt;
+    }
+    if (_maxPictureSide > 0 && (size->width > _maxPictureSide || size->height > _maxPictureSide)) {
+        why = "picture too large (" + std::to_string(size->width) + " x " +
+              std::to_string(size->height) + " pixels, at most " + std::to_string(_maxPictureSide) +
+              " a side)";
+        return std::nullopt;
+    }
+    return eng::decodeImage(bytes);
 }

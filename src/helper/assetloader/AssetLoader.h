@@ -48,6 +48,11 @@ class AssetLoader {
     const std::function<void()>& onComplete() const { return _onComplete; }
     void setOnComplete(std::function<void()> fn) { _onComplete = std::move(fn); }
 
+    // Pictures wider or taller than this many pixels are refused before they are decoded
+    // (0: no limit).
+    void setMaxPictureSide(int pixels) { _maxPictureSide = pixels; }
+    int maxPictureSide() const { return _maxPictureSide; }
+
     // Starts loading the queue (once).
     void loadFiles();
     bool loading() const { return _loading; }
@@ -58,6 +63,7 @@ class AssetLoader {
     struct Failure {
         std::string address;
         bool loaded = false;  // it was read but did not parse (else missing or unreadable)
+        std::string reason;   // what was wrong with what was read, when known
     };
     // The files that did not load or did not parse, in loading order.
     const std::vector<Failure>& failedFiles() const { return _failed; }
@@ -67,6 +73,9 @@ class AssetLoader {
     // Turns the finished request into the current file's result; false to stay on the file.
     bool store(bool ok, const std::vector<uint8_t>& bytes);
     void request();
+    // The decoded picture, or none with the reason in `why`.
+    std::optional<eng::PixelImage> decodePicture(const std::vector<uint8_t>& bytes,
+                                                 std::string& why) const;
 
     std::string _basePath;
     std::function<void()> _onComplete;
@@ -76,6 +85,7 @@ class AssetLoader {
     AssetTable _assets;
     std::vector<Failure> _failed;
     bool _loading = false;
+    int _maxPictureSide = 0;
     // Expires with the loader, so a late reply never reaches a destroyed loader.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
