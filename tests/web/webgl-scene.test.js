@@ -18,7 +18,7 @@ const { compareInPage } = require('./lib/picture-compare');
 
 const site = process.env.SCENE_SITE || path.resolve(__dirname, '../../build/web/renderscene');
 const reference = process.env.SCENE_REFERENCE || path.join(site, 'reference.png');
-const output = process.env.TEST_OUTPUT || path.join(__dirname, 'test-output');
+const output = process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output/webgl-scene');
 
 // Filtering and tint rounding differ by a step or two of 255 between the GPU and the software
 // renderer; anything more is a real difference (a wrong blend, a shifted edge, a bleeding atlas).
