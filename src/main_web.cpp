@@ -13,6 +13,7 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/web/WebHost.h"
+#include "engine/render/webgl/WebGlRenderer.h"
 #include "game/Game.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
@@ -128,6 +129,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_test_query(const char* wha
 int main() {
     eng::WebHost::Config config;
     config.dataUrl = AppController::WEB_DATA_PATH;
+    // The page starts the program only where WebGL exists; should the context still fail, the
+    // software renderer draws instead.
+    auto webgl = std::make_unique<eng::WebGlRenderer>();
+    if (webgl->valid()) {
+        config.renderer = std::move(webgl);
+    }
     webHost = new eng::WebHost(std::move(config));
     eng::RecordStore::setCurrent(&webHost->records());
     game = new Main(*webHost);
