@@ -142,10 +142,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_test_query(const char* wha
 int main() {
     eng::WebHost::Config config;
     config.dataUrl = AppController::WEB_DATA_PATH;
-    // WebGL (2, else 1); without it the host draws in software onto a 2D canvas.
-    eng::WebGlRenderer::Options gl;
-    gl.canvas = "#canvas";
-    auto renderer = std::make_unique<eng::WebGlRenderer>(gl);
+    // The page starts the program only where WebGL exists; should the context still fail, the
+    // software renderer draws instead onto a 2D canvas.
+    auto renderer = std::make_unique<eng::WebGlRenderer>();
     if (renderer->valid()) {
         webGl = renderer.get();
         config.renderer = std::move(renderer);

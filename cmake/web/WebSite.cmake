@@ -30,3 +30,18 @@ add_custom_target(site ALL
     DEPENDS shardmine
     COMMENT "Writing the web site into ${SHARDMINE_SITE_DIR}"
     VERBATIM)
+
+# The renderer comparison scene's page (tests/web/webgl-scene.test.js) beside the site, with
+# the software renderer's picture of it from the native build.
+if(TARGET renderscene_web)
+    set(SHARDMINE_SCENE_DIR ${CMAKE_BINARY_DIR}/renderscene)
+    add_custom_target(scene_site ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SHARDMINE_SCENE_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/renderscene/scene.html
+                $<TARGET_FILE_DIR:renderscene_web>/scene.js
+                $<TARGET_FILE_DIR:renderscene_web>/scene.wasm ${SHARDMINE_SCENE_DIR}
+        COMMAND ${SHARDMINE_NATIVE_BUILD}/tools/renderscene/renderscene_png
+                ${SHARDMINE_SCENE_DIR}/reference.png
+        DEPENDS renderscene_web
+        VERBATIM)
+endif()
