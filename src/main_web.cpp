@@ -133,6 +133,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_render() {
     }
 }
 
+// Runs exactly that many logic frames now and from then on only when asked, as the headless
+// host steps them (a test compares a frame with the headless render of the same frame); only
+// with the test parameter.
+extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_step(int frames) {
+    if (Settings::isTest && webHost && frames >= 0) {
+        webHost->stepFrames(frames);
+    }
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_test_query(const char* what) {
     static std::string answer;
     answer = testQuery(what ? what : "");
