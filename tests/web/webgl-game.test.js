@@ -175,7 +175,7 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
         const status = await query(page, 'status');
         assert.ok(status.takesTouches, 'a mission is running');
         const stats = await compareWithHeadless(page, 'game-ld', reference);
-        assert.ok(stats.drawCalls <= 30, `${stats.drawCalls} draw calls`);
+        assert.ok(stats.drawCalls <= 8, `${stats.drawCalls} draw calls`);
 
         // Render time of this frame: drawing the stage until the GPU has finished it (a read
         // of one pixel waits for that), and a logic frame with its render.

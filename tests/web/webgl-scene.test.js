@@ -93,7 +93,7 @@ for (const [name, version, dpr] of [['webgl2', 2, 1], ['webgl1', 1, 1], ['webgl2
             // The drawing buffer has the frame's pixels whatever the CSS size.
             assert.deepStrictEqual(stats.canvas, [500, 340]);
             assert.deepStrictEqual(stats.css, [500 / dpr, 340 / dpr]);
-            assert.ok(drawCalls >= 1 && drawCalls <= 12, `${drawCalls} draw calls`);
+            assert.ok(drawCalls >= 1 && drawCalls <= 6, `${drawCalls} draw calls`);
             const { frame } = await checkAgainstReference(page, name);
 
             // The renderer's own read-back is the very same picture.

@@ -18,8 +18,9 @@ namespace eng {
 //   off), bilinear otherwise, never outside the quad's source rectangle (atlas neighbours do
 //   not bleed in);
 // - the clip is a scissor of the pixels whose centres lie inside it.
-// Quads are collected for the whole frame and drawn at endFrame in one buffer upload and as few
-// draw calls as texture and clip changes allow (solid quads join any batch).
+// Quads are collected for the whole frame and drawn at endFrame in one buffer upload; a draw call
+// takes quads of up to four pictures (one a texture unit) and of one clip, and solid quads join
+// any of them, so a frame needs few.
 //
 // The canvas's drawing buffer is kept at the frame's size (the host asks for CSS size x device
 // pixel ratio); a lost context drops its GL objects and, once the browser restores it, the
@@ -80,12 +81,21 @@ class WebGlRenderer : public Renderer {
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
+    // Texture units a batch draws from (solid quads join any batch).
+    static constexpr int kSlots = 4;
     struct Batch {
-        unsigned texture = 0;    // 0: solid quads only so far
-        int texW = 1, texH = 1;  // its picture's size: texels -> texture coordinates
+        unsigned textures[kSlots] = {};
+        float invSize[kSlots * 2] = {};  // 1 / the pictures' sizes: texels -> texture coordinates
+        int used = 0;
         int scissor[4] = {0, 0, 0, 0};
         bool clipped = false;
         int firstQuad = 0, quads = 0;
+        int slotOf(unsigned texture) const {
+            for (int i = 0; i < used; ++i)
+                if (textures[i] == texture)
+                    return i;
+            return -1;
+        }
     };
 
     bool createContext();
@@ -108,7 +118,8 @@ class WebGlRenderer : public Renderer {
     int _maxTextureSize = 0;
 
     unsigned _program = 0, _vertexBuffer = 0, _indexBuffer = 0;
-    int _uScale = -1, _uInvSize = -1, _uTexture = -1, _uFragToFrame = -1;
+    int _uScale = -1, _uInvSize = -1, _uFragToFrame = -1;
+    int _uTextures[kSlots] = {-1, -1, -1, -1};
     int _aPos = -1, _aUv = -1, _aBounds = -1, _aCut = -1, _aOrigin = -1, _aSize = -1, _aColor = -1,
         _aMode = -1;
     size_t _vertexBufferBytes = 0;
