@@ -5,8 +5,8 @@
 // picture of each screen to the test output folder, and prints draw calls and render times.
 //
 // WEB_SITE: the built site (default build/web/site)
-// SHARDMINE_EXE: the native program (default build/release/shardmine)
-// TEST_OUTPUT: where pictures go (default build/web/test-output/webgl-game)
+// SHARDMINE_EXE: the native program (default: that of the native build the site was made from)
+// TEST_OUTPUT: where pictures go, in webgl-game/ (default build/web/test-output)
 'use strict';
 
 const test = require('node:test');
@@ -21,8 +21,16 @@ const { canvasPixels } = require('./lib/canvas-pixels');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.WEB_SITE || path.join(root, 'build/web/site');
-const exe = process.env.SHARDMINE_EXE || path.join(root, 'build/release/shardmine');
-const output = process.env.TEST_OUTPUT || path.join(root, 'build/web/test-output/webgl-game');
+const output = path.join(process.env.TEST_OUTPUT || path.join(root, 'build/web/test-output'), 'webgl-game');
+
+// The native program of the build whose data folder the site has (the web build records it).
+function nativeProgram() {
+    if (process.env.SHARDMINE_EXE) return process.env.SHARDMINE_EXE;
+    const cache = path.join(site, '..', 'CMakeCache.txt');
+    const m = fs.existsSync(cache) && /^SHARDMINE_NATIVE_BUILD:PATH=(.*)$/m.exec(fs.readFileSync(cache, 'utf8'));
+    return path.join(m ? m[1] : path.join(root, 'build/release'), 'shardmine');
+}
+const exe = nativeProgram();
 const SEED = 7;
 
 // Real art: filtered pictures and text differ by rounding only, as in the renderer scene.

@@ -5,7 +5,7 @@
 //
 // SCENE_SITE: folder with scene.html, scene.js, scene.wasm (the web build of the scene)
 // SCENE_REFERENCE: the software renderer's PNG of the scene
-// TEST_OUTPUT: where pictures go (default: test-output beside this file)
+// TEST_OUTPUT: where pictures go, in webgl-scene/ (default build/web/test-output)
 'use strict';
 
 const test = require('node:test');
@@ -19,7 +19,8 @@ const { canvasPixels } = require('./lib/canvas-pixels');
 
 const site = process.env.SCENE_SITE || path.resolve(__dirname, '../../build/web/renderscene');
 const reference = process.env.SCENE_REFERENCE || path.join(site, 'reference.png');
-const output = process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output/webgl-scene');
+const output = path.join(process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output'),
+    'webgl-scene');
 
 // Filtering and tint rounding differ by a step or two of 255 between the GPU and the software
 // renderer; anything more is a real difference (a wrong blend, a shifted edge, a bleeding atlas).
