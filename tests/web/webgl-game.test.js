@@ -141,7 +141,7 @@ function writeDataUrl(file, dataUrl) {
 
 async function compareWithHeadless(page, name, reference) {
     fs.copyFileSync(reference, path.join(output, 'current-reference.png'));
-    const frame = await canvasPixels(page, '_shardmine_test_render');
+    const frame = await canvasPixels(page, ['_shardmine_test_render']);
     const result = await compareInPage(page, frame, '/reference.png');
     writeDataUrl(path.join(output, `${name}-browser.png`), result.actualPng);
     writeDataUrl(path.join(output, `${name}-diff.png`), result.diffPng);
@@ -172,6 +172,33 @@ for (const [set, width, height] of [['ld', 480, 320], ['sd', 1024, 768], ['hd', 
         }
     });
 }
+
+test('after a lost WebGL context the page draws the screen again by itself', async () => {
+    const reference = headlessFrame('restored-ld', 480, 320, 400);
+    const { context, page, errors, step } = await openGame(480, 320);
+    try {
+        await step(400);
+        await page.evaluate(() => new Promise((resolve) => {
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => setTimeout(() => ext.restoreContext(), 10), { once: true });
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(resolve, 0), { once: true });
+            ext.loseContext();
+        }));
+        // Nothing moves on the entry screen: a logic frame draws only what is out of date,
+        // which the restored context must have made the whole screen.
+        fs.copyFileSync(reference, path.join(output, 'current-reference.png'));
+        const frame = await canvasPixels(page, ['_shardmine_test_step', 1]);
+        const result = await compareInPage(page, frame, '/reference.png');
+        writeDataUrl(path.join(output, 'restored-ld-browser.png'), result.actualPng);
+        writeDataUrl(path.join(output, 'restored-ld-diff.png'), result.diffPng);
+        console.log(`restored-ld: max ${result.max}, mean ${result.mean.toFixed(4)}`);
+        assert.ok(result.max <= MAX_CHANNEL_DIFF, `restored: largest channel difference ${result.max}`);
+        assert.deepStrictEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
 
 test('the game screen (ld, mission 1) matches the headless render; render time', async () => {
     const script = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');

@@ -310,6 +310,9 @@ int WebGlRenderer::onContextRestored(int, const void*, void* self) {
     r->_lost = false;
     emscripten_webgl_make_context_current(r->_context);
     r->_ready = r->createObjects();
+    // Nothing on the canvas now: the pictures are uploaded again as the next frame draws them.
+    if (r->_ready && r->_onRestored)
+        r->_onRestored();
     return true;
 }
 
@@ -377,16 +380,18 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
         it->second.lastFrame = _frame;
         return &it->second;
     }
-    if (image.width() > _maxTextureSize || image.height() > _maxTextureSize) {
-        std::fprintf(stderr, "WebGL: picture %dx%d is larger than the largest texture (%d)\n",
-                     image.width(), image.height(), _maxTextureSize);
+    const size_t n = size_t(image.width()) * image.height();
+    if (image.width() > _maxTextureSize || image.height() > _maxTextureSize ||
+        image.bytes().size() < n * 4) {
+        if (_refused.insert(image.id()).second)  // said once, not every frame
+            std::fprintf(stderr, "WebGL: picture %dx%d not drawn (largest texture: %d)\n",
+                         image.width(), image.height(), _maxTextureSize);
         return nullptr;
     }
-    // The software renderer's premultiplied copy, texel for texel.
-    const size_t n = size_t(image.width()) * image.height();
-    _scratch.resize(n * 4);
+    // The software renderer's premultiplied copy, texel for texel (only for the upload).
+    std::vector<uint8_t> premultiplied(n * 4);
     const uint8_t* s = image.data();
-    uint8_t* d = _scratch.data();
+    uint8_t* d = premultiplied.data();
     for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
         uint32_t a = s[3];
         if (a == 0) {
@@ -407,7 +412,7 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, _scratch.data());
+                 GL_UNSIGNED_BYTE, premultiplied.data());
     e.width = image.width();
     e.height = image.height();
     e.lastFrame = _frame;

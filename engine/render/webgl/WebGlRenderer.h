@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -64,6 +66,10 @@ class WebGlRenderer : public Renderer {
 
     // Drops the texture of a picture (a picture that changed its pixels at the same size).
     void forget(uint64_t imageId);
+
+    // Called when the browser has given back a lost context: the canvas is empty until the
+    // next frame, which the host should draw even if nothing changed.
+    void setContextRestoredCallback(std::function<void()> fn) { _onRestored = std::move(fn); }
 
   private:
     struct Vertex {
@@ -133,7 +139,8 @@ class WebGlRenderer : public Renderer {
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
     std::unordered_map<uint64_t, TextureEntry> _textures;
-    std::vector<uint8_t> _scratch;  // premultiplied upload copy
+    std::unordered_set<uint64_t> _refused;  // pictures too large for a texture
+    std::function<void()> _onRestored;
 
     int _quads = 0, _drawCalls = 0, _uploads = 0;
     int _lastQuads = 0, _lastDrawCalls = 0, _lastUploads = 0;
