@@ -36,7 +36,10 @@ Main::Main(eng::Host& host, std::string dataFolderName)
     Settings::setPlatform(isIOS(), isBrowser());
     Settings::setTestParameter(host.startParameter("istest"));
     SoundEffects::setHost(&host);
-    Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    // The loader reads below the data path that the root controller sets.
+    Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
+                                                                  ? AppController::WEB_DATA_PATH
+                                                                  : AppController::APP_DATA_PATH));
     installMenuLayers(host);
     // A run begins with none of an earlier run's pictures: those were drawn for that run's
     // picture set, and shown at this run's factor they would be the wrong size.
@@ -363,6 +366,7 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      options.parameters(),
                                      eng::HeadlessHost::Config{}.languages,
                                      options.window.value_or(eng::WindowSize{850, 640}),
+                                     eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
     eng::RecordStore::setCurrent(&host.records());
