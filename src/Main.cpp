@@ -26,6 +26,7 @@
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
@@ -397,6 +398,7 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    FactsModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string(), options.webBuild || isBrowser());
