@@ -19,6 +19,8 @@ const { canvasPixels } = require('./lib/canvas-pixels');
 
 const site = process.env.SCENE_SITE || path.resolve(__dirname, '../../build/web/renderscene');
 const reference = process.env.SCENE_REFERENCE || path.join(site, 'reference.png');
+// The next frame after the scene repainted a picture (written beside the reference).
+const changedReference = reference.replace(/\.png$/, '-changed.png');
 const output = path.join(process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output'),
     'webgl-scene');
 
@@ -34,8 +36,9 @@ let server;
 test.before(async () => {
     assert.ok(fs.existsSync(path.join(site, 'scene.wasm')), `no scene build in ${site}`);
     assert.ok(fs.existsSync(reference), `no reference picture ${reference}`);
+    assert.ok(fs.existsSync(changedReference), `no reference picture ${changedReference}`);
     fs.mkdirSync(output, { recursive: true });
-    server = await serveFolder(site, { '/reference.png': reference });
+    server = await serveFolder(site, { '/reference.png': reference, '/reference-changed.png': changedReference });
     browser = await chromium.launch({
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
@@ -62,12 +65,12 @@ function writeDataUrl(file, dataUrl) {
     fs.writeFileSync(file, Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
-async function checkAgainstReference(page, name) {
+async function checkAgainstReference(page, name, changed = false) {
     const frame = await canvasPixels(page);
-    const result = await compareInPage(page, frame, '/reference.png');
+    const result = await compareInPage(page, frame, changed ? '/reference-changed.png' : '/reference.png');
     writeDataUrl(path.join(output, `${name}-browser.png`), result.actualPng);
     writeDataUrl(path.join(output, `${name}-diff.png`), result.diffPng);
-    fs.copyFileSync(reference, path.join(output, `${name}-software.png`));
+    fs.copyFileSync(changed ? changedReference : reference, path.join(output, `${name}-software.png`));
     console.log(`${name}: max ${result.max}, mean ${result.mean.toFixed(4)}, ` +
         `pixels over 2: ${(result.over2 * 100).toFixed(3)} %`);
     assert.deepStrictEqual([frame.width, frame.height], [result.width, result.height], 'frame size');
@@ -128,6 +131,21 @@ test('a lost WebGL context is restored and draws the same frame again', async ()
         assert.ok(await page.evaluate(() => Module._sceneUploads()) >= 2, 'pictures uploaded again');
         await checkAgainstReference(page, 'webgl2-restored');
         assert.deepStrictEqual(errors.filter((e) => !/context lost/i.test(e)), []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a picture repainted after it was drawn shows its new pixels in the next frame', async () => {
+    const { context, page, errors } = await openScene(1);
+    try {
+        assert.strictEqual(await page.evaluate(() => Module._sceneStart(2)), 2);
+        await page.evaluate(() => Module._sceneDraw());
+        await checkAgainstReference(page, 'webgl2-before-change');
+        await page.evaluate(() => { Module._sceneChangePicture(); Module._sceneDraw(); });
+        assert.strictEqual(await page.evaluate(() => Module._sceneUploads()), 1, 'only the changed picture is uploaded');
+        await checkAgainstReference(page, 'webgl2-changed', true);
+        assert.deepStrictEqual(errors, []);
     } finally {
         await context.close();
     }

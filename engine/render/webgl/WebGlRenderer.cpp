@@ -375,8 +375,8 @@ void WebGlRenderer::scissorFor(const Rect& clip, int out[4]) const {
 
 const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& image) {
     auto it = _textures.find(image.id());
-    if (it != _textures.end() && it->second.width == image.width() &&
-        it->second.height == image.height()) {
+    if (it != _textures.end() && it->second.version == image.version() &&
+        it->second.width == image.width() && it->second.height == image.height()) {
         it->second.lastFrame = _frame;
         return &it->second;
     }
@@ -411,10 +411,16 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, premultiplied.data());
+    // A changed picture of the same size is updated in place.
+    if (e.width == image.width() && e.height == image.height())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, e.width, e.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        premultiplied.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, premultiplied.data());
     e.width = image.width();
     e.height = image.height();
+    e.version = image.version();
     e.lastFrame = _frame;
     ++_uploads;
     return &e;
@@ -454,8 +460,8 @@ void WebGlRenderer::drawQuad(const Quad& q) {
         if (!tex)
             return;
         bool axisAligned = c0.y == c1.y && c0.x == c3.x && c1.x > c0.x && c3.y > c0.y;
-        bool exact = !_smoothing;
-        if (axisAligned && !exact) {
+        bool exact = false;
+        if (axisAligned) {
             float dudx = q.source.width / (c1.x - c0.x);
             float dvdy = q.source.height / (c3.y - c0.y);
             exact = std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f;

@@ -14,11 +14,11 @@ namespace eng {
 // Draws quads into a canvas with WebGL (WebGL 2 where the browser has it, WebGL 1 otherwise)
 // and gives the same pixels as the software renderer within rounding:
 // - pictures are uploaded as premultiplied copies (the software renderer's rounding), one
-//   texture per picture, cached by PixelImage::id() and replaced when its size changes;
+//   texture per picture, cached by PixelImage::id() and uploaded again when its version moves
+//   on (its pixels changed);
 // - the tint is premultiplied the same way; blending is source-over of premultiplied colour;
-// - the sampling rule is the same: exact texels for unrotated 1:1 quads (or with smoothing
-//   off), bilinear otherwise, never outside the quad's source rectangle (atlas neighbours do
-//   not bleed in);
+// - the sampling rule is the same: exact texels for unrotated 1:1 quads, bilinear otherwise,
+//   never outside the quad's source rectangle (atlas neighbours do not bleed in);
 // - the clip is a scissor of the pixels whose centres lie inside it.
 // Quads are collected for the whole frame and drawn at endFrame in one buffer upload; a draw call
 // takes quads of up to four pictures (one a texture unit) and of one clip, and solid quads join
@@ -55,16 +55,13 @@ class WebGlRenderer : public Renderer {
     // with preserveDrawingBuffer), as straight colour like the software renderer.
     bool readPixels(PixelImage& out) override;
 
-    // Off: always nearest texel (as SoftwareRenderer::setSmoothing).
-    void setSmoothing(bool on) { _smoothing = on; }
-
     // Figures of the last finished frame.
     int quadsInFrame() const { return _lastQuads; }
     int drawCallsInFrame() const { return _lastDrawCalls; }
     int uploadsInFrame() const { return _lastUploads; }
     size_t cachedTextures() const { return _textures.size(); }
 
-    // Drops the texture of a picture (a picture that changed its pixels at the same size).
+    // Drops the texture of a picture.
     void forget(uint64_t imageId);
 
     // Called when the browser has given back a lost context: the canvas is empty until the
@@ -85,6 +82,7 @@ class WebGlRenderer : public Renderer {
     struct TextureEntry {
         unsigned name = 0;
         int width = 0, height = 0;
+        uint64_t version = 0;  // of the picture when uploaded
         uint64_t lastFrame = 0;
     };
     // Texture units a batch draws from (solid quads join any batch).
@@ -133,7 +131,6 @@ class WebGlRenderer : public Renderer {
     int _width = 0, _height = 0;     // the frame, in window pixels
     int _bufferW = 0, _bufferH = 0;  // the drawing buffer
     std::optional<Rect> _clip;
-    bool _smoothing = true;
     uint64_t _frame = 0;
 
     std::vector<Vertex> _vertices;
