@@ -267,6 +267,26 @@ test('a fresh profile has no player and no records', async () => {
     }
 });
 
+test('an unreadable record is set aside under a new name, as on the desktop', async () => {
+    const context = await g.launch(path.join(work, 'unreadable'));
+    try {
+        const { page } = await open(context);
+        await entryScreen(page);
+        await page.evaluate(() => localStorage.setItem('shardmine/game_progress', '{"broken'));
+        await page.reload();
+        await entryScreen(page);
+        const records = await localRecords(page);
+        const aside = Object.keys(records).filter((k) =>
+            k.startsWith('shardmine/game_progress.corrupt-'));
+        assert.equal(aside.length, 1, JSON.stringify(Object.keys(records)));
+        assert.equal(records[aside[0]], '{"broken');
+        const labels = (await g.buttons(page)).map((b) => b.label.trim());
+        assert.equal(labels.includes('Load Player'), false);
+    } finally {
+        await context.close();
+    }
+});
+
 test('with the server gone a reload still plays from the cache and keeps the records',
      async () => {
     const context = await g.launch(profile);
