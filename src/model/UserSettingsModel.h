@@ -12,6 +12,8 @@ class UserSettingsModel : public BaseModel {
     static constexpr const char* RECORD = "userSettings";
     static constexpr const char* SFX_ACTIVE = "sfxActive";
     static constexpr const char* MUSIC_ACTIVE = "musicActive";
+    // The worked line shown after a miss (on until turned off; isOn reads a missing key as on).
+    static constexpr const char* WORKED_LINES = "workedLines";
 
     using Value = storedrecord::Json;
 

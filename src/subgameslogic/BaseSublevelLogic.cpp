@@ -61,14 +61,17 @@ void BaseSublevelLogic::generateQuestion(const Levels& levels, const ValueData& 
                                          ValueData& result) {
     _compatibleAnswers.clear();
     for (const Level* level : levels) {
+        _compatibleAnswers.setLevel(level->id());
         addCompatibleAnswers(*level, chosen);
     }
     const int32_t index = randomIndex(_compatibleAnswers.size());
     if (index < 0) {
         result.reset();
+        _questionLevelId = 0;
         return;
     }
     result.setData(_compatibleAnswers[static_cast<std::size_t>(index)]);
+    _questionLevelId = _compatibleAnswers.levelOf(static_cast<std::size_t>(index));
 }
 
 void BaseSublevelLogic::addCompatibleAnswers(const Level&, const ValueData&) {}
@@ -95,6 +98,7 @@ ValueData& BaseSublevelLogic::getQuestion(const Levels& levels, const ValueList&
     const std::optional<const ValueData*> chosen = randomElement(values);
     if (!chosen || *chosen == nullptr) {
         into.reset();
+        _questionLevelId = 0;
         return into;
     }
     generateQuestion(levels, **chosen, into);

@@ -64,6 +64,11 @@ class BaseSublevelLogic {
     ValueData getQuestion(const Levels& levels, const ValueList& values);
 
     int32_t possibleCount() const { return _possibleCount; }
+    // The id of the objective that asked the last question written by generateQuestion (the
+    // question record itself does not say), 0 when none did.
+    int32_t questionLevelId() const { return _questionLevelId; }
+    // The candidate questions of the last generateQuestion, with the objective of each.
+    const CompatibleAnswers& compatibleAnswers() const { return _compatibleAnswers; }
 
   protected:
     int32_t _possibleCount = DEFAULT_SET_SIZE;
@@ -72,6 +77,7 @@ class BaseSublevelLogic {
     int32_t _levelMenuColumns = 1;
     ValueData _temporalValue;
     CompatibleAnswers _compatibleAnswers;
+    int32_t _questionLevelId = 0;
 
   private:
     // The set's records seen as a value list, for the duplicate test (kept to avoid allocating).

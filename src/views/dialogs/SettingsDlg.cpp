@@ -46,8 +46,15 @@ void SettingsDlg::init() {
         [this](eng::Button& b) { store(UserSettingsModel::SFX_ACTIVE, b.isSelected()); });
     music->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::MUSIC_ACTIVE, b.isSelected()); });
+    // The pair stays where it was; the worked-line switch comes below it.
+    auto worked = makeSwitch("Show working");
+    centerToNumberH(*worked, WIDTH);
+    outsideObjectBottom(*worked, *music, WORKED_GAP);
+    worked->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::WORKED_LINES, b.isSelected()); });
     _sfx = addChild(std::move(sfx));
     _music = addChild(std::move(music));
+    _worked = addChild(std::move(worked));
 
     auto close = createBigButton(Translator::instance().translate("close"));
     centerToNumberH(*close, WIDTH);
@@ -68,6 +75,7 @@ void SettingsDlg::showDialog(bool startForm) {
     _filling = true;
     _sfx->setSelected(settings.isOn(UserSettingsModel::SFX_ACTIVE));
     _music->setSelected(settings.isOn(UserSettingsModel::MUSIC_ACTIVE));
+    _worked->setSelected(settings.isOn(UserSettingsModel::WORKED_LINES));
     _filling = false;
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
     show();
