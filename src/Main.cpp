@@ -17,6 +17,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
@@ -25,16 +26,26 @@
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 #include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
-Main::Main(eng::Host& host, std::string dataFolderName)
+Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
     : _host(host), _dataFolderName(std::move(dataFolderName)) {
-    Settings::setPlatform(isIOS(), isBrowser());
+    Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
+    // A given seed makes a run repeatable (the same walls and questions), for comparing the
+    // frames of two builds.
+    if (std::optional<std::string> seed = host.startParameter("seed")) {
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (ec == std::errc() && end == seed->data() + seed->size()) {
+            eng::seedUniform(value);
+        }
+    }
     SoundEffects::setHost(&host);
     // The loader reads below the data path that the root controller sets.
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
@@ -165,6 +176,9 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (istest) {
         p.set("istest", *istest);
     }
+    if (seed) {
+        p.set("seed", std::to_string(*seed));
+    }
     return p;
 }
 
@@ -253,6 +267,13 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            ok = value(v) && !v.empty() &&
+                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+            o.seed = n;
+        } else if (arg == "--web-build") {
+            ok = flag(o.webBuild);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -260,8 +281,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script)) {
-        return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.script || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot, --script and --web-build need --headless"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -289,6 +310,10 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
         {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
+        {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
+         "7"},
+        {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
+         true, ""},
     };
     return list;
 }
@@ -373,9 +398,10 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    FactsModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
-    Main main(host, dataFolder.string());
+    Main main(host, dataFolder.string(), options.webBuild || isBrowser());
     host.playScript(std::move(script));
     // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
     std::optional<int> loadedAt;

@@ -25,6 +25,7 @@ namespace {
 // The page keeps both for as long as it is open.
 eng::WebHost* webHost = nullptr;
 Main* game = nullptr;
+eng::WebGlRenderer* webGl = nullptr;  // owned by the host; null on the software fallback
 
 // Text for JSON strings.
 std::string quoted(const std::string& text) {
@@ -112,13 +113,34 @@ std::string testQuery(const std::string& what) {
     if (what == "frame") {
         std::ostringstream out;
         out << "{\"tickMs\":" << webHost->lastTickMs()
-            << ",\"renderMs\":" << webHost->lastRenderMs() << "}";
+            << ",\"renderMs\":" << webHost->lastRenderMs()
+            << ",\"webgl\":" << (webGl ? webGl->webGlVersion() : 0)
+            << ",\"drawCalls\":" << (webGl ? webGl->drawCallsInFrame() : 0)
+            << ",\"quads\":" << (webGl ? webGl->quadsInFrame() : 0)
+            << ",\"textures\":" << (webGl ? webGl->cachedTextures() : 0) << "}";
         return out.str();
     }
     return "null";
 }
 
 }  // namespace
+
+// Draws the frame now, for a test that reads the canvas in the same task; only with the test
+// parameter.
+extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_render() {
+    if (Settings::isTest && webHost) {
+        webHost->renderNow();
+    }
+}
+
+// Runs exactly that many logic frames now and from then on only when asked, as the headless
+// host steps them (a test compares a frame with the headless render of the same frame); only
+// with the test parameter.
+extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_step(int frames) {
+    if (Settings::isTest && webHost && frames >= 0) {
+        webHost->stepFrames(frames);
+    }
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_test_query(const char* what) {
     static std::string answer;
@@ -130,10 +152,11 @@ int main() {
     eng::WebHost::Config config;
     config.dataUrl = AppController::WEB_DATA_PATH;
     // The page starts the program only where WebGL exists; should the context still fail, the
-    // software renderer draws instead.
-    auto webgl = std::make_unique<eng::WebGlRenderer>();
-    if (webgl->valid()) {
-        config.renderer = std::move(webgl);
+    // software renderer draws instead onto a 2D canvas.
+    auto renderer = std::make_unique<eng::WebGlRenderer>();
+    if (renderer->valid()) {
+        webGl = renderer.get();
+        config.renderer = std::move(renderer);
     }
     webHost = new eng::WebHost(std::move(config));
     eng::RecordStore::setCurrent(&webHost->records());

@@ -59,6 +59,7 @@ void GameController::init() {
     _gameModel->suscribe(_bg);
     _gameModel->suscribe(_thermometer);
     _gameModel->suscribe(_workedLine);
+    _factsRecorder = std::make_unique<FactsRecorder>();
 }
 
 void GameController::setActive(bool active) {

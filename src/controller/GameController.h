@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controller/AppLayer.h"
+#include "controller/FactsRecorder.h"
 #include "engine/platform/TimerQueue.h"
 #include "mvc/BaseController.h"
 
@@ -48,4 +50,5 @@ class GameController : public BaseController, public AppLayer {
     LoadingBanner* _loadingBanner = nullptr;
     eng::TimerId _prepareTimer = 0;
     bool _initialised = false;
+    std::unique_ptr<FactsRecorder> _factsRecorder;
 };

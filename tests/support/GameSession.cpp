@@ -16,6 +16,7 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
@@ -68,6 +69,7 @@ bool GameSession::start() {
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    FactsModel::model().load();
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
     if (_options.web) {
         Settings::isWeb = true;
@@ -107,6 +109,7 @@ void GameSession::stop() {
     PlayerModel::model().load();
     HighScoresModel::model().load();
     SaveStatusModel::model().reset();
+    FactsModel::model().load();
 }
 
 bool GameSession::started() const {

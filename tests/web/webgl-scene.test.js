@@ -15,10 +15,11 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { serveFolder } = require('./lib/static-server');
 const { compareInPage } = require('./lib/picture-compare');
+const { canvasPixels } = require('./lib/canvas-pixels');
 
 const site = process.env.SCENE_SITE || path.resolve(__dirname, '../../build/web/renderscene');
 const reference = process.env.SCENE_REFERENCE || path.join(site, 'reference.png');
-const output = process.env.TEST_OUTPUT || path.join(__dirname, 'test-output');
+const output = process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output/webgl-scene');
 
 // Filtering and tint rounding differ by a step or two of 255 between the GPU and the software
 // renderer; anything more is a real difference (a wrong blend, a shifted edge, a bleeding atlas).
@@ -54,25 +55,6 @@ async function openScene(deviceScaleFactor) {
     await page.goto(`${server.url}/scene.html`);
     await page.waitForFunction(() => window.sceneReady === true);
     return { context, page, errors };
-}
-
-// Reads the canvas's drawing buffer with gl.readPixels (top row first, straight colour).
-async function canvasPixels(page) {
-    return page.evaluate(() => {
-        const canvas = document.getElementById('canvas');
-        const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
-        const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
-        const px = new Uint8Array(w * h * 4);
-        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
-        const out = new Uint8Array(w * h * 4);
-        for (let y = 0; y < h; ++y) out.set(px.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
-        for (let i = 0; i < out.length; i += 4) {
-            const a = out[i + 3];
-            if (a === 0 || a === 255) continue;
-            for (let c = 0; c < 3; ++c) out[i + c] = Math.min(255, Math.floor((out[i + c] * 255 + (a >> 1)) / a));
-        }
-        return { width: w, height: h, data: Array.from(out) };
-    });
 }
 
 function writeDataUrl(file, dataUrl) {

@@ -248,10 +248,28 @@ void WebHost::run() {
 }
 
 void WebHost::tickNow() {
+    if (_stepping) {
+        return;  // a test moves the clock (stepFrames)
+    }
     double start = emscripten_get_now();
     _lastRenderMs = 0;
     tick(start);
     _lastTickMs = emscripten_get_now() - start;
+}
+
+void WebHost::renderNow() {
+    WindowSize size = windowSize();
+    stage().render(*_renderer, size.width, size.height, clearColor());
+}
+
+void WebHost::stepFrames(int frames) {
+    if (!_stepping) {
+        _stepping = true;
+        emscripten_pause_main_loop();
+    }
+    for (int i = 0; i < frames; ++i) {
+        tick(frameLoop().nowMs() + FrameLoop::FRAME_MS);
+    }
 }
 
 void WebHost::updateCanvasSize() {

@@ -64,6 +64,11 @@ class WebHost : public HostBase {
     // How long the last tick's logic and render took, in ms (the page's own figures).
     double lastTickMs() const { return _lastTickMs; }
     double lastRenderMs() const { return _lastRenderMs; }
+    // Draws the stage now, outside the frame loop (a test reads the canvas in the same task).
+    void renderNow();
+    // Leaves the display's frame loop and runs exactly `frames` logic frames now, on the host
+    // clock: a test steps the page frame by frame as the headless host does.
+    void stepFrames(int frames);
 
     // The largest file loadFile reads (the biggest picture of the "hd" set is far below).
     static constexpr int MAX_FILE_BYTES = 64 * 1024 * 1024;
@@ -85,6 +90,7 @@ class WebHost : public HostBase {
     bool _focused = true;
     bool _active = true;
     bool _mouseDown = false;
+    bool _stepping = false;  // a test steps the frames (stepFrames)
     double _lastTickMs = 0;
     double _lastRenderMs = 0;
 };

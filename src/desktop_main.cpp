@@ -12,6 +12,7 @@
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
 
 namespace {
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         Main game(host, data.string());
         game.keepWindowState();
         host.run();
+        // The answers of a mission left by closing the window.
+        FactsModel::model().flush();
     }
     eng::RecordStore::setCurrent(nullptr);
     return 0;
