@@ -250,6 +250,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--timings") {
+            ok = flag(o.timings);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -257,8 +259,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script)) {
-        return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot)) {
+        return {std::nullopt, "--frames and --screenshot need --headless"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -282,10 +284,11 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--data", "DIR", "the data folder (default: found beside the program)", false, "/d"},
         {"--save-dir", "DIR", "where players and scores are kept (default: the user's data folder)",
          false, "/s"},
+        {"--script", "FILE", "replay timed touches and keys (see README)", false, "s.txt"},
+        {"--timings", "", "print when the entry screen was first drawn", false, ""},
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
-        {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
     };
     return list;
 }
@@ -334,23 +337,30 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
     return candidates[0];
 }
 
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err) {
+    if (!options.script) {
+        return true;
+    }
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) {
+        err << "cannot read the script " << options.script->string() << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = eng::InputScript::parse(text.str());
+    if (!script.ok()) {
+        err << options.script->string() << ":" << script.errorLine << ": " << script.error << "\n";
+        return false;
+    }
+    return true;
+}
+
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
                 std::ostream& out, std::ostream& err) {
     eng::InputScript script;
-    if (options.script) {
-        std::ifstream in(*options.script, std::ios::binary);
-        if (!in) {
-            err << "cannot read the script " << options.script->string() << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = eng::InputScript::parse(text.str());
-        if (!script.ok()) {
-            err << options.script->string() << ":" << script.errorLine << ": " << script.error
-                << "\n";
-            return 1;
-        }
+    if (!readInputScript(options, script, err)) {
+        return 1;
     }
     std::unique_ptr<eng::RecordStore> records;
     if (options.saveDir) {

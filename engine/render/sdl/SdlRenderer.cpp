@@ -67,7 +67,7 @@ SDL_Texture* SdlRenderer::textureFor(const PixelImage& image) {
     if (it != _textures.end()) {
         return it->second;
     }
-    if (image.width() <= 0 || image.height() <= 0) {
+    if (image.width() <= 0 || image.height() <= 0 || !image.hasPixels()) {
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTexture(
@@ -135,6 +135,10 @@ bool SdlRenderer::readPixels(PixelImage& out) {
     }
     out = _lastFrame;
     return true;
+}
+
+bool SdlRenderer::upload(const PixelImage& image) {
+    return _renderer && image.hasPixels() && textureFor(image) != nullptr;
 }
 
 void SdlRenderer::forget(uint64_t imageId) {
