@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
 #include "general/Settings.h"
 
@@ -76,6 +77,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;
     bool webBuild = false;
     std::optional<uint64_t> seed;
+    // Prints when the entry screen was first drawn (start-up measurements).
+    bool timings = false;
 
     // The start parameters the game reads ("istest", "seed").
     eng::StartParameters parameters() const;
@@ -104,6 +107,10 @@ std::string versionText();
 // installed one (share/shardmine/assets beside its bin folder). The first when neither exists,
 // so the data error screen names where it looked.
 std::filesystem::path findDataFolder(const std::filesystem::path& programFolder);
+
+// Reads and parses the file of --script (nothing to do without one); false with a message on
+// err when it cannot be read or parsed.
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err);
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error
