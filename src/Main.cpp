@@ -26,6 +26,7 @@
 #include "model/AppModel.h"
 #include "model/Assets.h"
 #include "model/FactsModel.h"
+#include "model/FactsReport.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
@@ -251,6 +252,11 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--report") {
+            ok = flag(o.report);
+        } else if (arg == "--out") {
+            ok = value(v) && !v.empty();
+            o.out = v;
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -260,6 +266,12 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
     }
     if (!o.headless && (framesGiven || o.screenshot || o.script)) {
         return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    }
+    if (o.out && !o.report) {
+        return {std::nullopt, "--out needs --report"};
+    }
+    if (o.report && (o.headless || o.fullscreen || o.windowed || o.window)) {
+        return {std::nullopt, "--report opens no window"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -287,6 +299,11 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
         {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
+        {"--report", "", "write every player's missed and right answers as CSV, then exit", false,
+         ""},
+        {"--out", "FILE",
+         "where --report writes (default: shardmine-report.csv beside the records)", false,
+         "r.csv"},
     };
     return list;
 }
@@ -333,6 +350,24 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
         }
     }
     return candidates[0];
+}
+
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err) {
+    eng::FileRecordStore records(saveFolder);
+    eng::RecordStore::setCurrent(&records);
+    PlayerModel::model().load();
+    FactsModel::model().load();
+    const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
+    std::string error;
+    const bool written = factsreport::write(path, error);
+    eng::RecordStore::setCurrent(nullptr);
+    if (!written) {
+        err << "The report could not be written: " << error << "\n";
+        return 1;
+    }
+    out << "Report written to " << path.string() << "\n";
+    return 0;
 }
 
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,

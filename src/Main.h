@@ -71,6 +71,9 @@ struct LaunchOptions {
     int frames = 1;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
+    // The teacher's report: every player's facts as CSV, to out (default: beside the records).
+    bool report = false;
+    std::optional<std::filesystem::path> out;
 
     // The start parameters the game reads ("istest").
     eng::StartParameters parameters() const;
@@ -99,6 +102,11 @@ std::string versionText();
 // installed one (share/shardmine/assets beside its bin folder). The first when neither exists,
 // so the data error screen names where it looked.
 std::filesystem::path findDataFolder(const std::filesystem::path& programFolder);
+
+// Writes the teacher's report of the records in saveFolder to options.out, or beside the records;
+// says where on out. Returns 0, or 1 when it could not be written (the reason on err).
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err);
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error
