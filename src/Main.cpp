@@ -17,6 +17,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
@@ -33,12 +34,24 @@
 #include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
-Main::Main(eng::Host& host, std::string dataFolderName)
+Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
     : _host(host), _dataFolderName(std::move(dataFolderName)) {
-    Settings::setPlatform(isIOS(), isBrowser());
+    Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
+    // A given seed makes a run repeatable (the same walls and questions), for comparing the
+    // frames of two builds.
+    if (std::optional<std::string> seed = host.startParameter("seed")) {
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (ec == std::errc() && end == seed->data() + seed->size()) {
+            eng::seedUniform(value);
+        }
+    }
     SoundEffects::setHost(&host);
-    Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    // The loader reads below the data path that the root controller sets.
+    Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
+                                                                  ? AppController::WEB_DATA_PATH
+                                                                  : AppController::APP_DATA_PATH));
     installMenuLayers(host);
     // A run begins with none of an earlier run's pictures: those were drawn for that run's
     // picture set, and shown at this run's factor they would be the wrong size.
@@ -164,6 +177,9 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (istest) {
         p.set("istest", *istest);
     }
+    if (seed) {
+        p.set("seed", std::to_string(*seed));
+    }
     return p;
 }
 
@@ -257,6 +273,13 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--out") {
             ok = value(v) && !v.empty();
             o.out = v;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            ok = value(v) && !v.empty() &&
+                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+            o.seed = n;
+        } else if (arg == "--web-build") {
+            ok = flag(o.webBuild);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -264,8 +287,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script)) {
-        return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.script || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot, --script and --web-build need --headless"};
     }
     if (o.out && !o.report) {
         return {std::nullopt, "--out needs --report"};
@@ -304,6 +327,10 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--out", "FILE",
          "where --report writes (default: shardmine-report.csv beside the records)", false,
          "r.csv"},
+        {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
+         "7"},
+        {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
+         true, ""},
     };
     return list;
 }
@@ -399,6 +426,7 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      options.parameters(),
                                      eng::HeadlessHost::Config{}.languages,
                                      options.window.value_or(eng::WindowSize{850, 640}),
+                                     eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
     eng::RecordStore::setCurrent(&host.records());
@@ -408,7 +436,7 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     FactsModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
-    Main main(host, dataFolder.string());
+    Main main(host, dataFolder.string(), options.webBuild || isBrowser());
     host.playScript(std::move(script));
     // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
     std::optional<int> loadedAt;

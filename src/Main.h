@@ -9,6 +9,7 @@
 
 #include "engine/platform/Host.h"
 #include "engine/platform/StartParameters.h"
+#include "general/Settings.h"
 
 class AppController;
 class KeyboardController;
@@ -23,7 +24,9 @@ class Image;
 class Main {
   public:
     // dataFolderName: how the data folder is named to the user when files are missing.
-    explicit Main(eng::Host& host, std::string dataFolderName = "");
+    // webBuild: play as the web build does (in the browser always; headless on request, to
+    // draw the web build's frames with the software renderer).
+    explicit Main(eng::Host& host, std::string dataFolderName = "", bool webBuild = isBrowser());
     ~Main();
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
@@ -74,8 +77,10 @@ struct LaunchOptions {
     // The teacher's report: every player's facts as CSV, to out (default: beside the records).
     bool report = false;
     std::optional<std::filesystem::path> out;
+    bool webBuild = false;
+    std::optional<uint64_t> seed;
 
-    // The start parameters the game reads ("istest").
+    // The start parameters the game reads ("istest", "seed").
     eng::StartParameters parameters() const;
 };
 

@@ -22,6 +22,7 @@
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/PracticeModel.h"
+#include "model/SaveStatusModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 
@@ -50,7 +51,8 @@ bool GameSession::start() {
     stop();
     eng::HeadlessHost::Config config;
     config.dataFolder = _options.dataFolder;
-    config.records = std::make_unique<eng::FileRecordStore>(_options.saveFolder);
+    config.records = _options.store ? _options.store(_options.saveFolder)
+                                    : std::make_unique<eng::FileRecordStore>(_options.saveFolder);
     config.parameters = _options.parameters;
     config.languages = _options.languages;
     config.window = _options.window;
@@ -64,6 +66,7 @@ bool GameSession::start() {
     }
 
     // The same order as the program's own start-up: records first, then the entry.
+    SaveStatusModel::model().reset();
     eng::RecordStore::setCurrent(&_host->records());
     UserSettingsModel::model().load();
     PlayerModel::model().load();
@@ -107,6 +110,7 @@ void GameSession::stop() {
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    SaveStatusModel::model().reset();
     FactsModel::model().load();
 }
 
