@@ -79,6 +79,13 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    if (options.report) {
+        eng::StartParameters parameters;
+        if (options.saveDir) {
+            parameters.set("save-dir", options.saveDir->string());
+        }
+        return runReport(options, eng::SdlHost::saveFolder(parameters), std::cout, std::cerr);
+    }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
         return runHeadless(options, data, std::cout, std::cerr);
