@@ -15,18 +15,29 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// Decoded RGBA pixels (straight alpha, row-major, 4 bytes a pixel). The engine keeps every
-// picture's pixels: the software renderer draws from them and the pixel-mask hit test reads them.
+// Decoded RGBA pixels (straight alpha, row-major, 4 bytes a pixel). The software renderer draws
+// from them and the pixel-mask hit test reads them. A picture handed to a renderer that keeps
+// its own copy (Renderer::upload) may let go of its pixels: it keeps its size and id, and
+// data() is then null.
 class PixelImage {
   public:
     PixelImage() = default;
     PixelImage(int width, int height);
     PixelImage(int width, int height, std::vector<uint8_t> rgba);
+    // A copy is another picture: it gets its own id, so a cache never mixes the two up.
+    PixelImage(const PixelImage& other);
+    PixelImage& operator=(const PixelImage& other);
+    PixelImage(PixelImage&& other) noexcept;
+    PixelImage& operator=(PixelImage&& other) noexcept;
 
     int width() const { return _width; }
     int height() const { return _height; }
     const uint8_t* data() const { return _rgba.data(); }
-    uint8_t* data() { return _rgba.data(); }
+    // Writable pixels: counts as a change (see version()).
+    uint8_t* data() {
+        ++_version;
+        return _rgba.data();
+    }
     const std::vector<uint8_t>& bytes() const { return _rgba; }
     uint8_t alphaAt(int x, int y) const { return _rgba[(size_t(y) * _width + x) * 4 + 3]; }
     Color pixel(int x, int y) const;
@@ -34,12 +45,21 @@ class PixelImage {
 
     // A unique id for renderers that cache uploaded copies (GPU textures).
     uint64_t id() const { return _id; }
+    // Grows whenever the pixels may have changed; a cached copy of another version is stale.
+    uint64_t version() const { return _version; }
+
+    bool hasPixels() const { return !_rgba.empty(); }
+    // Frees the pixels (after an upload); size and id stay.
+    void releasePixels() { std::vector<uint8_t>().swap(_rgba); }
 
   private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _rgba;
-    uint64_t _id;
+    uint64_t _id = nextId();
+    uint64_t _version = 0;
+
+    static uint64_t nextId();
 };
 
 // One quad to draw: a rectangle of a picture (in its pixels) onto four corners in window pixels
@@ -66,6 +86,17 @@ class Renderer {
 
     // Reads the last finished frame back as pixels; false where the backend cannot.
     virtual bool readPixels(PixelImage& out) = 0;
+
+    // Texture lifetime. upload makes the backend's own copy of a picture now (a GPU texture,
+    // cached by PixelImage::id) and answers whether it keeps one: true lets the caller release
+    // the picture's pixels, and from then on the backend draws the picture by its id alone. A
+    // backend that draws from the pixels themselves (software, null) answers false, the
+    // default. A picture must not change its pixels once uploaded or drawn (make a new
+    // PixelImage instead).
+    virtual bool upload(const PixelImage& image) {
+        (void)image;
+        return false;
+    }
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/platform/FreeMemory.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "model/GameModel.h"
@@ -52,6 +53,7 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         {"images/game.xml", "gameAtlasXML", true},
         {"fonts/immortal.png", "bmFontBig", true, false, true, "fnt"},
         {"fonts/calibri.png", "bmFontArial", true, false, true, "fnt"},
+        {"fonts/values.png", "bmFontValues", true, false, true, "fnt"},
         {"images/game_animations/throw.png", "throwAnimAtlas", true, false, true},
         {"images/game_animations/mission_end.png", "missionEndAnimAtlas", true, false, true},
         {"json/lang.json", "language", false, false, false, "xml", false},
@@ -181,6 +183,10 @@ void Assets::complete() {
             _gameAtlasBitmaps[name->value()] = std::move(frame);
         }
     }
+    // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels
+    // go, and what the decoding left free goes back to the system.
+    _loader->uploadKeptPictures();
+    eng::returnFreeMemory();
     for (const std::string& key : soundKeys()) {
         if (auto s = assetOf<const SoundAsset>(assets, key)) {
             _sound[key] = s->name;
@@ -389,6 +395,9 @@ std::shared_ptr<eng::BitmapFont> Assets::bmFontBig() const {
 }
 std::shared_ptr<eng::BitmapFont> Assets::bmFontArial() const {
     return assetOf<eng::BitmapFont>(table(), "bmFontArial");
+}
+std::shared_ptr<eng::BitmapFont> Assets::bmFontValues() const {
+    return assetOf<eng::BitmapFont>(table(), "bmFontValues");
 }
 std::shared_ptr<eng::TextureAtlas> Assets::throwAnimAtlas() const {
     return assetOf<eng::TextureAtlas>(table(), "throwAnimAtlas");

@@ -100,6 +100,8 @@ class Assets : public BaseModel {
     }
     std::shared_ptr<eng::BitmapFont> bmFontBig() const;
     std::shared_ptr<eng::BitmapFont> bmFontArial() const;
+    // The crystals' values: the display font, narrower, with a heavy dark rim.
+    std::shared_ptr<eng::BitmapFont> bmFontValues() const;
     std::shared_ptr<eng::TextureAtlas> throwAnimAtlas() const;
     std::shared_ptr<eng::TextureAtlas> missionEndAnimAtlas() const;
     // The language file's member for the code, or null.

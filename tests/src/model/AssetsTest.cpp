@@ -115,6 +115,8 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/fonts/immortal_sd.fnt",
         "assets/fonts/calibri_sd.png",
         "assets/fonts/calibri_sd.fnt",
+        "assets/fonts/values_sd.png",
+        "assets/fonts/values_sd.fnt",
         "assets/images/game_animations/throw_sd.png",
         "assets/images/game_animations/throw_sd.xml",
         "assets/images/game_animations/mission_end_sd.png",
@@ -129,10 +131,10 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/sound/crash.mp3",
     };
     ASSERT_EQ(files.requests.size(), expected.size() + 13);
-    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 32),
+    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 34),
               expected);
     for (int n = 1; n <= 13; ++n) {
-        EXPECT_EQ(files.requests[31 + n], "assets/json/missions_" + std::to_string(n) + ".json");
+        EXPECT_EQ(files.requests[33 + n], "assets/json/missions_" + std::to_string(n) + ".json");
     }
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"load_complete"});
     EXPECT_TRUE(assets.loadComplete());
@@ -141,6 +143,7 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
     EXPECT_TRUE(assets.menuBG());
     EXPECT_TRUE(assets.uiAtlas());
     EXPECT_TRUE(assets.bmFontArial());
+    EXPECT_TRUE(assets.bmFontValues());
     EXPECT_EQ(eng::BitmapFont::get("DesignosaurBM"), assets.bmFontBig());
     EXPECT_EQ(assets.sound().size(), 6u);
     ASSERT_TRUE(assets.getLanguage("es"));
@@ -157,7 +160,7 @@ TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
     Settings::isTest = true;
     fillDataFolder(files, "_ld");
     load("ld");
-    ASSERT_EQ(files.requests.size(), 33u);
+    ASSERT_EQ(files.requests.size(), 35u);
     EXPECT_EQ(files.requests.back(), "assets/json/missions_13_test.json");
     EXPECT_TRUE(assets.problems().empty());
     // Whatever the current topic.
