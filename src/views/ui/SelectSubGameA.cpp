@@ -1,5 +1,7 @@
 #include "views/ui/SelectSubGameA.h"
 
+#include "model/UserSettingsModel.h"
+
 #include "engine/controls/PopUpManager.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
@@ -37,6 +39,15 @@ void SelectSubGameA::init() {
         }
     });
     _delete->addTriggeredListener([this](eng::Button&) { askDelete(); });
+    // Below the bar, apart from the three: the selected saved game's review.
+    _review = addChild(createBigButton(tr("Review"), 100, 26));
+    _review->setVisible(false);
+    _review->addTriggeredListener([this](eng::Button&) {
+        int index = selectedIndex();
+        if (index >= 0 && screens()) {
+            screens()->review(index);
+        }
+    });
 }
 
 std::string SelectSubGameA::rowLabel(const std::string& topicName,
@@ -126,6 +137,8 @@ void SelectSubGameA::showActions(bool shown) {
     }
     float width = shown ? _delete->x() + _delete->width() : _new->width();
     _bar->setX((STAGE_W - width) / 2);
+    _review->setVisible(shown && UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE));
+    _review->setPosition((STAGE_W - _review->width()) / 2, _bar->y() + _new->height() + REVIEW_GAP);
 }
 
 void SelectSubGameA::startNew() {
