@@ -280,6 +280,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.seed = n;
         } else if (arg == "--web-build") {
             ok = flag(o.webBuild);
+        } else if (arg == "--timings") {
+            ok = flag(o.timings);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -287,8 +289,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script || o.webBuild)) {
-        return {std::nullopt, "--frames, --screenshot, --script and --web-build need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot and --web-build need --headless"};
     }
     if (o.out && !o.report) {
         return {std::nullopt, "--out needs --report"};
@@ -318,10 +320,11 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--data", "DIR", "the data folder (default: found beside the program)", false, "/d"},
         {"--save-dir", "DIR", "where players and scores are kept (default: the user's data folder)",
          false, "/s"},
+        {"--script", "FILE", "replay timed touches and keys (see README)", false, "s.txt"},
+        {"--timings", "", "print when the entry screen was first drawn", false, ""},
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
-        {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
         {"--report", "", "write every player's missed and right answers as CSV, then exit", false,
          ""},
         {"--out", "FILE",
@@ -379,6 +382,25 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
     return candidates[0];
 }
 
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err) {
+    if (!options.script) {
+        return true;
+    }
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) {
+        err << "cannot read the script " << options.script->string() << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = eng::InputScript::parse(text.str());
+    if (!script.ok()) {
+        err << options.script->string() << ":" << script.errorLine << ": " << script.error << "\n";
+        return false;
+    }
+    return true;
+}
+
 int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
               std::ostream& out, std::ostream& err) {
     eng::FileRecordStore records(saveFolder);
@@ -400,20 +422,8 @@ int runReport(const LaunchOptions& options, const std::filesystem::path& saveFol
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
                 std::ostream& out, std::ostream& err) {
     eng::InputScript script;
-    if (options.script) {
-        std::ifstream in(*options.script, std::ios::binary);
-        if (!in) {
-            err << "cannot read the script " << options.script->string() << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = eng::InputScript::parse(text.str());
-        if (!script.ok()) {
-            err << options.script->string() << ":" << script.errorLine << ": " << script.error
-                << "\n";
-            return 1;
-        }
+    if (!readInputScript(options, script, err)) {
+        return 1;
     }
     std::unique_ptr<eng::RecordStore> records;
     if (options.saveDir) {

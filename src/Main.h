@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
 #include "general/Settings.h"
 
@@ -79,6 +80,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> out;
     bool webBuild = false;
     std::optional<uint64_t> seed;
+    // Prints when the entry screen was first drawn (start-up measurements).
+    bool timings = false;
 
     // The start parameters the game reads ("istest", "seed").
     eng::StartParameters parameters() const;
@@ -107,6 +110,10 @@ std::string versionText();
 // installed one (share/shardmine/assets beside its bin folder). The first when neither exists,
 // so the data error screen names where it looked.
 std::filesystem::path findDataFolder(const std::filesystem::path& programFolder);
+
+// Reads and parses the file of --script (nothing to do without one); false with a message on
+// err when it cannot be read or parsed.
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err);
 
 // Writes the teacher's report of the records in saveFolder to options.out, or beside the records;
 // says where on out. Returns 0, or 1 when it could not be written (the reason on err).

@@ -10,6 +10,7 @@
 #include "controller/AppController.h"
 #include "controller/GameController.h"
 #include "engine/controls/Button.h"
+#include "engine/controls/ToggleButton.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/web/WebHost.h"
@@ -18,7 +19,15 @@
 #include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
+#include "model/PlayerModel.h"
+#include "model/ScreensModel.h"
+#include "model/UserSettingsModel.h"
 #include "src/game/AnswerAim.h"
+#include "views/dialogs/GameEnd.h"
+#include "views/dialogs/HighScore.h"
+#include "views/dialogs/HighScores.h"
+#include "views/dialogs/SettingsDlg.h"
+#include "views/ui/SelectLevel.h"
 
 namespace {
 
@@ -99,9 +108,15 @@ std::string testQuery(const std::string& what) {
     auto* layer = dynamic_cast<GameController*>(AppModel::model().game());
     Game* g = layer ? &layer->game() : nullptr;
     if (what == "status") {
+        const UserSettingsModel& settings = UserSettingsModel::model();
+        auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
         return "{\"app\":" + std::to_string(AppModel::model().appStatus()) +
                ",\"game\":" + std::to_string(GameModel::model().status()) +
-               ",\"takesTouches\":" + (g && g->takesTouches() ? "true" : "false") + "}";
+               ",\"screen\":" + quoted(ScreensModel::model().currentScreen()) +
+               ",\"player\":" + quoted(PlayerModel::model().displayName()) +
+               ",\"music\":" + flag(settings.isOn(UserSettingsModel::MUSIC_ACTIVE)) +
+               ",\"sound\":" + flag(settings.isOn(UserSettingsModel::SFX_ACTIVE)) +
+               ",\"takesTouches\":" + flag(g && g->takesTouches()) + "}";
     }
     if (what == "answer" && g && g->takesTouches()) {
         // Where a finger touches to throw at a crystal that answers the question.
@@ -109,6 +124,46 @@ std::string testQuery(const std::string& what) {
             eng::Point touch = playtest::throwTouchPoint(*g, *target);
             return point(toCss(stage.viewportMatrix().transform(g->localToGlobal(touch))));
         }
+    }
+    if (what == "controls") {
+        // The picture buttons a test needs, where they are shown (by the views' own accessors).
+        std::string out = "{";
+        auto add = [&](const char* name, eng::DisplayObject& node) {
+            if (!node.visible() || !node.stage()) {
+                return;
+            }
+            eng::Rect r = node.getBounds(&stage);
+            out += std::string(out.size() > 1 ? "," : "") + quoted(name) + ":" +
+                   point(toCss(
+                       stage.viewportMatrix().transform({r.x + r.width / 2, r.y + r.height / 2})));
+        };
+        walkShown(stage, [&](eng::DisplayObject& node) {
+            if (auto* levels = dynamic_cast<SelectLevel*>(&node)) {
+                add("play", levels->playButton());
+            } else if (auto* end = dynamic_cast<GameEnd*>(&node)) {
+                add("highScores", end->highScoresButton());
+            }
+        });
+        if (SettingsDlg::instance().isOpen()) {
+            add("music", SettingsDlg::instance().musicSwitch());
+            add("sound", SettingsDlg::instance().sfxSwitch());
+        }
+        if (HighScores::instance().isOpen()) {
+            add("closeHighScores", HighScores::instance().closeButton());
+        }
+        return out + "}";
+    }
+    if (what == "highScores") {
+        if (!HighScores::instance().isOpen()) {
+            return "null";
+        }
+        std::string out = "[";
+        for (int32_t k = 0; k < int32_t(HighScores::ROWS); ++k) {
+            const HighScore& row = HighScores::instance().row(k);
+            out += std::string(k ? "," : "") + "[" + quoted(row.player().text()) + "," +
+                   quoted(row.score().text()) + "]";
+        }
+        return out + "]";
     }
     if (what == "frame") {
         std::ostringstream out;
@@ -159,6 +214,9 @@ int main() {
         config.renderer = std::move(renderer);
     }
     webHost = new eng::WebHost(std::move(config));
+    if (webGl) {
+        webGl->setContextRestoredCallback([] { webHost->stage().setNeedsRender(); });
+    }
     eng::RecordStore::setCurrent(&webHost->records());
     game = new Main(*webHost);
     webHost->run();

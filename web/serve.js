@@ -20,18 +20,16 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Starts serving root; resolves to the server once it listens. log(url, status) sees every
-// request.
+// Starts serving root; resolves to the server once it listens. log(url, status, bytes) sees
+// every request.
 function serve(root, port, log) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
-    let status = 200;
     const finish = (code, headers, body) => {
-      status = code;
       res.writeHead(code, headers);
       res.end(body);
       if (log) {
-        log(req.url, status);
+        log(req.url, code, body ? body.length : 0);
       }
     };
     if (req.method !== 'GET' && req.method !== 'HEAD') {

@@ -10,7 +10,8 @@ file(COPY ${PAGE}/index.html DESTINATION ${SITE})
 file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm DESTINATION ${SITE})
 
 set(data ${SITE}/gamedata/27_shardmine)
-execute_process(COMMAND ${WEBDATA} --assets ${ASSETS} --out ${data} --topic ${TOPIC}
+# (The native build may be the sanitizer build: its leak report is of no use here.)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${WEBDATA} --assets ${ASSETS} --out ${data} --topic ${TOPIC}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the data folder of the site could not be written")

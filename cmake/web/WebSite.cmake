@@ -15,7 +15,7 @@ target_link_options(shardmine PRIVATE
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','ccall']")
 
 set(SHARDMINE_WEBDATA ${SHARDMINE_NATIVE_BUILD}/tools/webdata/webdata)
 add_custom_target(site ALL
@@ -40,7 +40,8 @@ if(TARGET renderscene_web)
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/renderscene/scene.html
                 $<TARGET_FILE_DIR:renderscene_web>/scene.js
                 $<TARGET_FILE_DIR:renderscene_web>/scene.wasm ${SHARDMINE_SCENE_DIR}
-        COMMAND ${SHARDMINE_NATIVE_BUILD}/tools/renderscene/renderscene_png
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                ${SHARDMINE_NATIVE_BUILD}/tools/renderscene/renderscene_png
                 ${SHARDMINE_SCENE_DIR}/reference.png
         DEPENDS renderscene_web
         VERBATIM)

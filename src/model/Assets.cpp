@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "engine/platform/FreeMemory.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "model/GameModel.h"
@@ -178,6 +179,10 @@ void Assets::complete() {
             _gameAtlasBitmaps[name->value()] = std::move(frame);
         }
     }
+    // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels
+    // go, and what the decoding left free goes back to the system.
+    _loader->uploadKeptPictures();
+    eng::returnFreeMemory();
     for (const std::string& key : soundKeys()) {
         if (auto s = assetOf<const SoundAsset>(assets, key)) {
             _sound[key] = s->name;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,14 @@ struct AssetLoaderPlatform {
     std::function<void(const std::string& address, Done done)> loadFile;
     // Decodes a sound and keeps it under a name; false when it cannot be decoded.
     std::function<bool(const std::string& name, const std::vector<uint8_t>& bytes)> decodeSound;
+    // Hands a decoded picture to the renderer; true when it keeps its own copy, so that the
+    // decoded pixels can be let go. None: pictures keep their pixels.
+    std::function<bool(const eng::PixelImage& picture)> uploadPicture;
+    // Starts decoding the picture at an address on a worker (it is still requested through
+    // loadFile in its turn, and its result taken then); an invalid future, or none, decodes
+    // when the bytes arrive.
+    std::function<std::future<std::optional<eng::PixelImage>>(const std::string& address)>
+        decodeAhead;
 
     // The host's file loading and sounds. Addresses must begin with root (the data path that
     // names the host's data folder, "assets/"); other addresses fail.
@@ -52,6 +62,11 @@ class AssetLoader {
     void loadFiles();
     bool loading() const { return _loading; }
 
+    // The decoded pictures that were not made textures (kept for reading their pixels) go to
+    // the renderer now, and their pixels are let go where it keeps a copy: call once they
+    // have been read.
+    void uploadKeptPictures();
+
     const AssetTable& assets() const { return _assets; }
     AssetTable& assets() { return _assets; }
 
@@ -67,6 +82,11 @@ class AssetLoader {
     // Turns the finished request into the current file's result; false to stay on the file.
     bool store(bool ok, const std::vector<uint8_t>& bytes);
     void request();
+    // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
+    void upload(eng::PixelImage& picture) const;
+    // The picture of the file at address: decoded ahead, or from its bytes now.
+    std::optional<eng::PixelImage> decodePicture(const std::string& address,
+                                                 const std::vector<uint8_t>& bytes);
 
     std::string _basePath;
     std::function<void()> _onComplete;
@@ -74,6 +94,10 @@ class AssetLoader {
     std::deque<AssetLoaderFile> _filesToLoad;
     AssetLoaderPlatform _platform;
     AssetTable _assets;
+    std::function<bool(const eng::PixelImage&)> _uploadPicture;  // outlives the platform
+    std::shared_ptr<eng::PixelImage> _atlasPicture;              // between an atlas's two steps
+    std::vector<std::shared_ptr<eng::PixelImage>> _keptPictures;
+    std::map<std::string, std::future<std::optional<eng::PixelImage>>> _ahead;
     std::vector<Failure> _failed;
     bool _loading = false;
     // Expires with the loader, so a late reply never reaches a destroyed loader.
