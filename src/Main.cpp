@@ -27,6 +27,7 @@
 #include "model/AppModel.h"
 #include "model/Assets.h"
 #include "model/FactsModel.h"
+#include "model/FactsReport.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
@@ -267,6 +268,11 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--report") {
+            ok = flag(o.report);
+        } else if (arg == "--out") {
+            ok = value(v) && !v.empty();
+            o.out = v;
         } else if (arg == "--seed") {
             uint64_t n = 0;
             ok = value(v) && !v.empty() &&
@@ -274,6 +280,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.seed = n;
         } else if (arg == "--web-build") {
             ok = flag(o.webBuild);
+        } else if (arg == "--timings") {
+            ok = flag(o.timings);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -281,8 +289,14 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script || o.webBuild)) {
-        return {std::nullopt, "--frames, --screenshot, --script and --web-build need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot and --web-build need --headless"};
+    }
+    if (o.out && !o.report) {
+        return {std::nullopt, "--out needs --report"};
+    }
+    if (o.report && (o.headless || o.fullscreen || o.windowed || o.window)) {
+        return {std::nullopt, "--report opens no window"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -306,10 +320,16 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--data", "DIR", "the data folder (default: found beside the program)", false, "/d"},
         {"--save-dir", "DIR", "where players and scores are kept (default: the user's data folder)",
          false, "/s"},
+        {"--script", "FILE", "replay timed touches and keys (see README)", false, "s.txt"},
+        {"--timings", "", "print when the entry screen was first drawn", false, ""},
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
-        {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
+        {"--report", "", "write every player's missed and right answers as CSV, then exit", false,
+         ""},
+        {"--out", "FILE",
+         "where --report writes (default: shardmine-report.csv beside the records)", false,
+         "r.csv"},
         {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
          "7"},
         {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
@@ -362,23 +382,48 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
     return candidates[0];
 }
 
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err) {
+    if (!options.script) {
+        return true;
+    }
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) {
+        err << "cannot read the script " << options.script->string() << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = eng::InputScript::parse(text.str());
+    if (!script.ok()) {
+        err << options.script->string() << ":" << script.errorLine << ": " << script.error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err) {
+    eng::FileRecordStore records(saveFolder);
+    eng::RecordStore::setCurrent(&records);
+    PlayerModel::model().load();
+    FactsModel::model().load();
+    const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
+    std::string error;
+    const bool written = factsreport::write(path, error);
+    eng::RecordStore::setCurrent(nullptr);
+    if (!written) {
+        err << "The report could not be written: " << error << "\n";
+        return 1;
+    }
+    out << "Report written to " << path.string() << "\n";
+    return 0;
+}
+
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
                 std::ostream& out, std::ostream& err) {
     eng::InputScript script;
-    if (options.script) {
-        std::ifstream in(*options.script, std::ios::binary);
-        if (!in) {
-            err << "cannot read the script " << options.script->string() << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = eng::InputScript::parse(text.str());
-        if (!script.ok()) {
-            err << options.script->string() << ":" << script.errorLine << ": " << script.error
-                << "\n";
-            return 1;
-        }
+    if (!readInputScript(options, script, err)) {
+        return 1;
     }
     std::unique_ptr<eng::RecordStore> records;
     if (options.saveDir) {

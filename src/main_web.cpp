@@ -217,6 +217,9 @@ int main() {
         config.renderer = std::move(renderer);
     }
     webHost = new eng::WebHost(std::move(config));
+    if (webGl) {
+        webGl->setContextRestoredCallback([] { webHost->stage().setNeedsRender(); });
+    }
     eng::RecordStore::setCurrent(&webHost->records());
     game = new Main(*webHost);
     webHost->run();

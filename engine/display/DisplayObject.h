@@ -105,12 +105,15 @@ class DisplayObject {
     std::weak_ptr<void> lifeToken() const { return _life; }
 
   protected:
-    // Something that affects drawing changed: tells the root (the stage redraws on demand).
+    // Something that affects drawing changed: tells the root (the stage redraws on demand),
+    // unless the node or one of its ancestors is hidden.
     void markChanged();
     virtual void onTreeChanged() {}
 
   private:
     friend class DisplayObjectContainer;
+    // Tells the root unless an ancestor of n is hidden (n's own visibility is not asked).
+    static void markChangedAbove(DisplayObject* n);
 
     float _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _pivotX = 0, _pivotY = 0;
     float _alpha = 1;

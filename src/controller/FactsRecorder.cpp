@@ -4,6 +4,8 @@
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
+#include "model/UserSettingsModel.h"
 
 FactsRecorder::FactsRecorder() : _gameModel(&GameModel::model()), _appModel(&AppModel::model()) {
     _gameModel->suscribe(this);
@@ -18,7 +20,8 @@ FactsRecorder::~FactsRecorder() {
 void FactsRecorder::afterChangeEvent(BaseModel* model, const std::string& key) {
     if (model == _gameModel && key == "hit") {
         SubGame* topic = _gameModel->subGame();
-        if (topic == nullptr) {
+        if (topic == nullptr ||
+            !UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE)) {
             return;
         }
         FactsModel::model().count(PlayerModel::model().userName(), topic->id(),
@@ -29,6 +32,7 @@ void FactsRecorder::afterChangeEvent(BaseModel* model, const std::string& key) {
         if (status == GameModel::COMPLETE || status == GameModel::LOST ||
             status == GameModel::QUIT) {
             FactsModel::model().flush();
+            PracticeModel::model().stop();
         }
     } else if (model == _appModel && key == "status" &&
                _appModel->appStatus() == AppModel::INACTIVE) {

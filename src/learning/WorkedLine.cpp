@@ -223,10 +223,21 @@ std::string multiplication(const ValueData& q) {
     }
     const int64_t a = asInt(factors[0]), b = asInt(factors[1]);
     const std::string head = times(whole(a), whole(b)) + " = ";
-    // The smaller factor counts the lots: 8 × 7 is 7 lots of 8 worked as 5 lots and 2 lots.
-    const int64_t c = std::min(a, b), g = std::max(a, b);
-    if (c == 1 || c == 10 || c > 12) {
+    // One factor counts the lots: the one with the easiest rule (2, 10, 11, then 5), else the
+    // smaller; 8 × 7 is 7 lots of 8, worked as 5 lots and 2 lots.
+    int64_t c = std::min(a, b), g = std::max(a, b);
+    for (int64_t easy : {2, 10, 11, 5}) {
+        if (a == easy || b == easy) {
+            c = easy;
+            g = a == easy ? b : a;
+            break;
+        }
+    }
+    if (c == 1 || c > 12) {
         return head + whole(a * b);
+    }
+    if (c == 10) {
+        return head + whole(g) + " tens = " + whole(a * b);
     }
     return head + lotsOf(c, g);
 }

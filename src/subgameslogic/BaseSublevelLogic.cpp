@@ -1,5 +1,7 @@
 #include "subgameslogic/BaseSublevelLogic.h"
 
+#include <algorithm>
+
 #include "util/RandomHelpers.h"
 
 std::vector<std::unique_ptr<Level>> BaseSublevelLogic::getLevels() {
@@ -101,8 +103,53 @@ ValueData& BaseSublevelLogic::getQuestion(const Levels& levels, const ValueList&
         _questionLevelId = 0;
         return into;
     }
+    if (_bias != nullptr && biasedQuestion(levels, values, into)) {
+        return into;
+    }
     generateQuestion(levels, **chosen, into);
     return into;
+}
+
+bool BaseSublevelLogic::biasedQuestion(const Levels& levels, const ValueList& values,
+                                       ValueData& into) {
+    struct Pick {
+        ValueData question;
+        int32_t level;
+        double weight;
+    };
+    std::vector<Pick> picks;
+    double total = 0;
+    ValueData scratch;
+    for (const ValueData* value : values) {
+        if (value == nullptr) {
+            continue;
+        }
+        generateQuestion(levels, *value, scratch);
+        for (std::size_t i = 0; i < _compatibleAnswers.size(); ++i) {
+            const ValueData& candidate = _compatibleAnswers[i];
+            const double w = _bias->weight(_compatibleAnswers.levelOf(i), candidate);
+            if (w > 0 && std::none_of(picks.begin(), picks.end(), [&](const Pick& p) {
+                    return p.question.display == candidate.display;
+                })) {
+                picks.push_back({candidate, _compatibleAnswers.levelOf(i), w});
+                total += w;
+            }
+        }
+    }
+    // Now and then an ordinary question, so practice never asks only the missed facts.
+    if (picks.empty() || randomInt(1, 4) == 4) {
+        return false;
+    }
+    double at = double(randomInt(0, 9999)) / 10000 * total;
+    for (const Pick& pick : picks) {
+        at -= pick.weight;
+        if (at < 0 || &pick == &picks.back()) {
+            into.setData(pick.question);
+            _questionLevelId = pick.level;
+            return true;
+        }
+    }
+    return false;
 }
 
 ValueData BaseSublevelLogic::getQuestion(const Levels& levels, const ValueList& values) {

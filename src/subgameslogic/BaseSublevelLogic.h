@@ -8,6 +8,7 @@
 
 #include "subgameslogic/CompatibleAnswers.h"
 #include "subgameslogic/Level.h"
+#include "subgameslogic/QuestionBias.h"
 #include "subgameslogic/ValueData.h"
 
 // A tab of the objective screen.
@@ -67,6 +68,9 @@ class BaseSublevelLogic {
     // The id of the objective that asked the last question written by generateQuestion (the
     // question record itself does not say), 0 when none did.
     int32_t questionLevelId() const { return _questionLevelId; }
+    // A practice plan that getQuestion follows (not owned), or null for ordinary play.
+    void setQuestionBias(const QuestionBias* bias) { _bias = bias; }
+    const QuestionBias* questionBias() const { return _bias; }
     // The candidate questions of the last generateQuestion, with the objective of each.
     const CompatibleAnswers& compatibleAnswers() const { return _compatibleAnswers; }
 
@@ -80,6 +84,11 @@ class BaseSublevelLogic {
     int32_t _questionLevelId = 0;
 
   private:
+    // getQuestion under a practice plan: the favoured candidates of every reachable value,
+    // one drawn by weight; false when none is favoured.
+    bool biasedQuestion(const Levels& levels, const ValueList& values, ValueData& into);
+
+    const QuestionBias* _bias = nullptr;
     // The set's records seen as a value list, for the duplicate test (kept to avoid allocating).
     ValueList _setView;
 };

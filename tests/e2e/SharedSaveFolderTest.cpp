@@ -4,6 +4,7 @@
 // cannot save says so (the folder is in use).
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "model/PlayerModel.h"
 #include "model/SaveStatusModel.h"
 #include "model/UserSettingsModel.h"
+#include "support/Program.h"
 
 namespace fs = std::filesystem;
 
@@ -210,4 +212,45 @@ TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
     for (const std::string& file : testsupport::fileNames(folder)) {
         EXPECT_FALSE(file.ends_with(".tmp")) << file;
     }
+}
+
+TEST(SharedSaveFolder, TheRealProgramStartedOnAFolderInUseReadsItWritesNothingAndSaysWhy) {
+    testsupport::TempFolder temp;
+    fs::create_directories(temp.path());
+    // The first copy's sitting, holding the folder.
+    eng::FileRecordStore first(temp.path());
+    const std::string settings = "{\n  \"musicActive\": false\n}\n";
+    ASSERT_TRUE(first.save("userSettings", settings));
+
+    e2e::Program::Result r = e2e::Program::run({"--headless", "--frames", "120", "--window",
+                                                "480x320", "--save-dir", temp.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", loaded,"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_EQ(testsupport::fileNames(temp.path()), std::vector<std::string>{"userSettings.json"});
+    EXPECT_EQ(testsupport::readFile(temp.path() / "userSettings.json"), settings);
+}
+
+TEST(SharedSaveFolder, SpecialFilesUnderRecordNamesNeitherHangNorStopTheRealProgram) {
+    testsupport::TempFolder temp;
+    fs::create_directories(temp.path());
+    ASSERT_EQ(::mkfifo((temp.path() / "high_scores.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", temp.path() / "game_progress.json");
+    e2e::Program::Result r = e2e::Program::run(
+        {"--headless", "--frames", "60", "--window", "480x320", "--save-dir", temp.path().string()},
+        60'000);
+    EXPECT_EQ(r.signal, 0) << "it hung and was killed";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", loaded,"), std::string::npos) << r.out;
+    // Both were kept aside as they are (the FIFO and the link themselves).
+    int aside = 0;
+    for (const std::string& file : testsupport::fileNames(temp.path())) {
+        struct stat info {};
+        ASSERT_EQ(::lstat((temp.path() / file).c_str(), &info), 0);
+        if (file.find(".corrupt-") != std::string::npos) {
+            ++aside;
+            EXPECT_TRUE(S_ISFIFO(info.st_mode) || S_ISLNK(info.st_mode)) << file;
+        }
+    }
+    EXPECT_EQ(aside, 2);
 }

@@ -21,6 +21,7 @@
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
 #include "model/SaveStatusModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
@@ -39,6 +40,7 @@ void GameSession::resetProgramState() {
     AppModel::model().reset();
     Translator::instance().reset();
     GameModel::model().reset();
+    PracticeModel::model().reset();
     // The screen shown last is no business of the next run.
     ScreensModel::model().reset();
     MissionsModel::model().clear();

@@ -5,8 +5,8 @@
 // picture of each screen to the test output folder, and prints draw calls and render times.
 //
 // WEB_SITE: the built site (default build/web/site)
-// SHARDMINE_EXE: the native program (default build/release/shardmine)
-// TEST_OUTPUT: where pictures go (default build/web/test-output/webgl-game)
+// SHARDMINE_EXE: the native program (default: that of the native build the site was made from)
+// TEST_OUTPUT: where pictures go, in webgl-game/ (default build/web/test-output)
 'use strict';
 
 const test = require('node:test');
@@ -21,8 +21,16 @@ const { canvasPixels } = require('./lib/canvas-pixels');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.WEB_SITE || path.join(root, 'build/web/site');
-const exe = process.env.SHARDMINE_EXE || path.join(root, 'build/release/shardmine');
-const output = process.env.TEST_OUTPUT || path.join(root, 'build/web/test-output/webgl-game');
+const output = path.join(process.env.TEST_OUTPUT || path.join(root, 'build/web/test-output'), 'webgl-game');
+
+// The native program of the build whose data folder the site has (the web build records it).
+function nativeProgram() {
+    if (process.env.SHARDMINE_EXE) return process.env.SHARDMINE_EXE;
+    const cache = path.join(site, '..', 'CMakeCache.txt');
+    const m = fs.existsSync(cache) && /^SHARDMINE_NATIVE_BUILD:PATH=(.*)$/m.exec(fs.readFileSync(cache, 'utf8'));
+    return path.join(m ? m[1] : path.join(root, 'build/release'), 'shardmine');
+}
+const exe = nativeProgram();
 const SEED = 7;
 
 // Real art: filtered pictures and text differ by rounding only, as in the renderer scene.
@@ -84,8 +92,8 @@ async function query(page, what) {
 
 // Opens the page and waits until the entry screen is up; from then on the page runs logic
 // frames only when stepped.
-async function openGame(width, height) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+async function openGame(width, height, deviceScaleFactor = 1) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -133,7 +141,7 @@ function writeDataUrl(file, dataUrl) {
 
 async function compareWithHeadless(page, name, reference) {
     fs.copyFileSync(reference, path.join(output, 'current-reference.png'));
-    const frame = await canvasPixels(page, '_shardmine_test_render');
+    const frame = await canvasPixels(page, ['_shardmine_test_render']);
     const result = await compareInPage(page, frame, '/reference.png');
     writeDataUrl(path.join(output, `${name}-browser.png`), result.actualPng);
     writeDataUrl(path.join(output, `${name}-diff.png`), result.diffPng);
@@ -151,19 +159,49 @@ async function compareWithHeadless(page, name, reference) {
 
 // Window sizes where the desktop's and the web's set limits choose the same set (the web
 // build takes "hd" from a larger window than the desktop).
-for (const [set, width, height] of [['ld', 480, 320], ['sd', 1024, 768], ['hd', 1600, 900]]) {
-    test(`the entry screen (${set}) matches the headless render`, async () => {
-        const reference = headlessFrame(`entry-${set}`, width, height, 400);
-        const { context, page, errors, step } = await openGame(width, height);
+// The last one is a tablet-like screen: 512 x 384 CSS pixels at a device pixel ratio of 2 draw
+// 1024 x 768 pixels, the headless window's size.
+for (const [name, width, height, dpr] of [['ld', 480, 320, 1], ['sd', 1024, 768, 1], ['hd', 1600, 900, 1],
+    ['sd-dpr2', 512, 384, 2]]) {
+    test(`the entry screen (${name}) matches the headless render`, async () => {
+        const reference = headlessFrame(`entry-${name}`, width * dpr, height * dpr, 400);
+        const { context, page, errors, step } = await openGame(width, height, dpr);
         try {
             await step(400);  // the entry screen's own animations have ended by then
-            await compareWithHeadless(page, `entry-${set}`, reference);
+            await compareWithHeadless(page, `entry-${name}`, reference);
             assert.deepStrictEqual(errors, []);
         } finally {
             await context.close();
         }
     });
 }
+
+test('after a lost WebGL context the page draws the screen again by itself', async () => {
+    const reference = headlessFrame('restored-ld', 480, 320, 400);
+    const { context, page, errors, step } = await openGame(480, 320);
+    try {
+        await step(400);
+        await page.evaluate(() => new Promise((resolve) => {
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => setTimeout(() => ext.restoreContext(), 10), { once: true });
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(resolve, 0), { once: true });
+            ext.loseContext();
+        }));
+        // Nothing moves on the entry screen: a logic frame draws only what is out of date,
+        // which the restored context must have made the whole screen.
+        fs.copyFileSync(reference, path.join(output, 'current-reference.png'));
+        const frame = await canvasPixels(page, ['_shardmine_test_step', 1]);
+        const result = await compareInPage(page, frame, '/reference.png');
+        writeDataUrl(path.join(output, 'restored-ld-browser.png'), result.actualPng);
+        writeDataUrl(path.join(output, 'restored-ld-diff.png'), result.diffPng);
+        console.log(`restored-ld: max ${result.max}, mean ${result.mean.toFixed(4)}`);
+        assert.ok(result.max <= MAX_CHANNEL_DIFF, `restored: largest channel difference ${result.max}`);
+        assert.deepStrictEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
 
 test('the game screen (ld, mission 1) matches the headless render; render time', async () => {
     const script = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');
@@ -175,7 +213,7 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
         const status = await query(page, 'status');
         assert.ok(status.takesTouches, 'a mission is running');
         const stats = await compareWithHeadless(page, 'game-ld', reference);
-        assert.ok(stats.drawCalls <= 30, `${stats.drawCalls} draw calls`);
+        assert.ok(stats.drawCalls <= 8, `${stats.drawCalls} draw calls`);
 
         // Render time of this frame: drawing the stage until the GPU has finished it (a read
         // of one pixel waits for that), and a logic frame with its render.

@@ -5,7 +5,7 @@
 //
 // SCENE_SITE: folder with scene.html, scene.js, scene.wasm (the web build of the scene)
 // SCENE_REFERENCE: the software renderer's PNG of the scene
-// TEST_OUTPUT: where pictures go (default: test-output beside this file)
+// TEST_OUTPUT: where pictures go, in webgl-scene/ (default build/web/test-output)
 'use strict';
 
 const test = require('node:test');
@@ -19,7 +19,10 @@ const { canvasPixels } = require('./lib/canvas-pixels');
 
 const site = process.env.SCENE_SITE || path.resolve(__dirname, '../../build/web/renderscene');
 const reference = process.env.SCENE_REFERENCE || path.join(site, 'reference.png');
-const output = process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output/webgl-scene');
+// The next frame after the scene repainted a picture (written beside the reference).
+const changedReference = reference.replace(/\.png$/, '-changed.png');
+const output = path.join(process.env.TEST_OUTPUT || path.resolve(__dirname, '../../build/web/test-output'),
+    'webgl-scene');
 
 // Filtering and tint rounding differ by a step or two of 255 between the GPU and the software
 // renderer; anything more is a real difference (a wrong blend, a shifted edge, a bleeding atlas).
@@ -33,8 +36,9 @@ let server;
 test.before(async () => {
     assert.ok(fs.existsSync(path.join(site, 'scene.wasm')), `no scene build in ${site}`);
     assert.ok(fs.existsSync(reference), `no reference picture ${reference}`);
+    assert.ok(fs.existsSync(changedReference), `no reference picture ${changedReference}`);
     fs.mkdirSync(output, { recursive: true });
-    server = await serveFolder(site, { '/reference.png': reference });
+    server = await serveFolder(site, { '/reference.png': reference, '/reference-changed.png': changedReference });
     browser = await chromium.launch({
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
@@ -61,12 +65,12 @@ function writeDataUrl(file, dataUrl) {
     fs.writeFileSync(file, Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
-async function checkAgainstReference(page, name) {
+async function checkAgainstReference(page, name, changed = false) {
     const frame = await canvasPixels(page);
-    const result = await compareInPage(page, frame, '/reference.png');
+    const result = await compareInPage(page, frame, changed ? '/reference-changed.png' : '/reference.png');
     writeDataUrl(path.join(output, `${name}-browser.png`), result.actualPng);
     writeDataUrl(path.join(output, `${name}-diff.png`), result.diffPng);
-    fs.copyFileSync(reference, path.join(output, `${name}-software.png`));
+    fs.copyFileSync(changed ? changedReference : reference, path.join(output, `${name}-software.png`));
     console.log(`${name}: max ${result.max}, mean ${result.mean.toFixed(4)}, ` +
         `pixels over 2: ${(result.over2 * 100).toFixed(3)} %`);
     assert.deepStrictEqual([frame.width, frame.height], [result.width, result.height], 'frame size');
@@ -93,7 +97,7 @@ for (const [name, version, dpr] of [['webgl2', 2, 1], ['webgl1', 1, 1], ['webgl2
             // The drawing buffer has the frame's pixels whatever the CSS size.
             assert.deepStrictEqual(stats.canvas, [500, 340]);
             assert.deepStrictEqual(stats.css, [500 / dpr, 340 / dpr]);
-            assert.ok(drawCalls >= 1 && drawCalls <= 12, `${drawCalls} draw calls`);
+            assert.ok(drawCalls >= 1 && drawCalls <= 6, `${drawCalls} draw calls`);
             const { frame } = await checkAgainstReference(page, name);
 
             // The renderer's own read-back is the very same picture.
@@ -127,6 +131,21 @@ test('a lost WebGL context is restored and draws the same frame again', async ()
         assert.ok(await page.evaluate(() => Module._sceneUploads()) >= 2, 'pictures uploaded again');
         await checkAgainstReference(page, 'webgl2-restored');
         assert.deepStrictEqual(errors.filter((e) => !/context lost/i.test(e)), []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a picture repainted after it was drawn shows its new pixels in the next frame', async () => {
+    const { context, page, errors } = await openScene(1);
+    try {
+        assert.strictEqual(await page.evaluate(() => Module._sceneStart(2)), 2);
+        await page.evaluate(() => Module._sceneDraw());
+        await checkAgainstReference(page, 'webgl2-before-change');
+        await page.evaluate(() => { Module._sceneChangePicture(); Module._sceneDraw(); });
+        assert.strictEqual(await page.evaluate(() => Module._sceneUploads()), 1, 'only the changed picture is uploaded');
+        await checkAgainstReference(page, 'webgl2-changed', true);
+        assert.deepStrictEqual(errors, []);
     } finally {
         await context.close();
     }

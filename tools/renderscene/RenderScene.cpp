@@ -180,10 +180,27 @@ T* add(DisplayObjectContainer& parent, std::unique_ptr<T> child, float x, float 
     return raw;
 }
 
+// Rings of two colours; the repainted badge swaps them and turns its centre solid.
+void paintBadge(PixelImage& img, Color a, Color b, bool solidCentre) {
+    const float c = img.width() / 2.0f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            Color col = (int(d / 3) % 2 == 0 || (solidCentre && d < 6)) ? a : b;
+            col.a = channel(255 * coverage(d - (c - 1)));
+            img.setPixel(x, y, col);
+        }
+}
+
 }  // namespace
 
-std::unique_ptr<Stage> buildScene() {
-    auto stage = std::make_unique<Stage>(425, 320);
+void RenderScene::changePicture() {
+    paintBadge(*_badge, {40, 220, 120, 255}, {250, 250, 250, 255}, true);
+}
+
+RenderScene::RenderScene() {
+    _stage = std::make_unique<Stage>(425, 320);
+    Stage* stage = _stage.get();
     float scale = std::min(kWindowWidth / 425.0f, kWindowHeight / 320.0f);
     float w = 425 * scale, h = 320 * scale;
     stage->setViewport({(kWindowWidth - w) / 2, (kWindowHeight - h) / 2, w, h});
@@ -288,7 +305,13 @@ std::unique_ptr<Stage> buildScene() {
                       float(i) * 30.7f, float(i % 3) * 4.1f);
         g->setAlpha(0.4f + 0.08f * float(i));
     }
-    return stage;
+
+    // The badge that changePicture repaints.
+    _badge = std::make_shared<PixelImage>(24, 24);
+    paintBadge(*_badge, {250, 60, 90, 255}, {255, 220, 120, 255}, false);
+    auto badge = Texture::fromImage(_badge, kScale);
+    add(*stage, std::make_unique<Image>(badge), 390, 290);
+    add(*stage, std::make_unique<Image>(badge), 340, 280)->setScale(1.5f);
 }
 
 }  // namespace renderscene

@@ -9,7 +9,7 @@
 #include "tools/renderscene/RenderScene.h"
 
 namespace {
-std::unique_ptr<eng::Stage> stage;
+std::unique_ptr<renderscene::RenderScene> scene;
 std::unique_ptr<eng::WebGlRenderer> renderer;
 double lastDrawMs = 0;
 eng::PixelImage readBack;
@@ -25,19 +25,24 @@ EMSCRIPTEN_KEEPALIVE int sceneStart(int maxVersion) {
     options.maxVersion = maxVersion;
     options.preserveDrawingBuffer = true;
     renderer = std::make_unique<eng::WebGlRenderer>(options);
-    stage = renderscene::buildScene();
+    scene = std::make_unique<renderscene::RenderScene>();
     return renderer->valid() ? renderer->webGlVersion() : 0;
 }
 
 // Draws one frame; its draw calls.
 EMSCRIPTEN_KEEPALIVE int sceneDraw() {
     auto start = std::chrono::steady_clock::now();
-    stage->setNeedsRender();
-    stage->render(*renderer, renderscene::kWindowWidth, renderscene::kWindowHeight,
-                  renderscene::kClear);
+    scene->stage().setNeedsRender();
+    scene->stage().render(*renderer, renderscene::kWindowWidth, renderscene::kWindowHeight,
+                          renderscene::kClear);
     lastDrawMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return renderer->drawCallsInFrame();
+}
+
+// Repaints one of the scene's pictures (the next sceneDraw must show it).
+EMSCRIPTEN_KEEPALIVE void sceneChangePicture() {
+    scene->changePicture();
 }
 
 EMSCRIPTEN_KEEPALIVE int sceneQuads() {

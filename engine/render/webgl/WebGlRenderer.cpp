@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -79,8 +80,11 @@ precision highp float;
 #else
 precision mediump float;
 #endif
-uniform sampler2D uTexture;
-uniform vec2 uInvSize;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+uniform vec2 uInvSize[4];
 varying vec2 vUv;
 varying vec4 vBounds;
 varying vec4 vColor;
@@ -89,8 +93,20 @@ varying vec2 vOrigin;
 varying vec2 vSize;
 varying float vMode;
 uniform vec3 uFragToFrame;
+// A batch draws from up to four pictures, one a texture unit.
+vec4 texel(float slot, vec2 uv) {
+    if (slot < 0.5)
+        return texture2D(uTexture0, uv * uInvSize[0]);
+    if (slot < 1.5)
+        return texture2D(uTexture1, uv * uInvSize[1]);
+    if (slot < 2.5)
+        return texture2D(uTexture2, uv * uInvSize[2]);
+    return texture2D(uTexture3, uv * uInvSize[3]);
+}
 void main() {
-    float mode = vMode;
+    // vMode = sampling (0 solid, 1 nearest, 2 bilinear) + 3 when cut + 6 x texture slot.
+    float slot = floor((vMode + 0.5) / 6.0);
+    float mode = vMode - slot * 6.0;
     vec2 uv = vUv;
     if (mode > 2.5) {
         // The pixel centre in frame pixels (top-down) and in the quad's own coordinates.
@@ -114,7 +130,7 @@ void main() {
     if (mode < 1.5)
         uv = floor(uv + 1.0 / 256.0) + 0.5;
     uv = clamp(uv, vBounds.xy, vBounds.zw);
-    gl_FragColor = texture2D(uTexture, uv * uInvSize) * vColor;
+    gl_FragColor = texel(slot, uv) * vColor;
 }
 )";
 
@@ -210,8 +226,9 @@ bool WebGlRenderer::createObjects() {
     _aCut = glGetAttribLocation(_program, "aCut");
     _aMode = glGetAttribLocation(_program, "aMode");
     _uScale = glGetUniformLocation(_program, "uScale");
-    _uInvSize = glGetUniformLocation(_program, "uInvSize");
-    _uTexture = glGetUniformLocation(_program, "uTexture");
+    for (int i = 0; i < kSlots; ++i)
+        _uTextures[i] = glGetUniformLocation(_program, ("uTexture" + std::to_string(i)).c_str());
+    _uInvSize = glGetUniformLocation(_program, "uInvSize[0]");
     _uFragToFrame = glGetUniformLocation(_program, "uFragToFrame");
     _aOrigin = glGetAttribLocation(_program, "aOrigin");
     _aSize = glGetAttribLocation(_program, "aSize");
@@ -236,7 +253,8 @@ bool WebGlRenderer::createObjects() {
     _vertexBufferBytes = 0;
 
     glUseProgram(_program);
-    glUniform1i(_uTexture, 0);
+    for (int i = 0; i < kSlots; ++i)
+        glUniform1i(_uTextures[i], i);
     glActiveTexture(GL_TEXTURE0);
     glEnableVertexAttribArray(GLuint(_aPos));
     glEnableVertexAttribArray(GLuint(_aUv));
@@ -292,6 +310,9 @@ int WebGlRenderer::onContextRestored(int, const void*, void* self) {
     r->_lost = false;
     emscripten_webgl_make_context_current(r->_context);
     r->_ready = r->createObjects();
+    // Nothing on the canvas now: the pictures are uploaded again as the next frame draws them.
+    if (r->_ready && r->_onRestored)
+        r->_onRestored();
     return true;
 }
 
@@ -354,21 +375,23 @@ void WebGlRenderer::scissorFor(const Rect& clip, int out[4]) const {
 
 const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& image) {
     auto it = _textures.find(image.id());
-    if (it != _textures.end() && it->second.width == image.width() &&
-        it->second.height == image.height()) {
+    if (it != _textures.end() && it->second.version == image.version() &&
+        it->second.width == image.width() && it->second.height == image.height()) {
         it->second.lastFrame = _frame;
         return &it->second;
     }
-    if (image.width() > _maxTextureSize || image.height() > _maxTextureSize) {
-        std::fprintf(stderr, "WebGL: picture %dx%d is larger than the largest texture (%d)\n",
-                     image.width(), image.height(), _maxTextureSize);
+    const size_t n = size_t(image.width()) * image.height();
+    if (image.width() > _maxTextureSize || image.height() > _maxTextureSize ||
+        image.bytes().size() < n * 4) {
+        if (_refused.insert(image.id()).second)  // said once, not every frame
+            std::fprintf(stderr, "WebGL: picture %dx%d not drawn (largest texture: %d)\n",
+                         image.width(), image.height(), _maxTextureSize);
         return nullptr;
     }
-    // The software renderer's premultiplied copy, texel for texel.
-    const size_t n = size_t(image.width()) * image.height();
-    _scratch.resize(n * 4);
+    // The software renderer's premultiplied copy, texel for texel (only for the upload).
+    std::vector<uint8_t> premultiplied(n * 4);
     const uint8_t* s = image.data();
-    uint8_t* d = _scratch.data();
+    uint8_t* d = premultiplied.data();
     for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
         uint32_t a = s[3];
         if (a == 0) {
@@ -388,10 +411,16 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, _scratch.data());
+    // A changed picture of the same size is updated in place.
+    if (e.width == image.width() && e.height == image.height())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, e.width, e.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        premultiplied.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, premultiplied.data());
     e.width = image.width();
     e.height = image.height();
+    e.version = image.version();
     e.lastFrame = _frame;
     ++_uploads;
     return &e;
@@ -431,8 +460,8 @@ void WebGlRenderer::drawQuad(const Quad& q) {
         if (!tex)
             return;
         bool axisAligned = c0.y == c1.y && c0.x == c3.x && c1.x > c0.x && c3.y > c0.y;
-        bool exact = !_smoothing;
-        if (axisAligned && !exact) {
+        bool exact = false;
+        if (axisAligned) {
             float dudx = q.source.width / (c1.x - c0.x);
             float dvdy = q.source.height / (c3.y - c0.y);
             exact = std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f;
@@ -454,9 +483,13 @@ void WebGlRenderer::drawQuad(const Quad& q) {
         scissorFor(*_clip, scissor);
     const bool clipped = _clip.has_value();
     Batch* batch = _batches.empty() ? nullptr : &_batches.back();
+    int slot = -1;  // the quad's picture among the batch's textures
     bool fits = batch && batch->quads < kMaxQuadsPerDraw && batch->clipped == clipped &&
-                (!clipped || std::equal(scissor, scissor + 4, batch->scissor)) &&
-                (!tex || batch->texture == 0 || batch->texture == tex->name);
+                (!clipped || std::equal(scissor, scissor + 4, batch->scissor));
+    if (fits && tex) {
+        slot = batch->slotOf(tex->name);
+        fits = slot >= 0 || batch->used < kSlots;
+    }
     if (!fits) {
         Batch next;
         next.clipped = clipped;
@@ -465,11 +498,14 @@ void WebGlRenderer::drawQuad(const Quad& q) {
         _batches.push_back(next);
         batch = &_batches.back();
     }
-    if (tex && batch->texture == 0) {
-        batch->texture = tex->name;
-        batch->texW = tex->width;
-        batch->texH = tex->height;
+    if (tex && slot < 0) {
+        slot = batch->used++;
+        batch->textures[slot] = tex->name;
+        batch->invSize[slot * 2] = 1.0f / float(tex->width);
+        batch->invSize[slot * 2 + 1] = 1.0f / float(tex->height);
     }
+    if (slot > 0)
+        mode += 6.0f * float(slot);
     ++batch->quads;
     ++_quads;
 
@@ -593,8 +629,7 @@ void WebGlRenderer::flush() {
 
     bool scissorOn = false;
     int scissor[4] = {-1, -1, -1, -1};
-    GLuint bound = 0;
-    int sizeW = 0, sizeH = 0;
+    GLuint bound[kSlots] = {};  // uploads during the frame left other bindings
     glDisable(GL_SCISSOR_TEST);
     for (const Batch& b : _batches) {
         if (b.clipped != scissorOn) {
@@ -608,15 +643,15 @@ void WebGlRenderer::flush() {
             std::copy(b.scissor, b.scissor + 4, scissor);
             glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         }
-        if (b.texture && b.texture != bound) {
-            bound = b.texture;
-            glBindTexture(GL_TEXTURE_2D, bound);
+        for (int i = 0; i < b.used; ++i) {
+            if (bound[i] != b.textures[i]) {
+                bound[i] = b.textures[i];
+                glActiveTexture(GL_TEXTURE0 + GLenum(i));
+                glBindTexture(GL_TEXTURE_2D, bound[i]);
+            }
         }
-        if (b.texture && (b.texW != sizeW || b.texH != sizeH)) {
-            sizeW = b.texW;
-            sizeH = b.texH;
-            glUniform2f(_uInvSize, 1.0f / float(sizeW), 1.0f / float(sizeH));
-        }
+        if (b.used > 0)
+            glUniform2fv(_uInvSize, b.used, b.invSize);
         const size_t base = size_t(b.firstQuad) * 4 * sizeof(Vertex);
         const GLsizei stride = sizeof(Vertex);
         auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };

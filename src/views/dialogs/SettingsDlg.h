@@ -29,6 +29,7 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton& sfxSwitch() const { return *_sfx; }
     eng::ToggleButton& musicSwitch() const { return *_music; }
     eng::ToggleButton& workedLinesSwitch() const { return *_worked; }
+    eng::ToggleButton& reviewSwitch() const { return *_review; }
     eng::Button& closeButton() const { return *_close; }
 
     // Forgets the dialog; for tests.
@@ -40,6 +41,7 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton* _sfx = nullptr;
     eng::ToggleButton* _music = nullptr;
     eng::ToggleButton* _worked = nullptr;
+    eng::ToggleButton* _review = nullptr;
     eng::Button* _close = nullptr;
     bool _filling = false;  // setting the switches from the stored values
 };

@@ -1,11 +1,12 @@
 // Reads the page's WebGL canvas with gl.readPixels: top row first, straight colour (as the
-// software renderer's PNGs). `before` runs in the same task first (a function name on Module,
-// e.g. the test export that draws the frame now), so the drawing buffer is still there.
+// software renderer's PNGs). `before`, [name, ...arguments] of a function on Module (a test
+// export that draws the frame now), runs first in the same task, so the drawing buffer is
+// still there.
 'use strict';
 
 async function canvasPixels(page, before = null) {
     return page.evaluate((before) => {
-        if (before) Module[before]();
+        if (before) Module[before[0]](...before.slice(1));
         const canvas = document.getElementById('canvas');
         const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
         const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
