@@ -17,6 +17,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
@@ -25,18 +26,32 @@
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
+#include "model/FactsReport.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 #include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
-Main::Main(eng::Host& host, std::string dataFolderName)
+Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
     : _host(host), _dataFolderName(std::move(dataFolderName)) {
-    Settings::setPlatform(isIOS(), isBrowser());
+    Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
+    // A given seed makes a run repeatable (the same walls and questions), for comparing the
+    // frames of two builds.
+    if (std::optional<std::string> seed = host.startParameter("seed")) {
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (ec == std::errc() && end == seed->data() + seed->size()) {
+            eng::seedUniform(value);
+        }
+    }
     SoundEffects::setHost(&host);
-    Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    // The loader reads below the data path that the root controller sets.
+    Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
+                                                                  ? AppController::WEB_DATA_PATH
+                                                                  : AppController::APP_DATA_PATH));
     installMenuLayers(host);
     // A run begins with none of an earlier run's pictures: those were drawn for that run's
     // picture set, and shown at this run's factor they would be the wrong size.
@@ -162,6 +177,9 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (istest) {
         p.set("istest", *istest);
     }
+    if (seed) {
+        p.set("seed", std::to_string(*seed));
+    }
     return p;
 }
 
@@ -250,6 +268,18 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--report") {
+            ok = flag(o.report);
+        } else if (arg == "--out") {
+            ok = value(v) && !v.empty();
+            o.out = v;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            ok = value(v) && !v.empty() &&
+                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+            o.seed = n;
+        } else if (arg == "--web-build") {
+            ok = flag(o.webBuild);
         } else if (arg == "--timings") {
             ok = flag(o.timings);
         } else {
@@ -259,8 +289,14 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot)) {
-        return {std::nullopt, "--frames and --screenshot need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot and --web-build need --headless"};
+    }
+    if (o.out && !o.report) {
+        return {std::nullopt, "--out needs --report"};
+    }
+    if (o.report && (o.headless || o.fullscreen || o.windowed || o.window)) {
+        return {std::nullopt, "--report opens no window"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -289,6 +325,15 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
+        {"--report", "", "write every player's missed and right answers as CSV, then exit", false,
+         ""},
+        {"--out", "FILE",
+         "where --report writes (default: shardmine-report.csv beside the records)", false,
+         "r.csv"},
+        {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
+         "7"},
+        {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
+         true, ""},
     };
     return list;
 }
@@ -356,6 +401,24 @@ bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std
     return true;
 }
 
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err) {
+    eng::FileRecordStore records(saveFolder);
+    eng::RecordStore::setCurrent(&records);
+    PlayerModel::model().load();
+    FactsModel::model().load();
+    const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
+    std::string error;
+    const bool written = factsreport::write(path, error);
+    eng::RecordStore::setCurrent(nullptr);
+    if (!written) {
+        err << "The report could not be written: " << error << "\n";
+        return 1;
+    }
+    out << "Report written to " << path.string() << "\n";
+    return 0;
+}
+
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
                 std::ostream& out, std::ostream& err) {
     eng::InputScript script;
@@ -373,15 +436,17 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      options.parameters(),
                                      eng::HeadlessHost::Config{}.languages,
                                      options.window.value_or(eng::WindowSize{850, 640}),
+                                     eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
     eng::RecordStore::setCurrent(&host.records());
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    FactsModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
-    Main main(host, dataFolder.string());
+    Main main(host, dataFolder.string(), options.webBuild || isBrowser());
     host.playScript(std::move(script));
     // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
     std::optional<int> loadedAt;

@@ -10,6 +10,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
+#include "general/Settings.h"
 
 class AppController;
 class KeyboardController;
@@ -24,7 +25,9 @@ class Image;
 class Main {
   public:
     // dataFolderName: how the data folder is named to the user when files are missing.
-    explicit Main(eng::Host& host, std::string dataFolderName = "");
+    // webBuild: play as the web build does (in the browser always; headless on request, to
+    // draw the web build's frames with the software renderer).
+    explicit Main(eng::Host& host, std::string dataFolderName = "", bool webBuild = isBrowser());
     ~Main();
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
@@ -72,10 +75,15 @@ struct LaunchOptions {
     int frames = 1;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
+    // The teacher's report: every player's facts as CSV, to out (default: beside the records).
+    bool report = false;
+    std::optional<std::filesystem::path> out;
+    bool webBuild = false;
+    std::optional<uint64_t> seed;
     // Prints when the entry screen was first drawn (start-up measurements).
     bool timings = false;
 
-    // The start parameters the game reads ("istest").
+    // The start parameters the game reads ("istest", "seed").
     eng::StartParameters parameters() const;
 };
 
@@ -106,6 +114,11 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
 // Reads and parses the file of --script (nothing to do without one); false with a message on
 // err when it cannot be read or parsed.
 bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err);
+
+// Writes the teacher's report of the records in saveFolder to options.out, or beside the records;
+// says where on out. Returns 0, or 1 when it could not be written (the reason on err).
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err);
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error

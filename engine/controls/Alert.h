@@ -34,7 +34,6 @@ class Alert : public Control {
     const std::string& message() const { return _message->text(); }
     Label& messageLabel() { return *_message; }
     const std::vector<Button*>& buttons() const { return _buttons; }
-    void setOnClose(CloseFn fn) { _onClose = std::move(fn); }
 
     void setBackgroundSkin(std::unique_ptr<DisplayObject> skin);
     void setPadding(const Padding& p);

@@ -103,12 +103,6 @@ int Button::addChangeListener(Listener fn) {
     return _nextId++;
 }
 
-void Button::removeListener(int id) {
-    auto drop = [id](const Slot& s) { return s.id == id; };
-    std::erase_if(_triggered, drop);
-    std::erase_if(_changed, drop);
-}
-
 void Button::call(Button& self, const std::vector<Slot>& slots) {
     // A listener may remove listeners or even destroy the button (closing its pop-up), so the
     // list is a copy and the button's life is checked between calls.

@@ -71,7 +71,6 @@ class Button : public Control {
 
     int addTriggeredListener(Listener fn);
     int addChangeListener(Listener fn);
-    void removeListener(int id);
 
     // What a completed press does: flips a two-state button, then tells the triggered
     // listeners. Also used for keyboard submission (Enter in a form).

@@ -82,10 +82,6 @@ int TabBar::addChangeListener(Listener fn) {
     return _nextId++;
 }
 
-void TabBar::removeListener(int id) {
-    std::erase_if(_listeners, [id](const auto& p) { return p.first == id; });
-}
-
 Point TabBar::measure() {
     float w = 0;
     for (ToggleButton* b : _buttons) {

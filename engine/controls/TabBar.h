@@ -38,7 +38,6 @@ class TabBar : public Control {
     void setTabSize(float minWidth, float height);
 
     int addChangeListener(Listener fn);
-    void removeListener(int id);
 
   protected:
     Point measure() override;

@@ -125,12 +125,6 @@ int TextInput::addEnterListener(Listener fn) {
     return _nextId++;
 }
 
-void TextInput::removeListener(int id) {
-    auto drop = [id](const Slot& s) { return s.id == id; };
-    std::erase_if(_changed, drop);
-    std::erase_if(_entered, drop);
-}
-
 void TextInput::notify(const std::vector<Slot>& slots) {
     std::vector<Slot> snapshot = slots;
     std::weak_ptr<void> life = lifeToken();

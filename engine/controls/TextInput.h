@@ -61,7 +61,6 @@ class TextInput : public Control, public FocusTarget, public Animatable {
     // Text changed by the user or by setText; Enter pressed.
     int addChangeListener(Listener fn);
     int addEnterListener(Listener fn);
-    void removeListener(int id);
 
     bool caretVisible() const;
     // The caret's x in this control's space (for tests and the theme).

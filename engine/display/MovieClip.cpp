@@ -10,15 +10,6 @@ MovieClip::MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps)
         _frames.push_back({std::move(t), -1});
 }
 
-void MovieClip::addFrame(std::shared_ptr<Texture> texture, float duration) {
-    bool first = _frames.empty();
-    _frames.push_back({std::move(texture), duration});
-    if (first) {
-        setTexture(_frames.front().texture);
-        readjustSize();
-    }
-}
-
 float MovieClip::frameDuration(int frame) const {
     if (frame < 0 || frame >= numFrames())
         return 0;

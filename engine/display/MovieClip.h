@@ -18,7 +18,6 @@ class MovieClip : public Image, public Animatable {
     explicit MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps = 12);
 
     int numFrames() const { return int(_frames.size()); }
-    void addFrame(std::shared_ptr<Texture> texture, float duration = -1);  // -1: 1 / fps
     float frameDuration(int frame) const;
     void setFrameDuration(int frame, float seconds);
     float fps() const { return _fps; }

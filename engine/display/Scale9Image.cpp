@@ -19,13 +19,6 @@ float Scale9Image::unit() const {
     return _textureScale / (_texture ? _texture->scale() : 1.0f);
 }
 
-void Scale9Image::setTextureScale(float s) {
-    if (s == _textureScale)
-        return;
-    _textureScale = s;
-    markChanged();
-}
-
 void Scale9Image::setSize(float width, float height) {
     width = std::max(width, 0.0f);
     height = std::max(height, 0.0f);

@@ -21,7 +21,6 @@ class Scale9Image : public DisplayObject {
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     const Rect& centerRect() const { return _center; }
     float textureScale() const { return _textureScale; }
-    void setTextureScale(float s);
 
     void setSize(float width, float height);
     // Resize instead of scaling, so corners stay sharp.

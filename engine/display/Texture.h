@@ -22,7 +22,6 @@ class Texture {
                                               float scale = 1);
 
     const PixelImage* image() const { return _image.get(); }
-    const std::shared_ptr<const PixelImage>& sharedImage() const { return _image; }
     const Rect& region() const { return _region; }
     const std::optional<Rect>& frame() const { return _frame; }
     float scale() const { return _scale; }

@@ -81,8 +81,11 @@ class Host {
     // loadFile, in order). The result: the picture, or none when it cannot be read or decoded.
     // An invalid future where the host has no workers (the picture is then decoded when its
     // bytes arrive).
-    virtual std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path) {
+    // A picture with a side over maxSide (when above 0) is not decoded: its result is none.
+    virtual std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path,
+                                                                      int maxSide = 0) {
         (void)path;
+        (void)maxSide;
         return {};
     }
 

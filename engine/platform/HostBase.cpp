@@ -129,15 +129,22 @@ void HostBase::setPictureWorkers(int threads) {
     }
 }
 
-std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path) {
+std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path,
+                                                                    int maxSide) {
     if (!_pictureWorkers) {
         return {};
     }
     auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
     std::future<std::optional<PixelImage>> result = promise->get_future();
-    _pictureWorkers->post([folder = _dataFolder, path, promise] {
+    _pictureWorkers->post([folder = _dataFolder, path, maxSide, promise] {
         std::vector<uint8_t> bytes;
         if (!readDataFile(folder, path, bytes)) {
+            promise->set_value(std::nullopt);
+            return;
+        }
+        // The header first: a small file can hold a picture of gigabytes.
+        std::optional<PictureSize> size = pictureSize(bytes);
+        if (!size || (maxSide > 0 && (size->width > maxSide || size->height > maxSide))) {
             promise->set_value(std::nullopt);
             return;
         }

@@ -13,6 +13,14 @@ RecordStore*& installed() {
 
 }  // namespace
 
+RecordStore::Loaded RecordStore::read(const std::string& name) {
+    std::optional<std::string> text = load(name);
+    if (!text) {
+        return {};
+    }
+    return {State::READ, std::move(*text), {}};
+}
+
 RecordStore& RecordStore::current() {
     // Until the host installs its store, records live in memory for the run.
     static MemoryRecordStore fallback;

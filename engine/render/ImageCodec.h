@@ -10,6 +10,14 @@
 
 namespace eng {
 
+// The width and height a picture's header gives, read without decoding it; nullopt when the
+// bytes are not a picture stb_image reads.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PictureSize> pictureSize(std::span<const uint8_t> bytes);
+
 // Decodes a PNG (or any picture stb_image reads) into RGBA pixels; nullopt when the bytes are
 // not a picture.
 std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes);

@@ -4,18 +4,50 @@
 
 namespace eng {
 
-namespace {
-uint64_t nextImageId() {
+uint64_t PixelImage::nextId() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
-}  // namespace
 
 PixelImage::PixelImage(int width, int height)
-    : _width(width), _height(height), _rgba(size_t(width) * height * 4, 0), _id(nextImageId()) {}
+    : _width(width), _height(height), _rgba(size_t(width) * height * 4, 0) {}
 
 PixelImage::PixelImage(int width, int height, std::vector<uint8_t> rgba)
-    : _width(width), _height(height), _rgba(std::move(rgba)), _id(nextImageId()) {}
+    : _width(width), _height(height), _rgba(std::move(rgba)) {}
+
+PixelImage::PixelImage(const PixelImage& other)
+    : _width(other._width), _height(other._height), _rgba(other._rgba) {}
+
+PixelImage& PixelImage::operator=(const PixelImage& other) {
+    if (this != &other) {
+        _width = other._width;
+        _height = other._height;
+        _rgba = other._rgba;
+        ++_version;
+    }
+    return *this;
+}
+
+// The moved-to picture carries the pixels on under its own id, as a new version: a renderer
+// that cached its old pixels uploads these.
+PixelImage::PixelImage(PixelImage&& other) noexcept
+    : _width(other._width), _height(other._height), _rgba(std::move(other._rgba)) {
+    other._width = other._height = 0;
+    ++other._version;
+}
+
+PixelImage& PixelImage::operator=(PixelImage&& other) noexcept {
+    if (this != &other) {
+        _width = other._width;
+        _height = other._height;
+        _rgba = std::move(other._rgba);
+        ++_version;
+        other._width = other._height = 0;
+        other._rgba.clear();
+        ++other._version;
+    }
+    return *this;
+}
 
 Color PixelImage::pixel(int x, int y) const {
     const uint8_t* p = &_rgba[(size_t(y) * _width + x) * 4];
@@ -23,6 +55,7 @@ Color PixelImage::pixel(int x, int y) const {
 }
 
 void PixelImage::setPixel(int x, int y, Color c) {
+    ++_version;
     uint8_t* p = &_rgba[(size_t(y) * _width + x) * 4];
     p[0] = c.r;
     p[1] = c.g;

@@ -24,11 +24,20 @@ class PixelImage {
     PixelImage() = default;
     PixelImage(int width, int height);
     PixelImage(int width, int height, std::vector<uint8_t> rgba);
+    // A copy is another picture: it gets its own id, so a cache never mixes the two up.
+    PixelImage(const PixelImage& other);
+    PixelImage& operator=(const PixelImage& other);
+    PixelImage(PixelImage&& other) noexcept;
+    PixelImage& operator=(PixelImage&& other) noexcept;
 
     int width() const { return _width; }
     int height() const { return _height; }
     const uint8_t* data() const { return _rgba.data(); }
-    uint8_t* data() { return _rgba.data(); }
+    // Writable pixels: counts as a change (see version()).
+    uint8_t* data() {
+        ++_version;
+        return _rgba.data();
+    }
     const std::vector<uint8_t>& bytes() const { return _rgba; }
     uint8_t alphaAt(int x, int y) const { return _rgba[(size_t(y) * _width + x) * 4 + 3]; }
     Color pixel(int x, int y) const;
@@ -36,6 +45,8 @@ class PixelImage {
 
     // A unique id for renderers that cache uploaded copies (GPU textures).
     uint64_t id() const { return _id; }
+    // Grows whenever the pixels may have changed; a cached copy of another version is stale.
+    uint64_t version() const { return _version; }
 
     bool hasPixels() const { return !_rgba.empty(); }
     // Frees the pixels (after an upload); size and id stay.
@@ -45,7 +56,10 @@ class PixelImage {
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _rgba;
-    uint64_t _id;
+    uint64_t _id = nextId();
+    uint64_t _version = 0;
+
+    static uint64_t nextId();
 };
 
 // One quad to draw: a rectangle of a picture (in its pixels) onto four corners in window pixels

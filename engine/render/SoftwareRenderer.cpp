@@ -95,12 +95,6 @@ struct Sampler {
         y1 = std::clamp(int(std::ceil(src.bottom())) - 1, y0, h - 1);
     }
 
-    inline uint32_t nearest(float u, float v) const {
-        int x = std::clamp(int(std::floor(u)), x0, x1);
-        int y = std::clamp(int(std::floor(v)), y0, y1);
-        return px[size_t(y) * stride + x];
-    }
-
     // u, v in 16.16 fixed point, already shifted by half a texel.
     inline uint32_t bilinearFixed(int32_t uf, int32_t vf) const {
         int ix = uf >> 16, iy = vf >> 16;
@@ -121,8 +115,10 @@ struct Sampler {
 const SoftwareRenderer::Premultiplied& SoftwareRenderer::premultiplied(const PixelImage& img) {
     Premultiplied& e = _cache[img.id()];
     e.lastFrame = _frame;
-    if (e.width == img.width() && e.height == img.height() && !e.px.empty())
+    if (e.width == img.width() && e.height == img.height() && e.version == img.version() &&
+        !e.px.empty())
         return e;
+    e.version = img.version();
     e.width = img.width();
     e.height = img.height();
     e.px.resize(size_t(e.width) * e.height);
@@ -255,7 +251,7 @@ void SoftwareRenderer::drawAxisAligned(const Quad& q, int x0, int y0, int x1, in
     Sampler smp(tex.px.data(), tex.width, tex.height, q.source);
     Tint tint(q.tint);
     // At 1:1 the picture is copied texel for texel; otherwise it is filtered.
-    bool exact = !_smoothing || (std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f);
+    bool exact = (std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f);
     const int w = _fb.width();
     const int32_t du = int32_t(std::lround(dudx * 65536.0f));
     for (int y = y0; y < y1; ++y) {
@@ -347,7 +343,7 @@ void SoftwareRenderer::drawGeneral(const Quad& q, int x0, int y0, int x1, int y1
             }
             float u = q.source.x + std::clamp(s, 0.0f, 1.0f) * q.source.width;
             float v = q.source.y + std::clamp(t, 0.0f, 1.0f) * q.source.height;
-            uint32_t p = _smoothing ? smp->bilinear(u, v) : smp->nearest(u, v);
+            uint32_t p = smp->bilinear(u, v);
             if (p)
                 blend(d, tint.apply(p));
         }

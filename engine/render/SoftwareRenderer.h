@@ -27,8 +27,6 @@ class SoftwareRenderer : public Renderer {
     bool readPixels(PixelImage& out) override;
 
     const PixelImage& framebuffer() const { return _fb; }
-    // Off: always nearest texel (crisp, faster).
-    void setSmoothing(bool on) { _smoothing = on; }
     int quadsDrawn() const { return _quads; }
 
   private:
@@ -36,6 +34,7 @@ class SoftwareRenderer : public Renderer {
         std::vector<uint32_t> px;
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
+        uint64_t version = 0;  // of the picture when converted
     };
     const Premultiplied& premultiplied(const PixelImage& img);
     void fillSolid(const Quad& q, int x0, int y0, int x1, int y1);
@@ -44,7 +43,6 @@ class SoftwareRenderer : public Renderer {
 
     PixelImage _fb;
     std::optional<Rect> _clip;
-    bool _smoothing = true;
     int _quads = 0;
     uint64_t _frame = 0;
     std::unordered_map<uint64_t, Premultiplied> _cache;

@@ -16,10 +16,13 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
+#include "model/SaveStatusModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 
@@ -37,6 +40,7 @@ void GameSession::resetProgramState() {
     AppModel::model().reset();
     Translator::instance().reset();
     GameModel::model().reset();
+    PracticeModel::model().reset();
     // The screen shown last is no business of the next run.
     ScreensModel::model().reset();
     MissionsModel::model().clear();
@@ -47,7 +51,8 @@ bool GameSession::start() {
     stop();
     eng::HeadlessHost::Config config;
     config.dataFolder = _options.dataFolder;
-    config.records = std::make_unique<eng::FileRecordStore>(_options.saveFolder);
+    config.records = _options.store ? _options.store(_options.saveFolder)
+                                    : std::make_unique<eng::FileRecordStore>(_options.saveFolder);
     config.parameters = _options.parameters;
     config.languages = _options.languages;
     config.window = _options.window;
@@ -61,10 +66,12 @@ bool GameSession::start() {
     }
 
     // The same order as the program's own start-up: records first, then the entry.
+    SaveStatusModel::model().reset();
     eng::RecordStore::setCurrent(&_host->records());
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    FactsModel::model().load();
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
     if (_options.web) {
         Settings::isWeb = true;
@@ -103,6 +110,8 @@ void GameSession::stop() {
     UserSettingsModel::model().load();
     PlayerModel::model().load();
     HighScoresModel::model().load();
+    SaveStatusModel::model().reset();
+    FactsModel::model().load();
 }
 
 bool GameSession::started() const {

@@ -24,8 +24,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, texture] : _textures) {
-        SDL_DestroyTexture(texture);
+    for (auto& [id, cached] : _textures) {
+        SDL_DestroyTexture(cached.texture);
     }
     if (_renderer) {
         SDL_DestroyRenderer(_renderer);
@@ -65,7 +65,20 @@ void SdlRenderer::setClip(const std::optional<Rect>& clipPx) {
 SDL_Texture* SdlRenderer::textureFor(const PixelImage& image) {
     auto it = _textures.find(image.id());
     if (it != _textures.end()) {
-        return it->second;
+        CachedTexture& cached = it->second;
+        if (cached.version == image.version()) {
+            return cached.texture;
+        }
+        // The picture changed since it was uploaded: new pixels, in place when the size held.
+        int w = 0, h = 0;
+        SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
+        if (w == image.width() && h == image.height()) {
+            SDL_UpdateTexture(cached.texture, nullptr, image.data(), image.width() * 4);
+            cached.version = image.version();
+            return cached.texture;
+        }
+        SDL_DestroyTexture(cached.texture);
+        _textures.erase(it);
     }
     if (image.width() <= 0 || image.height() <= 0 || !image.hasPixels()) {
         return nullptr;
@@ -78,7 +91,7 @@ SDL_Texture* SdlRenderer::textureFor(const PixelImage& image) {
     }
     SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _textures.emplace(image.id(), texture);
+    _textures.emplace(image.id(), CachedTexture{texture, image.version()});
     return texture;
 }
 
@@ -144,7 +157,7 @@ bool SdlRenderer::upload(const PixelImage& image) {
 void SdlRenderer::forget(uint64_t imageId) {
     auto it = _textures.find(imageId);
     if (it != _textures.end()) {
-        SDL_DestroyTexture(it->second);
+        SDL_DestroyTexture(it->second.texture);
         _textures.erase(it);
     }
 }

@@ -13,8 +13,8 @@ namespace eng {
 
 // Draws quads as textured triangles with SDL_RenderGeometry: on the GPU when SDL has an
 // accelerated renderer, in SDL's software renderer otherwise. Pictures are uploaded on first
-// use and cached by PixelImage::id(); a picture must not change its pixels once drawn (make a
-// new PixelImage instead), or call forget(id).
+// use and cached by PixelImage::id(); a picture whose version() moved on since is uploaded
+// again. forget(id) drops a cached texture.
 class SdlRenderer : public Renderer {
   public:
     // Creates an accelerated renderer, or a software one when that fails.
@@ -49,7 +49,11 @@ class SdlRenderer : public Renderer {
     bool _accelerated = false;
     int _width = 0;
     int _height = 0;
-    std::unordered_map<uint64_t, SDL_Texture*> _textures;
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;  // of the picture when uploaded
+    };
+    std::unordered_map<uint64_t, CachedTexture> _textures;
     PixelImage _lastFrame;
     bool _haveLastFrame = false;
     bool _keepFrames = false;

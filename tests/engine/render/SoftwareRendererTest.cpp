@@ -64,6 +64,34 @@ TEST(SoftwareRenderer, CopiesTexelsAtOneToOneAndTintsThem) {
     EXPECT_EQ(fb.pixel(6, 6), (Color{60, 30, 200, 255}));
 }
 
+// The renderer keeps converted pictures between frames: a picture changed (or copied and the copy
+// changed) since is drawn with its new pixels. A default picture has an id of its own too.
+TEST(SoftwareRenderer, DrawsChangedAndCopiedPicturesWithTheirNewPixels) {
+    PixelImage a(1, 1);
+    a.setPixel(0, 0, {255, 0, 0, 255});
+    SoftwareRenderer r;
+    auto draw = [&](const PixelImage& x, const PixelImage& y) {
+        r.beginFrame(2, 1, {0, 0, 0, 255});
+        r.drawQuad(rectQuad(&x, {0, 0, 1, 1}, {0, 0, 1, 1}));
+        r.drawQuad(rectQuad(&y, {0, 0, 1, 1}, {1, 0, 1, 1}));
+        r.endFrame();
+    };
+    draw(a, a);
+    EXPECT_EQ(r.framebuffer().pixel(0, 0), (Color{255, 0, 0, 255}));
+    PixelImage b = a;
+    EXPECT_NE(b.id(), a.id());
+    a.setPixel(0, 0, {0, 255, 0, 255});
+    b.setPixel(0, 0, {0, 0, 255, 255});
+    draw(a, b);
+    EXPECT_EQ(r.framebuffer().pixel(0, 0), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(r.framebuffer().pixel(1, 0), (Color{0, 0, 255, 255}));
+    a.data()[0] = 9;  // written through the pointer
+    draw(a, b);
+    EXPECT_EQ(r.framebuffer().pixel(0, 0), (Color{9, 255, 0, 255}));
+    PixelImage empty1, empty2;
+    EXPECT_NE(empty1.id(), empty2.id());
+}
+
 TEST(SoftwareRenderer, ReadsBackStraightColourOverATransparentClear) {
     SoftwareRenderer r;
     r.beginFrame(2, 1, {0, 0, 0, 0});

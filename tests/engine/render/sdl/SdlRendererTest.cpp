@@ -77,6 +77,34 @@ TEST_F(SdlRendererTest, DrawsSolidTintedAndTexturedQuadsWithinTheClip) {
     EXPECT_EQ(renderer->cachedTextures(), 1u);  // uploaded once, reused
 }
 
+// A picture changed after it was drawn, and a copy of it changed, are drawn with their own
+// pixels, never the stale upload.
+TEST_F(SdlRendererTest, DrawsAChangedPictureAndItsCopyWithTheirNewPixels) {
+    PixelImage picture(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        picture.setPixel(i % 2, i / 2, {255, 0, 0, 255});
+    }
+    auto draw = [&](const PixelImage& a, const PixelImage* b) {
+        renderer->beginFrame(64, 64, {0, 0, 0, 255});
+        renderer->drawQuad(rect(0, 0, 16, 16, {255, 255, 255, 255}, &a));
+        if (b) {
+            renderer->drawQuad(rect(16, 0, 16, 16, {255, 255, 255, 255}, b));
+        }
+        renderer->endFrame();
+        return frame();
+    };
+    expectNear(draw(picture, nullptr).pixel(8, 8), {255, 0, 0, 255});
+    PixelImage copy = picture;
+    for (int i = 0; i < 4; ++i) {
+        picture.setPixel(i % 2, i / 2, {0, 255, 0, 255});
+        copy.setPixel(i % 2, i / 2, {0, 0, 255, 255});
+    }
+    PixelImage f = draw(picture, &copy);
+    expectNear(f.pixel(8, 8), {0, 255, 0, 255});
+    expectNear(f.pixel(24, 8), {0, 0, 255, 255});
+    EXPECT_EQ(renderer->cachedTextures(), 2u);
+}
+
 TEST_F(SdlRendererTest, RotatedQuadCoversItsCornersOnly) {
     renderer->beginFrame(64, 64, {0, 0, 0, 255});
     // A diamond: a square rotated by 45 degrees around (32, 32).

@@ -197,7 +197,7 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     std::vector<std::string> ahead;
     std::vector<const eng::PixelImage*> uploaded;
     AssetLoaderPlatform platform = run.files.platform();
-    platform.decodeAhead = [&](const std::string& address) {
+    platform.decodeAhead = [&](const std::string& address, int) {
         ahead.push_back(address);
         auto promise = std::make_shared<std::promise<std::optional<eng::PixelImage>>>();
         auto bytes = run.files.files.at(address);

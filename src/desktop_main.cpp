@@ -15,6 +15,7 @@
 #include "engine/platform/FreeMemory.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
 
 namespace {
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    if (options.report) {
+        eng::StartParameters parameters;
+        if (options.saveDir) {
+            parameters.set("save-dir", options.saveDir->string());
+        }
+        return runReport(options, eng::SdlHost::saveFolder(parameters), std::cout, std::cerr);
+    }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
         return runHeadless(options, data, std::cout, std::cerr);
@@ -122,6 +130,8 @@ int main(int argc, char** argv) {
         game.keepWindowState();
         host.playScript(std::move(script));
         runWindow(host, game, options.timings, begin);
+        // The answers of a mission left by closing the window.
+        FactsModel::model().flush();
     }
     eng::RecordStore::setCurrent(nullptr);
     return 0;
