@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "controller/AppController.h"
 #include "engine/platform/FileRecordStore.h"
+#include "engine/platform/FreeMemory.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "model/FactsModel.h"
@@ -62,6 +63,7 @@ void runWindow(eng::SdlHost& host, Main& game, bool timings,
 
 int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
+    eng::tuneAllocatorForPictures();  // before any thread starts
     std::string program =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "shardmine";
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -165,6 +165,9 @@ std::string testQuery(const std::string& what) {
         }
         return out + "]";
     }
+    if (what == "audio") {
+        return webHost->audioInfo();
+    }
     if (what == "frame") {
         std::ostringstream out;
         out << "{\"tickMs\":" << webHost->lastTickMs()

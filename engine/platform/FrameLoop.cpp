@@ -55,12 +55,15 @@ void FrameLoop::runLogicFrame() {
     if (_hooks.advanceAnimation) {
         _hooks.advanceAnimation(1.0 / 60.0);
     }
-    auto snapshot = _callbacks;
-    for (auto& cb : snapshot) {
+    // A snapshot, so callbacks may add or remove others; its storage is kept from frame to
+    // frame, so a frame allocates nothing.
+    _snapshot.assign(_callbacks.begin(), _callbacks.end());
+    for (auto& cb : _snapshot) {
         if (!cb->removed) {
             cb->fn();
         }
     }
+    _snapshot.clear();
 }
 
 void FrameLoop::start() {

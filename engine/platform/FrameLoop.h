@@ -93,6 +93,7 @@ class FrameLoop {
     TimerQueue _timers;
     std::shared_ptr<MainThreadQueue> _tasks = std::make_shared<MainThreadQueue>();
     std::vector<std::shared_ptr<Callback>> _callbacks;
+    std::vector<std::shared_ptr<Callback>> _snapshot;  // of the logic frame that runs
     CallbackId _nextCallbackId = 1;
 
     bool _running = true;

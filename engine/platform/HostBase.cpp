@@ -129,19 +129,20 @@ void HostBase::setPictureWorkers(int threads) {
     }
 }
 
-std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path) {
+std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path,
+                                                                    int maxSide) {
     if (!_pictureWorkers) {
         return {};
     }
     auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
     std::future<std::optional<PixelImage>> result = promise->get_future();
-    _pictureWorkers->post([folder = _dataFolder, path, promise] {
+    _pictureWorkers->post([folder = _dataFolder, path, promise, maxSide] {
         std::vector<uint8_t> bytes;
         if (!readDataFile(folder, path, bytes)) {
             promise->set_value(std::nullopt);
             return;
         }
-        promise->set_value(decodeImage(bytes));
+        promise->set_value(decodeImage(bytes, maxSide));
     });
     return result;
 }

@@ -58,7 +58,8 @@ class HostBase : public Host {
 
     void loadFile(const std::string& path,
                   std::function<void(bool ok, std::vector<uint8_t> bytes)> done) override;
-    std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path) override;
+    std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path,
+                                                              int maxSide = 0) override;
     RecordStore& records() override { return *_records; }
     std::optional<std::string> startParameter(const std::string& name) const override {
         return _parameters.get(name);

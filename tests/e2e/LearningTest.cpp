@@ -38,6 +38,7 @@
 #include "views/ui/ReviewScreen.h"
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
+#include "views/ui/SelectSubGameA.h"
 #include "views/ui/UiButtons.h"
 #include "views/ui/components/MissionButton.h"
 
@@ -335,14 +336,27 @@ TEST_P(LearningTest, MissedFactsShowOnTheReviewArePractisedAndSurviveARestartAnd
     EXPECT_EQ(afterRestart, inMemory);
     EXPECT_EQ(*game.recordText(FactsModel::RECORD), before);
     EXPECT_FALSE(afterRestart.empty());
+
+    // After the restart, by touch: the saved game's row, its "Review", and "Back" to the list.
+    TAP("Load Player");
+    TAP("Cy Li");
+    ASSERT_EQ(current(), ScreensModel::SELECT_SUB_GAME_A);
+    SelectSubGameA& saved = screen<SelectSubGameA>(ScreensModel::SELECT_SUB_GAME_A);
+    EXPECT_FALSE(saved.reviewButton().visible());
+    TAP(*saved.rows()[0]);
+    ASSERT_TRUE(saved.reviewButton().visible());
+    TAP(saved.reviewButton());
+    ASSERT_EQ(current(), ScreensModel::REVIEW);
+    EXPECT_FALSE(screen<ReviewScreen>(ScreensModel::REVIEW).listedQuestions().empty());
+    TAP(screen<ReviewScreen>(ScreensModel::REVIEW).backButton());
+    EXPECT_EQ(current(), ScreensModel::SELECT_SUB_GAME_A);
 }
 
 // The facts written by one program survive its kill at any moment: the report, run as its own
 // process on the save folder afterwards, reads them back as proper CSV.
-TEST_P(LearningTest, TheReportCommandWritesEveryPlayersFactsAsCsv) {
-    if (std::string(GetParam().name) != "ld") {
-        GTEST_SKIP() << "one window is enough";
-    }
+using LearningReportTest = LearningTest;
+
+TEST_P(LearningReportTest, TheReportCommandWritesEveryPlayersFactsAsCsv) {
     startTimesTables("=Dee, \"the\" pupil");
     ASSERT_TRUE(missOnce());
     ASSERT_TRUE(missOnce());
@@ -375,6 +389,10 @@ TEST_P(LearningTest, TheReportCommandWritesEveryPlayersFactsAsCsv) {
 INSTANTIATE_TEST_SUITE_P(Windows, LearningTest,
                          ::testing::Values(WindowCase{"ld", {480, 320}},
                                            WindowCase{"hd", {1334, 750}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// The report does not depend on the window.
+INSTANTIATE_TEST_SUITE_P(Window, LearningReportTest,
+                         ::testing::Values(WindowCase{"ld", {480, 320}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -120,6 +120,13 @@ test('a pupil makes a player, starts mission 1 by clicks and wins it by taps', a
 
         await g.click(page, 'Add Player');
         await g.screen(page, 'new_user');
+        // The first click started the sound; every sound is decoded (music only plays in a
+        // mission).
+        const audio = await g.until(page, 'audio', (a) => a.decoded.length === 6, 20000, 'sounds');
+        assert.equal(audio.state, 'running');
+        assert.deepEqual(audio.decoded, ['music', 'sfxComplete', 'sfxCrash', 'sfxExplode',
+                                         'sfxGameOver', 'sfxHit']);
+        assert.equal(audio.playing, 0, 'no music in the menus');
         // Typed through the page's text field: the composed letter arrives whole.
         await page.keyboard.type('Zo');
         await page.keyboard.insertText('ë');
@@ -157,11 +164,13 @@ test('a pupil makes a player, starts mission 1 by clicks and wins it by taps', a
         await g.until(page, 'status', (st) => st.game === START, 30000, 'the mission start');
         await shot(page, '05-mission');
         let throws = 0;
+        let soundsHeard = 0;
         const samples = [];
         const deadline = Date.now() + 120000;
         while (Date.now() < deadline) {
             s = await g.status(page);
             if (s.game === COMPLETE || s.game === LOST) break;
+            soundsHeard = Math.max(soundsHeard, (await g.query(page, 'audio')).playing);
             const frame = await g.query(page, 'frame');
             if (frame && frame.renderMs > 0) samples.push(frame);
             const aim = s.takesTouches ? await g.query(page, 'answer') : null;
@@ -176,6 +185,7 @@ test('a pupil makes a player, starts mission 1 by clicks and wins it by taps', a
         }
         s = await g.status(page);
         assert.equal(s.game, COMPLETE, `mission 1 won (${throws} throws)`);
+        assert.ok(soundsHeard > 0, 'hits and shattering crystals were heard');
         if (samples.length) {
             const mean = (k) => samples.reduce((a, x) => a + x[k], 0) / samples.length;
             figures.missionFrame = { samples: samples.length, tickMs: mean('tickMs'),

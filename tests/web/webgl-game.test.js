@@ -92,8 +92,8 @@ async function query(page, what) {
 
 // Opens the page and waits until the entry screen is up; from then on the page runs logic
 // frames only when stepped.
-async function openGame(width, height) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+async function openGame(width, height, deviceScaleFactor = 1) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -159,13 +159,16 @@ async function compareWithHeadless(page, name, reference) {
 
 // Window sizes where the desktop's and the web's set limits choose the same set (the web
 // build takes "hd" from a larger window than the desktop).
-for (const [set, width, height] of [['ld', 480, 320], ['sd', 1024, 768], ['hd', 1600, 900]]) {
-    test(`the entry screen (${set}) matches the headless render`, async () => {
-        const reference = headlessFrame(`entry-${set}`, width, height, 400);
-        const { context, page, errors, step } = await openGame(width, height);
+// The last one is a tablet-like screen: 512 x 384 CSS pixels at a device pixel ratio of 2 draw
+// 1024 x 768 pixels, the headless window's size.
+for (const [name, width, height, dpr] of [['ld', 480, 320, 1], ['sd', 1024, 768, 1], ['hd', 1600, 900, 1],
+    ['sd-dpr2', 512, 384, 2]]) {
+    test(`the entry screen (${name}) matches the headless render`, async () => {
+        const reference = headlessFrame(`entry-${name}`, width * dpr, height * dpr, 400);
+        const { context, page, errors, step } = await openGame(width, height, dpr);
         try {
             await step(400);  // the entry screen's own animations have ended by then
-            await compareWithHeadless(page, `entry-${set}`, reference);
+            await compareWithHeadless(page, `entry-${name}`, reference);
             assert.deepStrictEqual(errors, []);
         } finally {
             await context.close();

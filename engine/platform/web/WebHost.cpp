@@ -29,6 +29,7 @@ int webhost_storage_remove(const char* key);
 int webhost_audio_decode(const char* name, const uint8_t* data, int size);
 int webhost_audio_play(const char* name, double channel, double startMs, int loops);
 void webhost_audio_stop(double channel);
+char* webhost_audio_info();
 }
 
 namespace eng {
@@ -419,6 +420,10 @@ void WebHost::stopChannel(ChannelId channel) {
     if (channel != 0) {
         webhost_audio_stop(double(channel));
     }
+}
+
+std::string WebHost::audioInfo() const {
+    return adopt(webhost_audio_info());
 }
 
 void WebHost::startTextInput() {

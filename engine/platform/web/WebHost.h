@@ -61,6 +61,9 @@ class WebHost : public HostBase {
     void setActive(bool visible, bool focused);
     void pointer(int touchId, TouchPhase phase, double cssX, double cssY);
 
+    // The sounds as the browser has them (JSON: state, decoded, playing), for tests.
+    std::string audioInfo() const;
+
     // How long the last tick's logic and render took, in ms (the page's own figures).
     double lastTickMs() const { return _lastTickMs; }
     double lastRenderMs() const { return _lastRenderMs; }

@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
     composing: false,
     audio: null,
     buffers: {},
+    decoding: {},  // name: true while the browser decodes it
+    waiting: {},   // channel: a looping sound asked for while it was being decoded
     channels: {},
     wakePending: false,
 
@@ -25,6 +27,29 @@ mergeInto(LibraryManager.library, {
       } finally {
         _free(ptr);
       }
+    },
+    // Plays a decoded sound on a channel from startMs, looping back there `loops` more times.
+    start: function (buffer, channel, startMs, loops) {
+      var offset = Math.max(0, startMs / 1000);
+      if (offset >= buffer.duration) {
+        return;  // starts after its end: nothing to hear
+      }
+      var source = WH.audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(WH.audio.destination);
+      if (loops > 0) {
+        source.loop = true;
+        source.loopStart = offset;
+        source.loopEnd = buffer.duration;
+      }
+      source.onended = function () {
+        if (WH.channels[channel] === source) {
+          delete WH.channels[channel];
+        }
+      };
+      WH.channels[channel] = source;
+      var length = (buffer.duration - offset) * (1 + Math.max(0, loops));
+      source.start(0, offset, loops > 0 ? length : undefined);
     },
     tick: function () {
       Module['_webhost_tick']();
@@ -255,8 +280,26 @@ mergeInto(LibraryManager.library, {
     var name = UTF8ToString(namePtr);
     var copy = HEAPU8.slice(dataPtr, dataPtr + size).buffer;
     delete WH.buffers[name];
-    var ok = function (buffer) { WH.buffers[name] = buffer; };
-    var fail = function () {};
+    WH.decoding[name] = true;
+    var ok = function (buffer) {
+      delete WH.decoding[name];
+      WH.buffers[name] = buffer;
+      Object.keys(WH.waiting).forEach(function (channel) {
+        var w = WH.waiting[channel];
+        if (w.name === name) {
+          delete WH.waiting[channel];
+          WH.start(buffer, Number(channel), w.startMs, w.loops);
+        }
+      });
+    };
+    var fail = function () {
+      delete WH.decoding[name];
+      Object.keys(WH.waiting).forEach(function (channel) {
+        if (WH.waiting[channel].name === name) {
+          delete WH.waiting[channel];
+        }
+      });
+    };
     // Older Safari knows only the callback form.
     var p = WH.audio.decodeAudioData(copy, ok, fail);
     if (p && p.catch) {
@@ -267,35 +310,23 @@ mergeInto(LibraryManager.library, {
 
   webhost_audio_play__deps: ['$WH'],
   webhost_audio_play: function (namePtr, channel, startMs, loops) {
-    var buffer = WH.audio ? WH.buffers[UTF8ToString(namePtr)] : undefined;
-    if (!buffer) {
-      return 0;  // not decoded (yet): skipped
+    var name = UTF8ToString(namePtr);
+    var buffer = WH.audio ? WH.buffers[name] : undefined;
+    if (buffer) {
+      WH.start(buffer, channel, startMs, loops);
+      return 1;
     }
-    var offset = Math.max(0, startMs / 1000);
-    if (offset >= buffer.duration) {
-      return 1;  // starts after its end: nothing to hear
+    if (WH.audio && WH.decoding[name] && loops > 0) {
+      // The music, asked for as loading ends, starts once the browser has decoded it.
+      WH.waiting[channel] = {name: name, startMs: startMs, loops: loops};
+      return 1;
     }
-    var source = WH.audio.createBufferSource();
-    source.buffer = buffer;
-    source.connect(WH.audio.destination);
-    if (loops > 0) {
-      source.loop = true;
-      source.loopStart = offset;
-      source.loopEnd = buffer.duration;
-    }
-    source.onended = function () {
-      if (WH.channels[channel] === source) {
-        delete WH.channels[channel];
-      }
-    };
-    WH.channels[channel] = source;
-    var length = (buffer.duration - offset) * (1 + Math.max(0, loops));
-    source.start(0, offset, loops > 0 ? length : undefined);
-    return 1;
+    return 0;  // a sound effect not decoded (yet): skipped
   },
 
   webhost_audio_stop__deps: ['$WH'],
   webhost_audio_stop: function (channel) {
+    delete WH.waiting[channel];
     var source = WH.channels[channel];
     if (source) {
       delete WH.channels[channel];
@@ -310,6 +341,16 @@ mergeInto(LibraryManager.library, {
   webhost_audio_state: function () {
     // 0 none, 1 suspended, 2 running
     return !WH.audio ? 0 : WH.audio.state === 'running' ? 2 : 1;
+  },
+
+  // For tests: the context's state, the decoded sounds and the channels playing, as JSON.
+  webhost_audio_info__deps: ['$WH'],
+  webhost_audio_info: function () {
+    return WH.newString(JSON.stringify({
+      state: WH.audio ? WH.audio.state : 'none',
+      decoded: Object.keys(WH.buffers).sort(),
+      playing: Object.keys(WH.channels).length,
+    }));
   },
 
   // The software renderer's frame onto a 2D canvas.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/XmlReader.h"
 #include "engine/render/ImageCodec.h"
 
 AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
@@ -22,12 +23,13 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
     platform.uploadPicture = [&host](const eng::PixelImage& picture) {
         return host.uploadPicture(picture);
     };
-    platform.decodeAhead =
-        [&host, root](const std::string& address) -> std::future<std::optional<eng::PixelImage>> {
+    platform.decodeAhead = [&host, root](
+                               const std::string& address,
+                               int maxSide) -> std::future<std::optional<eng::PixelImage>> {
         if (address.compare(0, root.size(), root) != 0) {
             return {};
         }
-        return host.decodePictureAhead(address.substr(root.size()));
+        return host.decodePictureAhead(address.substr(root.size()), maxSide);
     };
     return platform;
 }
@@ -66,7 +68,7 @@ void AssetLoader::loadFiles() {
         for (const AssetLoaderFile& file : _filesToLoad) {
             if (file.isImage()) {
                 std::string address = _basePath + file.getPath();
-                auto picture = _platform.decodeAhead(address);
+                auto picture = _platform.decodeAhead(address, _maxPictureSide);
                 if (picture.valid()) {
                     _ahead.emplace(std::move(address), std::move(picture));
                 }
@@ -115,10 +117,22 @@ void AssetLoader::request() {
 }
 
 std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& address,
-                                                          const std::vector<uint8_t>& bytes) {
+                                                          const std::vector<uint8_t>& bytes,
+                                                          std::string& why) {
+    // The header first: a small file can hold a picture of gigabytes. (A picture decoded
+    // ahead was held to the same limit.)
+    std::optional<eng::PictureSize> size = eng::pictureSize(bytes);
+    if (size && _maxPictureSide > 0 &&
+        (size->width > _maxPictureSide || size->height > _maxPictureSide)) {
+        why = "picture too large (" + std::to_string(size->width) + " x " +
+              std::to_string(size->height) + " pixels, at most " + std::to_string(_maxPictureSide) +
+              " a side)";
+        _ahead.erase(address);
+        return std::nullopt;
+    }
     auto ahead = _ahead.find(address);
     if (ahead == _ahead.end()) {
-        return eng::decodeImage(bytes);
+        return eng::decodeImage(bytes, _maxPictureSide);
     }
     std::future<std::optional<eng::PixelImage>> picture = std::move(ahead->second);
     _ahead.erase(ahead);
@@ -128,8 +142,8 @@ std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& add
 bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     AssetLoaderFile& file = *_currentFile;
     std::string address = _basePath + file.getPath();
-    auto fail = [&] {
-        _failed.push_back({address, ok});
+    auto fail = [&](std::string reason = "") {
+        _failed.push_back({address, ok, std::move(reason)});
         return true;
     };
     if (!ok) {
@@ -138,10 +152,11 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     const std::string& name = file.name();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
+    std::string why;
     if (file.isAtlas() && file.isImage()) {
-        auto picture = decodePicture(address, bytes);
+        auto picture = decodePicture(address, bytes, why);
         if (!picture) {
-            return fail();  // no descriptor without its picture
+            return fail(why);  // no descriptor without its picture
         }
         _atlasPicture = std::make_shared<eng::PixelImage>(std::move(*picture));
         _assets[name] = std::shared_ptr<const eng::PixelImage>(_atlasPicture);
@@ -162,11 +177,14 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
                 }
                 return true;
             }
-            return fail();  // the bare picture stays under the name
+            // The bare picture stays under the name.
+            return fail(eng::xmlDepth(text) > eng::XML_MAX_DEPTH
+                            ? eng::describe(eng::XmlRead::TooDeep)
+                            : "");
         }
         auto atlas = std::make_shared<eng::TextureAtlas>(picture, text);
-        if (!atlas->ok()) {
-            return fail();
+        if (std::string problem = atlas->problem(); !problem.empty()) {
+            return fail(problem);  // the bare picture stays under the name
         }
         _assets[name] = atlas;
         if (own == picture) {
@@ -176,9 +194,9 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     }
     switch (file.kind()) {
         case AssetLoaderFile::IMAGE_FILE: {
-            auto picture = decodePicture(address, bytes);
+            auto picture = decodePicture(address, bytes, why);
             if (!picture) {
-                return fail();
+                return fail(why);
             }
             auto shared = std::make_shared<eng::PixelImage>(std::move(*picture));
             if (file.isTexture()) {
@@ -200,9 +218,10 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             return true;
         }
         case AssetLoaderFile::XML_FILE: {
-            auto doc = XmlDocument::parse(text);
+            eng::XmlRead read = eng::XmlRead::Parsed;
+            auto doc = XmlDocument::parse(text, &read);
             if (!doc) {
-                return fail();
+                return fail(eng::describe(read));
             }
             _assets[name] = doc;
             return true;

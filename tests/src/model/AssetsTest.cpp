@@ -20,10 +20,20 @@ std::string missionsText() {
     return s.str();
 }
 
+// The frames the game needs from the atlas under that key, each a 2 x 2 corner.
+std::string requiredFramesXml(const std::string& key) {
+    std::string frames;
+    auto it = Assets::requiredFrames().find(key);
+    if (it != Assets::requiredFrames().end()) {
+        for (const std::string& name : it->second) {
+            frames += testsupport::subTexture(name, 0, 0, 2, 2);
+        }
+    }
+    return frames;
+}
+
 // Every file of the catalogue for one set, in our small fake formats.
 void fillDataFolder(FakeFiles& files, const std::string& suffix) {
-    const std::string atlas =
-        testsupport::atlasXml(testsupport::subTexture("frame0000", 0, 0, 2, 2));
     for (const Assets::QueuedFile& f : Assets::catalogue()) {
         std::string path = f.path;
         if (f.suffix) {
@@ -34,7 +44,11 @@ void fillDataFolder(FakeFiles& files, const std::string& suffix) {
             files.putBytes(address, testsupport::pngBytes(8, 6));
             std::string descriptor = address.substr(0, address.rfind('.')) + "." + f.atlasExtension;
             if (f.atlas) {
-                files.put(descriptor, f.atlasExtension == "fnt" ? testsupport::fontXml() : atlas);
+                files.put(descriptor, f.atlasExtension == "fnt"
+                                          ? testsupport::fontXml()
+                                          : testsupport::atlasXml(
+                                                testsupport::subTexture("frame0000", 0, 0, 2, 2) +
+                                                requiredFramesXml(f.key)));
             }
         } else if (path.ends_with(".mp3")) {
             files.put(address, "SND");
@@ -43,7 +57,8 @@ void fillDataFolder(FakeFiles& files, const std::string& suffix) {
         } else if (path.ends_with(".xml")) {
             files.put(address,
                       testsupport::atlasXml(testsupport::subTexture("crystal", 1, 1, 3, 2) +
-                                            testsupport::subTexture("rock", 4, 0, 4, 6)));
+                                            testsupport::subTexture("rock", 4, 0, 4, 6) +
+                                            requiredFramesXml(f.key)));
         } else if (path.ends_with(".json")) {
             files.put(address, R"({"es": {"Play": "Jugar"}, "messages": ["a", "b\nc"]})");
         } else {
@@ -159,7 +174,7 @@ TEST_F(AssetsTest, TheGameAtlasIsCutIntoFramePicturesOfTheirRectangles) {
     load("hd");
     ASSERT_TRUE(assets.gameAtlas());
     const auto& bitmaps = assets.gameAtlasBitmaps();
-    ASSERT_EQ(bitmaps.size(), 2u);
+    ASSERT_EQ(bitmaps.size(), 2 + Assets::requiredFrames().at("gameAtlasXML").size());
     EXPECT_EQ(bitmaps.at("crystal")->width(), 3);
     EXPECT_EQ(bitmaps.at("crystal")->height(), 2);
     EXPECT_EQ(bitmaps.at("rock")->height(), 6);

@@ -128,3 +128,44 @@ TEST(UnreadableRecord, AnIoErrorWhileReadingCountsAsUnreadable) {
     PlayerModel::model().load();
     SaveStatusModel::model().reset();
 }
+
+TEST(UnreadableRecord, OnceReadableAndFoundDamagedItIsKeptAsideAsItIs) {
+    testsupport::TempFolder temp;
+    const fs::path folder = temp.path();
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0777);
+    const fs::path record = folder / "game_progress.json";
+    const std::string damaged = twentyPlayers().substr(0, 150);
+    writeFile(record, damaged);
+    ASSERT_EQ(::chmod(record.c_str(), 0), 0);
+
+    // A sitting that may not read it cannot tell it is damaged: it leaves it alone.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = sittingWithoutReadAccess(folder);
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
+    ASSERT_EQ(::chmod(record.c_str(), 0644), 0);
+    EXPECT_EQ(readFile(record), damaged);
+
+    // The next sitting reads it, finds it damaged, and keeps it aside byte for byte.
+    eng::FileRecordStore store(folder);
+    eng::RecordStore::setCurrent(&store);
+    PlayerModel::model().load();
+    EXPECT_FALSE(PlayerModel::model().hasUsers());
+    std::vector<std::string> aside;
+    for (const std::string& file : testsupport::fileNames(folder)) {
+        if (file.rfind("game_progress.corrupt-", 0) == 0) {
+            aside.push_back(file);
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(folder / aside[0]), damaged);
+    eng::RecordStore::setCurrent(nullptr);
+    PlayerModel::model().load();
+}
