@@ -91,20 +91,25 @@ struct PlayingWorld {
     }
 };
 
-// One throw and everything up to the next turn; false when the mission ended. Every third throw
-// misses on purpose (a wrong hit: highlights, the answer balloon, a rock), the others hit a
-// right answer when one is in reach.
-bool playThrow(PlayingWorld& w, playtest::PlayPupil& pupil, long& frames) {
+// Where the next throw goes: every third misses on purpose (a wrong hit: highlights, the answer
+// balloon, a rock), the others hit a right answer when one is in reach, else straight up. The
+// pupil's own search is not the game's work, so it is not counted.
+eng::Point chooseThrow(PlayingWorld& w, playtest::PlayPupil& pupil) {
     static int turn = 0;
     eng::Point aim;
     Item* wrong = ++turn % 3 == 0 ? playtest::findWrongTarget(*w.game) : nullptr;
     if (wrong != nullptr) {
-        pupil.throwAt(w.game->crystals().fieldPosition(*wrong));
-    } else if (pupil.findAim(aim)) {
-        pupil.throwAt(aim);
-    } else {
-        pupil.throwUp();
+        return w.game->crystals().fieldPosition(*wrong);
     }
+    if (pupil.findAim(aim)) {
+        return aim;
+    }
+    return {w.game->arrowPosition().x, 0};
+}
+
+// The throw and everything up to the next turn; false when the mission ended.
+bool playThrow(PlayingWorld& w, playtest::PlayPupil& pupil, eng::Point aim, long& frames) {
+    pupil.throwAt(aim);
     const int64_t before = w.real->host->frameLoop().logicFrameCount();
     const bool more = pupil.waitForQuestion();
     frames += long(w.real->host->frameLoop().logicFrameCount() - before);
@@ -121,9 +126,10 @@ void BM_AllocationsPerThrow(benchmark::State& state) {
     long frames = 0;
     // Warm-up: the pools fill, every kind of explosion and question has been seen once.
     for (int i = 0; i < 20; ++i) {
-        if (!playThrow(w, pupil, frames)) {
-            state.SkipWithError(("the mission ended during the warm-up, throw " + std::to_string(i) +
-                                 ", status " + std::to_string(GameModel::model().status()))
+        if (!playThrow(w, pupil, chooseThrow(w, pupil), frames)) {
+            state.SkipWithError(("the mission ended during the warm-up, throw " +
+                                 std::to_string(i) + ", status " +
+                                 std::to_string(GameModel::model().status()))
                                     .c_str());
             return;
         }
@@ -135,8 +141,9 @@ void BM_AllocationsPerThrow(benchmark::State& state) {
         if (ended) {
             continue;  // the wall is gone: the figures are those of the throws played
         }
+        const eng::Point aim = chooseThrow(w, pupil);
         const long a = g_allocations.load(), b = g_bytes.load();
-        ended = !playThrow(w, pupil, frames);
+        ended = !playThrow(w, pupil, aim, frames);
         allocations += g_allocations.load() - a;
         bytes += g_bytes.load() - b;
         ++throws;

@@ -179,7 +179,7 @@ std::unique_ptr<DisplayObject> DisplayObject::removeFromParent() {
 
 int DisplayObject::addTouchListener(TouchListener fn) {
     int id = _nextListenerId++;
-    _touchListeners.emplace_back(id, std::move(fn));
+    _touchListeners.emplace_back(id, std::make_shared<const TouchListener>(std::move(fn)));
     return id;
 }
 

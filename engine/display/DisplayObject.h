@@ -97,8 +97,10 @@ class DisplayObject {
     int addTouchListener(TouchListener fn);
     void removeTouchListener(int id);
     bool hasTouchListeners() const { return !_touchListeners.empty(); }
-    // Snapshot of the listeners, so a listener may add or remove others while being called.
-    std::vector<std::pair<int, TouchListener>> touchListeners() const { return _touchListeners; }
+    // The listeners, each shared so that a snapshot (to call them while a listener adds or
+    // removes others) copies no function.
+    using SharedTouchListener = std::pair<int, std::shared_ptr<const TouchListener>>;
+    const std::vector<SharedTouchListener>& touchListeners() const { return _touchListeners; }
     bool hasTouchListener(int id) const;
 
     // Token that expires when the node is destroyed; lets touch tracking hold nodes safely.
@@ -121,7 +123,7 @@ class DisplayObject {
     bool _touchable = true;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
-    std::vector<std::pair<int, TouchListener>> _touchListeners;
+    std::vector<SharedTouchListener> _touchListeners;
     int _nextListenerId = 1;
     std::shared_ptr<int> _life;
 };

@@ -136,19 +136,13 @@ std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::s
     }
     auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
     std::future<std::optional<PixelImage>> result = promise->get_future();
-    _pictureWorkers->post([folder = _dataFolder, path, maxSide, promise] {
+    _pictureWorkers->post([folder = _dataFolder, path, promise, maxSide] {
         std::vector<uint8_t> bytes;
         if (!readDataFile(folder, path, bytes)) {
             promise->set_value(std::nullopt);
             return;
         }
-        // The header first: a small file can hold a picture of gigabytes.
-        std::optional<PictureSize> size = pictureSize(bytes);
-        if (!size || (maxSide > 0 && (size->width > maxSide || size->height > maxSide))) {
-            promise->set_value(std::nullopt);
-            return;
-        }
-        promise->set_value(decodeImage(bytes));
+        promise->set_value(decodeImage(bytes, maxSide));
     });
     return result;
 }
