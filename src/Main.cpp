@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
 #include "controller/GameController.h"
@@ -32,16 +33,15 @@
 #include "views/AppView.h"
 
 Main::Main(eng::Host& host, std::string dataFolderName)
-    : _host(host), _dataFolderName(std::move(dataFolderName)) {
+    : Main(host, std::make_unique<ProgramRun>(host.records()), std::move(dataFolderName)) {}
+
+Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName)
+    : _run(std::move(run)), _host(host), _dataFolderName(std::move(dataFolderName)) {
     Settings::setPlatform(isIOS(), isBrowser());
     Settings::setTestParameter(host.startParameter("istest"));
     SoundEffects::setHost(&host);
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
     installMenuLayers(host);
-    // A run begins with none of an earlier run's pictures: those were drawn for that run's
-    // picture set, and shown at this run's factor they would be the wrong size.
-    PlayEnvironment::instance().reset();
-    CrystalTextures::instance().clear();
     // Mission play runs on this host's timers and frame loop.
     PlayEnvironment::instance().host = &host;
     if (!AppModel::model().game()) {
@@ -70,7 +70,10 @@ Main::Main(eng::Host& host, std::string dataFolderName)
         _startupPicture = eng::OverlayLayer::of(host.stage()).addChild(std::move(picture));
     }
     // The display is ready on the next turn of the loop.
-    host.setTimeout(0, [this] { rootCreated(); });
+    _rootTimer = host.setTimeout(0, [this] {
+        _rootTimer = 0;
+        rootCreated();
+    });
 }
 
 Main::~Main() {
@@ -82,12 +85,19 @@ Main::~Main() {
     _host.setActivateCallback(nullptr);
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
+    _host.clearTimeout(_rootTimer);
     SoundEffects::setHost(nullptr);
     PlayEnvironment::instance().host = nullptr;
-    // The host outlives this object, the stage's nodes may not outlive the host: let go of both.
+    // The host outlives this object: what this run put on its stage goes before the run does.
     _keyboard.reset();
     eng::FocusManager::instance().disconnect();
     eng::PopUpManager::instance().setRoot(nullptr);
+    if (_startupPicture) {
+        eng::OverlayLayer::of(_host.stage()).removeChild(_startupPicture);
+    }
+    if (_root) {
+        _host.stage().removeChild(_root);
+    }
 }
 
 void Main::keepWindowState() {
@@ -365,10 +375,6 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      options.window.value_or(eng::WindowSize{850, 640}),
                                      false};
     eng::HeadlessHost host(std::move(config));
-    eng::RecordStore::setCurrent(&host.records());
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string());
@@ -406,6 +412,5 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
         err << "cannot write " << options.screenshot->string() << "\n";
         code = 1;
     }
-    eng::RecordStore::setCurrent(nullptr);
     return code;
 }

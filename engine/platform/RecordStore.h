@@ -7,6 +7,8 @@ namespace eng {
 
 // Named stored records of plain text (the game keeps JSON in them). Implementations write
 // atomically: after a crash a record is either the old one or the new one, never half of one.
+// The game reaches its records one way: the host's (Host::records()), which the run of the
+// program hands its models.
 class RecordStore {
   public:
     virtual ~RecordStore() = default;
@@ -18,10 +20,6 @@ class RecordStore {
     // Moves a record that its owner cannot parse out of the way under a new name, so that
     // it is kept for a human to look at and never silently overwritten.
     virtual bool setAside(const std::string& name) = 0;
-
-    // The store the models use; the host installs one at start-up (a memory store until then).
-    static RecordStore& current();
-    static void setCurrent(RecordStore* store);
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "model/GameModel.h"
@@ -76,8 +77,7 @@ std::string Assets::missionsPath(int32_t topicId) {
 }
 
 Assets& Assets::model() {
-    static Assets instance;
-    return instance;
+    return *currentRun("Assets::model()").assets;
 }
 
 void Assets::setBuiltIn(std::shared_ptr<const eng::PixelImage> loadingBackground,

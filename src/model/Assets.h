@@ -128,6 +128,7 @@ class Assets : public BaseModel {
     void reset();
 
   private:
+    friend class ModelRun;  // makes the one of each run
     Assets() = default;
     void complete();
     void checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix);

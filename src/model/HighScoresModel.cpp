@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "general/RunMembers.h"
 #include "model/StoredRecord.h"
 
 using storedrecord::int32Of;
@@ -120,12 +121,7 @@ Json writeRecord(const std::vector<HighScoresModel::TopicTables>& topics) {
 }  // namespace
 
 HighScoresModel& HighScoresModel::model() {
-    static HighScoresModel instance;
-    return instance;
-}
-
-HighScoresModel::HighScoresModel() {
-    load();
+    return *currentRun("HighScoresModel::model()").highScores;
 }
 
 void HighScoresModel::load() {

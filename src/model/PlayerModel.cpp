@@ -4,6 +4,7 @@
 #include <climits>
 #include <string_view>
 
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/StoredRecord.h"
 
@@ -190,12 +191,7 @@ Json writeRecord(const std::vector<std::pair<std::string, PlayerEntry>>& players
 }  // namespace
 
 PlayerModel& PlayerModel::model() {
-    static PlayerModel instance;
-    return instance;
-}
-
-PlayerModel::PlayerModel() {
-    load();
+    return *currentRun("PlayerModel::model()").players;
 }
 
 void PlayerModel::load() {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/platform/RecordStore.h"
+#include "general/RunMembers.h"
 
 namespace storedrecord {
 
@@ -50,7 +51,7 @@ bool nestedTooDeeply(const std::string& text) {
 }  // namespace
 
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
-    eng::RecordStore& store = eng::RecordStore::current();
+    eng::RecordStore& store = *currentRun("storedrecord::open").records;
     blocked().erase(name);
     std::optional<std::string> text = store.load(name);
     if (!text) {
@@ -84,7 +85,7 @@ bool write(const std::string& name, const Json& data) {
     if (blocked().count(name) != 0) {
         return false;
     }
-    return eng::RecordStore::current().save(name, toText(data));
+    return currentRun("storedrecord::write").records->save(name, toText(data));
 }
 
 std::string validUtf8(const std::string& text) {

@@ -13,12 +13,11 @@ namespace storedrecord {
 
 using Json = nlohmann::ordered_json;
 
-// Opens the record through the current store. Returns false when there is no record. A record
-// that does not parse, is nested more than 64 levels deep, or that accept() rejects (wrong
-// shape), is moved aside, never
-// overwritten, and the caller starts empty; the function then returns false as well. When the
-// store cannot move it aside, writes of that record are refused for the run, so the unreadable
-// record stays on disk as it was.
+// Opens the record through the current run's store (the host's records). Returns false when there
+// is no record. A record that does not parse, is nested more than 64 levels deep, or that accept()
+// rejects (wrong shape), is moved aside, never overwritten, and the caller starts empty; the
+// function then returns false as well. When the store cannot move it aside, writes of that record
+// are refused for the run, so the unreadable record stays on disk as it was.
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept);
 
 // Writes the whole record; false when the store refused (the caller keeps its state in memory).

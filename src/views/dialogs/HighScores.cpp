@@ -1,6 +1,7 @@
 #include "views/dialogs/HighScores.h"
 
 #include "func/ImageMakers.h"
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/Assets.h"
 #include "model/GameModel.h"
@@ -13,8 +14,7 @@
 namespace {
 
 PopUpSlot<HighScores>& slot() {
-    static PopUpSlot<HighScores> s;
-    return s;
+    return *currentRun("HighScores").highScoresDialog;
 }
 
 std::unique_ptr<eng::Label> heading(const std::string& text, const std::string& style,

@@ -64,8 +64,9 @@ void LoadingBanner::show(const std::any& data) {
         build();
     }
     const std::vector<std::string>& messages = PlayEnvironment::instance().adMessages;
-    if (std::optional<std::string> message = randomElement(messages)) {
-        _copy->setText(tr(*message));
+    // Which message shows is an effect: drawn from the effects stream.
+    if (int32_t index = randomEffectIndex(messages.size()); index >= 0) {
+        _copy->setText(tr(messages[size_t(index)]));
     } else {
         _copy->setText("");
     }

@@ -22,7 +22,6 @@ class GameControllerTest : public ::testing::Test {
         controller = world.host.stage().addChild(std::make_unique<GameController>());
         controller->init();
     }
-    void TearDown() override { Settings::reset(); }
 
     playtest::PlayWorld world;
     GameModel& rules = GameModel::model();

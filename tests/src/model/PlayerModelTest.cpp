@@ -22,7 +22,6 @@ const std::string FIXTURE = std::string(SHARDMINE_FIXTURES_DIR) + "/records/game
 class PlayerModelTest : public ::testing::Test {
   protected:
     void SetUp() override { restart(); }
-    void TearDown() override { Translator::instance().reset(); }
 
     // What the game sees after being closed and started again on the same folder.
     PlayerModel& restart() {
@@ -272,7 +271,7 @@ TEST_F(PlayerModelTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsEmpty) {
 TEST_F(PlayerModelTest, ARefusedWriteIsNotReportedAndTheChangeStaysInMemory) {
     eng::MemoryRecordStore refusing;
     refusing.setRefuseWrites(true);
-    eng::RecordStore::setCurrent(&refusing);
+    testsupport::useRecords(refusing);
     restart();
     ASSERT_TRUE(players.newUserData("Ann"));
     players.setSubgame(players.addSubGame(4));
@@ -280,7 +279,7 @@ TEST_F(PlayerModelTest, ARefusedWriteIsNotReportedAndTheChangeStaysInMemory) {
     EXPECT_TRUE(players.loadUserData("Ann"));
     EXPECT_EQ(players.getMissionScore(0), 400);
     EXPECT_EQ(refusing.load("game_progress"), std::nullopt);
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
 }
 
 TEST_F(PlayerModelTest, LoadingAPlayerSetsTheLastMissionFromTheCurrentSavedGame) {
@@ -302,11 +301,11 @@ TEST_F(PlayerModelTest, AnUnreadableRecordThatCannotBeMovedAsideIsNeverOverwritt
         bool setAside(const std::string&) override { return false; }
     } store;
     store.save("game_progress", "{broken");
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     restart();
     EXPECT_TRUE(players.newUserData("Ann"));  // the game goes on in memory
     EXPECT_TRUE(players.loadUserData("Ann"));
     EXPECT_EQ(store.load("game_progress"), "{broken");
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
     restart();
 }
