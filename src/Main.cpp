@@ -18,6 +18,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
@@ -26,21 +27,38 @@
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
+#include "model/FactsReport.h"
 #include "model/HighScoresModel.h"
+#include "model/ModelRun.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 #include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
-Main::Main(eng::Host& host, std::string dataFolderName)
-    : Main(host, std::make_unique<ProgramRun>(host.records()), std::move(dataFolderName)) {}
+Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
+    : Main(host, std::make_unique<ProgramRun>(host.records()), std::move(dataFolderName),
+           webBuild) {}
 
-Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName)
+Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName,
+           bool webBuild)
     : _run(std::move(run)), _host(host), _dataFolderName(std::move(dataFolderName)) {
-    Settings::setPlatform(isIOS(), isBrowser());
+    Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
+    // A given seed makes a run repeatable (the same walls and questions), for comparing the
+    // frames of two builds.
+    if (std::optional<std::string> seed = host.startParameter("seed")) {
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (ec == std::errc() && end == seed->data() + seed->size()) {
+            eng::seedUniform(value);
+        }
+    }
     SoundEffects::setHost(&host);
-    Assets::model().setPlatform(AssetLoaderPlatform::of(host, "assets/"));
+    // The loader reads below the data path that the root controller sets.
+    Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
+                                                                  ? AppController::WEB_DATA_PATH
+                                                                  : AppController::APP_DATA_PATH));
     installMenuLayers(host);
     // Mission play runs on this host's timers and frame loop.
     PlayEnvironment::instance().host = &host;
@@ -172,6 +190,9 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (istest) {
         p.set("istest", *istest);
     }
+    if (seed) {
+        p.set("seed", std::to_string(*seed));
+    }
     return p;
 }
 
@@ -260,6 +281,20 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             ok = value(v) && !v.empty();
             o.script = v;
+        } else if (arg == "--report") {
+            ok = flag(o.report);
+        } else if (arg == "--out") {
+            ok = value(v) && !v.empty();
+            o.out = v;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            ok = value(v) && !v.empty() &&
+                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+            o.seed = n;
+        } else if (arg == "--web-build") {
+            ok = flag(o.webBuild);
+        } else if (arg == "--timings") {
+            ok = flag(o.timings);
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -267,8 +302,14 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "missing or bad value for " + arg};
         }
     }
-    if (!o.headless && (framesGiven || o.screenshot || o.script)) {
-        return {std::nullopt, "--frames, --screenshot and --script need --headless"};
+    if (!o.headless && (framesGiven || o.screenshot || o.webBuild)) {
+        return {std::nullopt, "--frames, --screenshot and --web-build need --headless"};
+    }
+    if (o.out && !o.report) {
+        return {std::nullopt, "--out needs --report"};
+    }
+    if (o.report && (o.headless || o.fullscreen || o.windowed || o.window)) {
+        return {std::nullopt, "--report opens no window"};
     }
     if (o.headless && (o.fullscreen || o.windowed)) {
         return {std::nullopt, "--fullscreen and --windowed have no meaning with --headless"};
@@ -292,10 +333,20 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
         {"--data", "DIR", "the data folder (default: found beside the program)", false, "/d"},
         {"--save-dir", "DIR", "where players and scores are kept (default: the user's data folder)",
          false, "/s"},
+        {"--script", "FILE", "replay timed touches and keys (see README)", false, "s.txt"},
+        {"--timings", "", "print when the entry screen was first drawn", false, ""},
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},
-        {"--script", "FILE", "replay timed touches and keys (see README)", true, "s.txt"},
+        {"--report", "", "write every player's missed and right answers as CSV, then exit", false,
+         ""},
+        {"--out", "FILE",
+         "where --report writes (default: shardmine-report.csv beside the records)", false,
+         "r.csv"},
+        {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
+         "7"},
+        {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
+         true, ""},
     };
     return list;
 }
@@ -344,23 +395,45 @@ std::filesystem::path findDataFolder(const std::filesystem::path& programFolder)
     return candidates[0];
 }
 
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err) {
+    if (!options.script) {
+        return true;
+    }
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) {
+        err << "cannot read the script " << options.script->string() << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = eng::InputScript::parse(text.str());
+    if (!script.ok()) {
+        err << options.script->string() << ":" << script.errorLine << ": " << script.error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err) {
+    eng::FileRecordStore records(saveFolder);
+    ModelRun run(records);  // the models only, their records read from the folder
+    const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
+    std::string error;
+    const bool written = factsreport::write(path, error);
+    if (!written) {
+        err << "The report could not be written: " << error << "\n";
+        return 1;
+    }
+    out << "Report written to " << path.string() << "\n";
+    return 0;
+}
+
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
                 std::ostream& out, std::ostream& err) {
     eng::InputScript script;
-    if (options.script) {
-        std::ifstream in(*options.script, std::ios::binary);
-        if (!in) {
-            err << "cannot read the script " << options.script->string() << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = eng::InputScript::parse(text.str());
-        if (!script.ok()) {
-            err << options.script->string() << ":" << script.errorLine << ": " << script.error
-                << "\n";
-            return 1;
-        }
+    if (!readInputScript(options, script, err)) {
+        return 1;
     }
     std::unique_ptr<eng::RecordStore> records;
     if (options.saveDir) {
@@ -373,11 +446,12 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      options.parameters(),
                                      eng::HeadlessHost::Config{}.languages,
                                      options.window.value_or(eng::WindowSize{850, 640}),
+                                     eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
 
     auto begin = std::chrono::steady_clock::now();
-    Main main(host, dataFolder.string());
+    Main main(host, dataFolder.string(), options.webBuild || isBrowser());
     host.playScript(std::move(script));
     // Frame by frame, to tell when loading ended (wall time, for start-up measurements).
     std::optional<int> loadedAt;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
+#include "general/Settings.h"
 
 class AppController;
 class KeyboardController;
@@ -24,12 +26,15 @@ class Image;
 // deactivation on. Destroyed, it takes what it put on the host's stage, then the run.
 class Main {
   public:
-    // dataFolderName: how the data folder is named to the user when files are missing. Makes a
-    // fresh run on the host's records.
-    explicit Main(eng::Host& host, std::string dataFolderName = "");
+    // dataFolderName: how the data folder is named to the user when files are missing.
+    // webBuild: play as the web build does (in the browser always; headless on request, to
+    // draw the web build's frames with the software renderer). Makes a fresh run on the host's
+    // records.
+    explicit Main(eng::Host& host, std::string dataFolderName = "", bool webBuild = isBrowser());
     // Takes a run made before (on the host's records): the desktop reads the window's state
     // before the window opens, tests install layers first.
-    Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName = "");
+    Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName = "",
+         bool webBuild = isBrowser());
     ~Main();
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
@@ -80,8 +85,15 @@ struct LaunchOptions {
     int frames = 1;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
+    // The teacher's report: every player's facts as CSV, to out (default: beside the records).
+    bool report = false;
+    std::optional<std::filesystem::path> out;
+    bool webBuild = false;
+    std::optional<uint64_t> seed;
+    // Prints when the entry screen was first drawn (start-up measurements).
+    bool timings = false;
 
-    // The start parameters the game reads ("istest").
+    // The start parameters the game reads ("istest", "seed").
     eng::StartParameters parameters() const;
 };
 
@@ -108,6 +120,15 @@ std::string versionText();
 // installed one (share/shardmine/assets beside its bin folder). The first when neither exists,
 // so the data error screen names where it looked.
 std::filesystem::path findDataFolder(const std::filesystem::path& programFolder);
+
+// Reads and parses the file of --script (nothing to do without one); false with a message on
+// err when it cannot be read or parsed.
+bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std::ostream& err);
+
+// Writes the teacher's report of the records in saveFolder to options.out, or beside the records;
+// says where on out. Returns 0, or 1 when it could not be written (the reason on err).
+int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
+              std::ostream& out, std::ostream& err);
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error

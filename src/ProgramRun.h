@@ -13,12 +13,12 @@ class StageServices;
 //   1. the per-run settings, back to a fresh start's values
 //   2. the stage's services: animation clock, focus manager, pop-up manager (and theme slot)
 //   3. the models' part (ModelRun): the translator; the models (user settings, players, high
-//      scores, window state, assets, addresses, screens, game, missions, application); the
-//      sound effects
+//      scores, window state, assets, addresses, screens, game, missions, application, save
+//      status, facts, practice); the sound effects
 //   4. the play environment, the crystal textures
 //   5. the slots of the three reused dialogs (high scores, settings, help)
 //   6. then it reads the stored records into the models (user settings, players, high
-//      scores, window state)
+//      scores, window state, facts)
 // and destroys it in the reverse order, leaving nothing of the run behind. While it lives it is
 // the current run: the accessors (AppModel::model() and the like) answer with its members. A
 // run made while another lives stands in front of it until it goes (tests nest them).

@@ -2,6 +2,7 @@
 // --headless, without one.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,8 +11,11 @@
 
 #include "Main.h"
 #include "ProgramRun.h"
+#include "controller/AppController.h"
 #include "engine/platform/FileRecordStore.h"
+#include "engine/platform/FreeMemory.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
 
 namespace {
@@ -26,9 +30,40 @@ std::filesystem::path programFolder() {
     return exe.parent_path();
 }
 
+// Runs the window's loop; with --timings, prints when the first frame with the entry screen (the
+// menus, after loading) was presented: milliseconds since main began and the wall-clock time, so
+// a caller can count from the moment it started the program.
+void runWindow(eng::SdlHost& host, Main& game, bool timings,
+               std::chrono::steady_clock::time_point begin) {
+    if (!timings) {
+        host.run();
+        return;
+    }
+    bool reported = false;
+    for (;;) {
+        const int64_t rendersBefore = host.frameLoop().renderCount();
+        if (!host.pump(true)) {
+            return;
+        }
+        AppController* root = game.root();
+        if (!reported && root && root->started() &&
+            host.frameLoop().renderCount() > rendersBefore) {
+            reported = true;
+            const auto now = std::chrono::steady_clock::now();
+            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::cout << "entry screen drawn after "
+                      << std::chrono::duration<double, std::milli>(now - begin).count()
+                      << " ms, at " << wall.count() << " ms since the epoch" << std::endl;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto begin = std::chrono::steady_clock::now();
+    eng::tuneAllocatorForPictures();  // before any thread starts
     std::string program =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "shardmine";
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -46,11 +81,22 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    if (options.report) {
+        eng::StartParameters parameters;
+        if (options.saveDir) {
+            parameters.set("save-dir", options.saveDir->string());
+        }
+        return runReport(options, eng::SdlHost::saveFolder(parameters), std::cout, std::cerr);
+    }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
         return runHeadless(options, data, std::cout, std::cerr);
     }
 
+    eng::InputScript script;
+    if (!readInputScript(options, script, std::cerr)) {
+        return 1;
+    }
     eng::StartParameters parameters = options.parameters();
     if (options.saveDir) {
         parameters.set("save-dir", options.saveDir->string());
@@ -82,7 +128,10 @@ int main(int argc, char** argv) {
     {
         Main game(host, std::move(run), data.string());
         game.keepWindowState();
-        host.run();
+        host.playScript(std::move(script));
+        runWindow(host, game, options.timings, begin);
+        // The answers of a mission left by closing the window.
+        FactsModel::model().flush();
     }
     return 0;
 }

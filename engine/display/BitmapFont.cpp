@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <rapidxml/rapidxml.hpp>
+
+#include "engine/platform/XmlReader.h"
 
 namespace eng {
 
@@ -55,9 +56,7 @@ std::shared_ptr<BitmapFont> BitmapFont::create(std::shared_ptr<Texture> texture,
         return nullptr;
     std::string text(descriptorXml);
     rapidxml::xml_document<> doc;
-    try {
-        doc.parse<0>(text.data());
-    } catch (const rapidxml::parse_error&) {
+    if (readXml(doc, text.data()) != XmlRead::Parsed) {
         return nullptr;
     }
     rapidxml::xml_node<>* font = doc.first_node("font");

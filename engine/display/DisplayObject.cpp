@@ -13,9 +13,18 @@ DisplayObject::DisplayObject() : _life(std::make_shared<int>(0)) {}
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::markChanged() {
-    DisplayObject* n = this;
-    while (n->_parent)
+    if (_visible)
+        markChangedAbove(this);
+}
+
+void DisplayObject::markChangedAbove(DisplayObject* n) {
+    // A change inside a hidden subtree shows nothing: the picture is redrawn when the subtree
+    // is shown again (that is a change of its own).
+    while (n->_parent) {
         n = n->_parent;
+        if (!n->_visible)
+            return;
+    }
     n->onTreeChanged();
 }
 
@@ -61,7 +70,7 @@ void DisplayObject::setAlpha(float v) {
 void DisplayObject::setVisible(bool v) {
     if (v != _visible) {
         _visible = v;
-        markChanged();
+        markChangedAbove(this);
     }
 }
 
@@ -170,7 +179,7 @@ std::unique_ptr<DisplayObject> DisplayObject::removeFromParent() {
 
 int DisplayObject::addTouchListener(TouchListener fn) {
     int id = _nextListenerId++;
-    _touchListeners.emplace_back(id, std::move(fn));
+    _touchListeners.emplace_back(id, std::make_shared<const TouchListener>(std::move(fn)));
     return id;
 }
 

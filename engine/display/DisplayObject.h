@@ -97,20 +97,25 @@ class DisplayObject {
     int addTouchListener(TouchListener fn);
     void removeTouchListener(int id);
     bool hasTouchListeners() const { return !_touchListeners.empty(); }
-    // Snapshot of the listeners, so a listener may add or remove others while being called.
-    std::vector<std::pair<int, TouchListener>> touchListeners() const { return _touchListeners; }
+    // The listeners, each shared so that a snapshot (to call them while a listener adds or
+    // removes others) copies no function.
+    using SharedTouchListener = std::pair<int, std::shared_ptr<const TouchListener>>;
+    const std::vector<SharedTouchListener>& touchListeners() const { return _touchListeners; }
     bool hasTouchListener(int id) const;
 
     // Token that expires when the node is destroyed; lets touch tracking hold nodes safely.
     std::weak_ptr<void> lifeToken() const { return _life; }
 
   protected:
-    // Something that affects drawing changed: tells the root (the stage redraws on demand).
+    // Something that affects drawing changed: tells the root (the stage redraws on demand),
+    // unless the node or one of its ancestors is hidden.
     void markChanged();
     virtual void onTreeChanged() {}
 
   private:
     friend class DisplayObjectContainer;
+    // Tells the root unless an ancestor of n is hidden (n's own visibility is not asked).
+    static void markChangedAbove(DisplayObject* n);
 
     float _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _pivotX = 0, _pivotY = 0;
     float _alpha = 1;
@@ -118,7 +123,7 @@ class DisplayObject {
     bool _touchable = true;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
-    std::vector<std::pair<int, TouchListener>> _touchListeners;
+    std::vector<SharedTouchListener> _touchListeners;
     int _nextListenerId = 1;
     std::shared_ptr<int> _life;
 };

@@ -9,7 +9,7 @@ PixelMask::PixelMask(const PixelImage& image, const Rect& regionPx, float width,
     Rect r = regionPx.intersection({0, 0, float(image.width()), float(image.height())});
     _w = int(std::lround(width));
     _h = int(std::lround(height));
-    if (r.empty() || width <= 0 || height <= 0 || !image.data()) {
+    if (r.empty() || width <= 0 || height <= 0 || !image.hasPixels()) {
         _w = _h = 0;
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/display/Stage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/display/RenderContext.h"
@@ -33,14 +34,26 @@ DisplayObject* Stage::hitTestStage(Point stagePoint) {
     return hit ? hit : this;
 }
 
+std::vector<std::pair<int, Stage::ActiveTouch>>::iterator Stage::findTouch(int touchId) {
+    return std::find_if(_touches.begin(), _touches.end(),
+                        [touchId](const auto& t) { return t.first == touchId; });
+}
+
 Stage::Tracked Stage::track(DisplayObject* n) {
     return {n, n ? n->lifeToken() : std::weak_ptr<void>{}};
 }
 
 void Stage::dispatch(TouchEvent& ev, DisplayObject* target) {
     // The bubbling path is fixed before any listener runs; nodes destroyed on the way are
-    // skipped, and each node's listeners are a snapshot taken when its turn comes.
-    std::vector<Tracked> path;
+    // skipped, and each node's listeners are a snapshot taken when its turn comes. Both live in
+    // buffers kept from touch to touch (one pair per nested dispatch), so a touch allocates
+    // nothing once they have grown.
+    if (_dispatchDepth == _scratch.size())
+        _scratch.emplace_back();
+    Scratch& scratch = _scratch[_dispatchDepth];
+    ++_dispatchDepth;
+    std::vector<Tracked>& path = scratch.path;
+    path.clear();
     for (DisplayObject* n = target; n; n = n->parent())
         path.push_back(track(n));
     for (const Tracked& t : path) {
@@ -49,16 +62,20 @@ void Stage::dispatch(TouchEvent& ev, DisplayObject* target) {
         if (!t.node->hasTouchListeners())
             continue;
         ev.setCurrentTarget(t.node);
-        for (auto& [id, fn] : t.node->touchListeners()) {
+        scratch.listeners.assign(t.node->touchListeners().begin(), t.node->touchListeners().end());
+        for (auto& [id, fn] : scratch.listeners) {
             if (!t.alive())
                 break;
             if (!t.node->hasTouchListener(id))
                 continue;  // removed by an earlier listener
-            fn(ev);
+            (*fn)(ev);
         }
+        scratch.listeners.clear();
         if (ev.isPropagationStopped())
             break;
     }
+    path.clear();
+    --_dispatchDepth;
 }
 
 void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
@@ -67,7 +84,7 @@ void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
     Point local = globalToLocal(global);
     switch (phase) {
         case TouchPhase::Hover: {
-            if (_touches.count(touchId))
+            if (findTouch(touchId) != _touches.end())
                 return;  // a button is down: that touch moves instead
             DisplayObject* hit = hitTestStage(local);
             Point prev = _hover.alive() ? _hoverLast : global;
@@ -92,14 +109,17 @@ void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
                 dispatch(exit, h);
             }
             DisplayObject* hit = hitTestStage(local);
-            _touches[touchId] = {track(hit), global};
+            if (auto it = findTouch(touchId); it != _touches.end())
+                it->second = {track(hit), global};
+            else
+                _touches.emplace_back(touchId, ActiveTouch{track(hit), global});
             TouchEvent ev(this, TouchPhase::Began, touchId, global, global, hit);
             dispatch(ev, hit);
             return;
         }
         case TouchPhase::Moved:
         case TouchPhase::Ended: {
-            auto it = _touches.find(touchId);
+            auto it = findTouch(touchId);
             if (it == _touches.end())
                 return;  // no Began seen for this touch
             ActiveTouch t = it->second;

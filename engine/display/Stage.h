@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -56,13 +57,21 @@ class Stage : public DisplayObjectContainer {
         Point last;
     };
     void dispatch(TouchEvent& ev, DisplayObject* target);
+    struct Scratch {
+        std::vector<Tracked> path;
+        std::vector<SharedTouchListener> listeners;
+    };
+    std::deque<Scratch> _scratch;  // a deque: a nested dispatch's buffers never move others
+    size_t _dispatchDepth = 0;
     static Tracked track(DisplayObject* n);
 
     float _logicalW, _logicalH;
     Rect _viewport;
     bool _needsRender = true;
     int _lastQuads = 0;
-    std::map<int, ActiveTouch> _touches;
+    // The touches that are down, by id (a few at most: a list that keeps its storage).
+    std::vector<std::pair<int, ActiveTouch>> _touches;
+    std::vector<std::pair<int, ActiveTouch>>::iterator findTouch(int touchId);
     Tracked _hover;
     Point _hoverLast;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/display/RenderContext.h"
+#include "engine/text/Nfc.h"
 
 namespace eng {
 
@@ -128,7 +129,8 @@ void TextField::layout() const {
         Line line;
         float pen = 0;
         char32_t prev = 0;
-        for (char32_t cp : decodeUtf8(_text)) {
+        // Composed first: "e" + a combining mark draws as the font's "ë" when it has one.
+        for (char32_t cp : decodeUtf8(toNfc(_text))) {
             if (cp == U'\r')
                 continue;
             if (cp == U'\n') {
@@ -140,6 +142,10 @@ void TextField::layout() const {
                 continue;
             }
             const BitmapFont::Glyph* g = font->glyph(cp);
+            if (!g && cp != U' ' && baseLetterOf(cp) != cp) {
+                cp = baseLetterOf(cp);  // the letter without its accent, rather than nothing
+                g = font->glyph(cp);
+            }
             if (!g && cp != U' ') {
                 prev = 0;
                 continue;

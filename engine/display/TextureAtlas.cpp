@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <rapidxml/rapidxml.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/platform/XmlReader.h"
 
 namespace eng {
 
@@ -15,6 +18,37 @@ float attrFloat(rapidxml::xml_node<>* n, const char* name, float fallback = 0) {
         return fallback;
     float v = std::strtof(a->value(), nullptr);
     return std::isfinite(v) ? v : fallback;
+}
+
+// The attribute as a finite number, or none (missing, not a number, trailing text, "nan").
+std::optional<float> number(rapidxml::xml_node<>* n, const char* name) {
+    rapidxml::xml_attribute<>* a = n->first_attribute(name);
+    if (!a || a->value_size() == 0)
+        return std::nullopt;
+    char* end = nullptr;
+    float v = std::strtof(a->value(), &end);
+    if (end != a->value() + a->value_size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// Why the element's rectangles do not fit a picture of that size, "" when they do.
+std::string frameProblem(rapidxml::xml_node<>* n, const PixelImage* image) {
+    std::string name = std::string("frame \"") + n->first_attribute("name")->value() + "\" ";
+    auto x = number(n, "x"), y = number(n, "y"), w = number(n, "width"), h = number(n, "height");
+    if (!x || !y || !w || !h || *x < 0 || *y < 0 || *w < 0 || *h < 0)
+        return name + "has no proper rectangle";
+    if (image && (*x + *w > float(image->width()) || *y + *h > float(image->height())))
+        return name + "lies outside the picture";
+    for (const char* a : {"frameX", "frameY", "frameWidth", "frameHeight"}) {
+        if (n->first_attribute(a) && !number(n, a))
+            return name + "has no proper frame";
+    }
+    for (const char* a : {"frameWidth", "frameHeight"}) {
+        if (n->first_attribute(a) && *number(n, a) < 0)
+            return name + "has no proper frame";
+    }
+    return "";
 }
 
 rapidxml::xml_node<>* findFirst(rapidxml::xml_node<>* n, const char* name) {
@@ -35,9 +69,9 @@ TextureAtlas::TextureAtlas(std::shared_ptr<const PixelImage> image, std::string_
     : _image(std::move(image)), _scale(scale) {
     std::string text(descriptorXml);
     rapidxml::xml_document<> doc;
-    try {
-        doc.parse<0>(text.data());
-    } catch (const rapidxml::parse_error&) {
+    XmlRead read = readXml(doc, text.data());
+    if (read != XmlRead::Parsed) {
+        _problem = describe(read);
         return;
     }
     _ok = true;
@@ -46,6 +80,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<const PixelImage> image, std::string_
         rapidxml::xml_attribute<>* nameAttr = n->first_attribute("name");
         if (!nameAttr || !*nameAttr->value())
             continue;
+        if (_problem.empty())
+            _problem = frameProblem(n, _image.get());
         Rect region{attrFloat(n, "x"), attrFloat(n, "y"), attrFloat(n, "width"),
                     attrFloat(n, "height")};
         std::optional<Rect> frame;

@@ -21,6 +21,13 @@ class TextureAtlas {
                  float scale = 1);
 
     bool ok() const { return _ok; }
+    // What makes the descriptor unfit for its picture, "" when nothing does: it does not parse,
+    // it has no frames, or a frame's rectangle is not a proper one inside the picture (a
+    // number missing, not finite, or negative). Such frames are still cut, clipped to the
+    // picture, so drawing never reads past it.
+    std::string problem() const {
+        return _problem.empty() && _textures.empty() ? "no frames" : _problem;
+    }
     std::shared_ptr<Texture> getTexture(std::string_view name) const;  // null when absent
     // Textures / names starting with `prefix`, in name order.
     std::vector<std::shared_ptr<Texture>> getTextures(std::string_view prefix = "") const;
@@ -35,6 +42,7 @@ class TextureAtlas {
     std::shared_ptr<const PixelImage> _image;
     float _scale;
     bool _ok = false;
+    std::string _problem;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
 };
 

@@ -1,10 +1,16 @@
 #include "engine/platform/FileRecordStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <iostream>
+#include <random>
 #include <system_error>
 
 namespace eng {
@@ -67,35 +73,165 @@ std::filesystem::path FileRecordStore::recordPath(const std::string& name) const
     return _folder / (name + ".json");
 }
 
+FileRecordStore::~FileRecordStore() {
+    if (_lockFd >= 0) {
+        ::close(_lockFd);  // releases the lock
+    }
+}
+
 std::optional<std::string> FileRecordStore::load(const std::string& name) {
-    if (!isValidName(name)) {
+    Loaded loaded = read(name);
+    if (loaded.state != State::READ) {
         return std::nullopt;
     }
+    return std::move(loaded.text);
+}
+
+RecordStore::Loaded FileRecordStore::read(const std::string& name) {
+    if (!isValidName(name)) {
+        return {};
+    }
+    takeLock();
     // Plain reads: a stream reading a folder (or a failing disk) throws from inside the
-    // library, and a record in that state must read as no record, not stop the game.
-    int fd = ::open(recordPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // library. O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+    int fd = ::open(recordPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            if (_lock == Lock::NOT_TAKEN) {
+                _seenAbsent.push_back(name);
+            }
+            return {};
+        }
+        return {State::UNREADABLE, {}, std::strerror(errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Loaded loaded{State::UNREADABLE, {}, std::strerror(errno)};
+        ::close(fd);
+        return loaded;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return {State::UNREADABLE, {}, "it is a folder"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {State::REJECTED, {}, "it is not a regular file"};
+    }
+    if (static_cast<uint64_t>(info.st_size) > MAX_RECORD_BYTES) {
+        ::close(fd);
+        return {State::REJECTED, {}, "it is too large"};
     }
     std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
-    bool ok = true;
+    Loaded loaded{State::READ, {}, {}};
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
-        if (n <= 0) {
-            ok = n == 0;
+        if (n < 0) {
+            loaded = {State::UNREADABLE, {}, std::strerror(errno)};
+            break;
+        }
+        if (n == 0) {
             break;
         }
         text.append(buffer, static_cast<size_t>(n));
+        // It may grow while it is read (a file some other program keeps writing).
+        if (text.size() > MAX_RECORD_BYTES) {
+            loaded = {State::REJECTED, {}, "it is too large"};
+            break;
+        }
     }
     ::close(fd);
-    if (!ok) {
-        return std::nullopt;
+    if (loaded.state == State::READ) {
+        loaded.text = std::move(text);
     }
-    return text;
+    return loaded;
+}
+
+void FileRecordStore::takeLock() {
+    if (_lock != Lock::NOT_TAKEN) {
+        return;
+    }
+    int fd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;  // no folder yet: tried again at the next read or write
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            _lock = Lock::ELSEWHERE;
+            std::cerr << "Stored records in " << _folder.string()
+                      << " are in use by another copy of the game; nothing will be saved\n";
+        } else {
+            _lock = Lock::UNSUPPORTED;  // a file system without locks: one program is trusted
+        }
+        return;
+    }
+    // Records that were absent when this store first looked, before the folder existed:
+    // if one appeared meanwhile another program wrote it, and what this one holds is stale.
+    for (const std::string& name : _seenAbsent) {
+        struct stat info {};
+        if (::lstat(recordPath(name).c_str(), &info) == 0) {
+            ::close(fd);
+            _lock = Lock::ELSEWHERE;
+            std::cerr << "Stored record \"" << name
+                      << "\" was written by another program meanwhile;"
+                      << " nothing will be saved\n";
+            return;
+        }
+    }
+    _lockFd = fd;
+    _lock = Lock::HELD;
+}
+
+bool FileRecordStore::usedElsewhere() {
+    takeLock();
+    return _lock == Lock::ELSEWHERE;
+}
+
+void FileRecordStore::removeStaleTemporaries() const {
+    // Only the lock's holder writes here, so a temporary file found now was left by a program
+    // that died in a write. unlink() removes a link itself, never what it points to.
+    DIR* dir = ::opendir(_folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string file = entry->d_name;
+        if (file.size() > 5 && file[0] == '.' && file.ends_with(".tmp") &&
+            file.find(".json") != std::string::npos &&
+            isValidName(file.substr(1, file.find(".json") - 1))) {
+            stale.push_back(file);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& file : stale) {
+        ::unlink((_folder / file).c_str());
+    }
+}
+
+int FileRecordStore::createTemporary(const std::string& name, std::filesystem::path& path) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char unique[48];
+        std::snprintf(unique, sizeof unique, "%ld-%llu-%08llx", static_cast<long>(::getpid()),
+                      static_cast<unsigned long long>(++_tempCounter),
+                      static_cast<unsigned long long>(random() & 0xffffffffu));
+        path = _folder / ("." + name + ".json." + unique + ".tmp");
+        // Exclusive: a file or link already there (planted, or left by a dead program) is never
+        // opened, let alone written through.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 bool FileRecordStore::ensureFolder() const {
@@ -117,8 +253,15 @@ bool FileRecordStore::save(const std::string& name, const std::string& text) {
     if (!isValidName(name) || !ensureFolder()) {
         return false;
     }
-    const std::filesystem::path temp = _folder / ("." + name + ".json.tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    takeLock();
+    if (_lock == Lock::ELSEWHERE) {
+        return false;
+    }
+    if (_lock == Lock::HELD) {
+        removeStaleTemporaries();
+    }
+    std::filesystem::path temp;
+    int fd = createTemporary(name, temp);
     if (fd < 0) {
         return false;
     }
@@ -139,9 +282,15 @@ bool FileRecordStore::setAside(const std::string& name) {
     if (!isValidName(name)) {
         return false;
     }
+    takeLock();
+    if (_lock == Lock::ELSEWHERE) {
+        return false;  // the folder's owner deals with its records
+    }
     const std::filesystem::path source = recordPath(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(source, ec)) {
+    // The entry itself (a link is moved, not followed); a folder is left where it is.
+    struct stat info {};
+    if (::lstat(source.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
     const std::string base = name + ".corrupt-" + utcStamp(_clock());
@@ -158,7 +307,7 @@ bool FileRecordStore::setAside(const std::string& name) {
             continue;
         }
         // Folders without hard links: check, then rename (one process writes these files).
-        if (std::filesystem::exists(target, ec)) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
             continue;
         }
         if (::rename(source.c_str(), target.c_str()) == 0) {

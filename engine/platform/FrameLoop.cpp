@@ -36,9 +36,9 @@ void FrameLoop::tick(double nowMs) {
         return;
     }
 
-    bool dirty = _hooks.needsRender && _hooks.needsRender();
-    bool moving = due > 0 && (!_callbacks.empty() || (_hooks.isAnimating && _hooks.isAnimating()));
-    if ((dirty || moving) && _hooks.render) {
+    // Only a changed picture is drawn: logic frames, animations and frame callbacks that change
+    // nothing visible cost no drawing (the stage's dirty flag is set by every visible change).
+    if (_hooks.needsRender && _hooks.needsRender() && _hooks.render) {
         _hooks.render();
         ++_renders;
     }
@@ -55,12 +55,15 @@ void FrameLoop::runLogicFrame() {
     if (_hooks.advanceAnimation) {
         _hooks.advanceAnimation(1.0 / 60.0);
     }
-    auto snapshot = _callbacks;
-    for (auto& cb : snapshot) {
+    // A snapshot, so callbacks may add or remove others; its storage is kept from frame to
+    // frame, so a frame allocates nothing.
+    _snapshot.assign(_callbacks.begin(), _callbacks.end());
+    for (auto& cb : _snapshot) {
         if (!cb->removed) {
             cb->fn();
         }
     }
+    _snapshot.clear();
 }
 
 void FrameLoop::start() {
@@ -97,7 +100,7 @@ void FrameLoop::removeFrameCallback(CallbackId id) {
 
 bool FrameLoop::busy() const {
     return !_callbacks.empty() || (_hooks.isAnimating && _hooks.isAnimating()) ||
-           (_hooks.needsRender && _hooks.needsRender());
+           (_hooks.keepAwake && _hooks.keepAwake()) || (_hooks.needsRender && _hooks.needsRender());
 }
 
 std::optional<double> FrameLoop::idleMs() const {

@@ -15,7 +15,8 @@ using CallbackId = uint64_t;
 
 // The core every host runs: the backend calls tick(nowMs) once per display frame (or per
 // headless step), and the loop runs the logic frames that are due at a fixed 60 a second,
-// whatever the display's rate, then renders when something changed or moves.
+// whatever the display's rate, then renders only when the picture is out of date (needsRender):
+// a frame callback or an animation that changes nothing visible draws nothing.
 //
 // Each logic frame: due timers (the clock then reads the frame's time), the animation clock,
 // then the frame callbacks. Tasks posted to the main-thread queue run at the start of a tick.
@@ -34,8 +35,12 @@ class FrameLoop {
         std::function<void(int64_t)> beforeLogicFrame;
         // Advances the animation clock by seconds.
         std::function<void(double)> advanceAnimation;
-        // True while something moves by itself (animations on the clock).
+        // True while something may move by itself (animations on the clock): the loop keeps
+        // its pace, drawing only what changes.
         std::function<bool()> isAnimating;
+        // True while the loop must keep its pace with nothing moving (a scripted input waiting
+        // for its frame): frames then follow the clock instead of pausing while idle.
+        std::function<bool()> keepAwake;
         // True when the picture on screen is out of date.
         std::function<bool()> needsRender;
         std::function<void()> render;
@@ -88,6 +93,7 @@ class FrameLoop {
     TimerQueue _timers;
     std::shared_ptr<MainThreadQueue> _tasks = std::make_shared<MainThreadQueue>();
     std::vector<std::shared_ptr<Callback>> _callbacks;
+    std::vector<std::shared_ptr<Callback>> _snapshot;  // of the logic frame that runs
     CallbackId _nextCallbackId = 1;
 
     bool _running = true;

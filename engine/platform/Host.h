@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/platform/Keys.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/TimerQueue.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -67,6 +69,25 @@ class Host {
     virtual double nowMs() const = 0;
 
     // Stopped: no logic frame runs and nothing is drawn (timers and loads still complete).
+    // Hands a picture to the renderer now; true when the renderer keeps its own copy, so the
+    // caller may release the picture's pixels (PixelImage::releasePixels). False by default
+    // and wherever pictures are drawn from their pixels (headless, software).
+    virtual bool uploadPicture(const PixelImage& image) {
+        (void)image;
+        return false;
+    }
+    // Starts reading and decoding a picture of the data folder on a worker thread, for a load
+    // that asks for the same file later in its turn (that request still goes through
+    // loadFile, in order). The result: the picture, or none when it cannot be read or decoded.
+    // An invalid future where the host has no workers (the picture is then decoded when its
+    // bytes arrive). A picture wider or taller than maxSide pixels (0: any) is not decoded.
+    virtual std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path,
+                                                                      int maxSide = 0) {
+        (void)path;
+        (void)maxSide;
+        return {};
+    }
+
     virtual void startFrameLoop() = 0;
     virtual void stopFrameLoop() = 0;
     virtual bool frameLoopRunning() const = 0;

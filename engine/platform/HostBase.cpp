@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/display/Juggler.h"
+#include "engine/render/ImageCodec.h"
 
 namespace eng {
 
@@ -84,6 +85,7 @@ HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore
                 Juggler* juggler = Juggler::current();
                 return juggler && juggler->size() > 0;
             },
+        .keepAwake = [this] { return !scriptFinished(); },
         .needsRender = [this] { return _renderer && _stage->needsRender(); },
         .render = [this] { render(); },
     });
@@ -107,13 +109,15 @@ void HostBase::clearTimeout(TimerId id) {
     _loop.clearTimeout(id);
 }
 
-void HostBase::loadFile(const std::string& path,
-                        std::function<void(bool, std::vector<uint8_t>)> done) {
+namespace {
+
+// A regular file of the data folder, whole; false (and no bytes) when it cannot be read.
+bool readDataFile(const std::filesystem::path& folder, const std::string& path,
+                  std::vector<uint8_t>& bytes) {
     bool ok = false;
-    std::vector<uint8_t> bytes;
     std::error_code ec;
-    if (isSafeDataPath(path) && std::filesystem::is_regular_file(_dataFolder / path, ec)) {
-        std::ifstream in(_dataFolder / path, std::ios::binary);
+    if (isSafeDataPath(path) && std::filesystem::is_regular_file(folder / path, ec)) {
+        std::ifstream in(folder / path, std::ios::binary);
         if (in) {
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             ok = !in.bad();
@@ -122,6 +126,40 @@ void HostBase::loadFile(const std::string& path,
             bytes.clear();
         }
     }
+    return ok;
+}
+
+}  // namespace
+
+void HostBase::setPictureWorkers(int threads) {
+    _pictureWorkers = threads > 0 ? std::make_unique<WorkerPool>(threads) : nullptr;
+    if (_pictureWorkers && _pictureWorkers->threads() == 0) {
+        _pictureWorkers.reset();  // a build without threads
+    }
+}
+
+std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path,
+                                                                    int maxSide) {
+    if (!_pictureWorkers) {
+        return {};
+    }
+    auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
+    std::future<std::optional<PixelImage>> result = promise->get_future();
+    _pictureWorkers->post([folder = _dataFolder, path, promise, maxSide] {
+        std::vector<uint8_t> bytes;
+        if (!readDataFile(folder, path, bytes)) {
+            promise->set_value(std::nullopt);
+            return;
+        }
+        promise->set_value(decodeImage(bytes, maxSide));
+    });
+    return result;
+}
+
+void HostBase::loadFile(const std::string& path,
+                        std::function<void(bool, std::vector<uint8_t>)> done) {
+    std::vector<uint8_t> bytes;
+    const bool ok = readDataFile(_dataFolder, path, bytes);
     postToMain([done = std::move(done), ok, bytes = std::move(bytes)]() mutable {
         done(ok, std::move(bytes));
     });

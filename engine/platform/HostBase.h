@@ -7,6 +7,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/StartParameters.h"
+#include "engine/platform/WorkerPool.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -47,12 +48,18 @@ class HostBase : public Host {
     void clearTimeout(TimerId id) override;
     double nowMs() const override { return _loop.nowMs(); }
 
+    bool uploadPicture(const PixelImage& image) override {
+        return _renderer && _renderer->upload(image);
+    }
+
     void startFrameLoop() override { _loop.start(); }
     void stopFrameLoop() override { _loop.stop(); }
     bool frameLoopRunning() const override { return _loop.running(); }
 
     void loadFile(const std::string& path,
                   std::function<void(bool ok, std::vector<uint8_t> bytes)> done) override;
+    std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path,
+                                                              int maxSide = 0) override;
     RecordStore& records() override { return *_records; }
     std::optional<std::string> startParameter(const std::string& name) const override {
         return _parameters.get(name);
@@ -106,6 +113,9 @@ class HostBase : public Host {
     // The state the window was made with (before any callback is set).
     void initWindowState(WindowState state) { _state = state; }
 
+    // Workers that decode pictures ahead (decodePictureAhead); none by default.
+    void setPictureWorkers(int threads);
+
     // Delivers a host-thread result on the main thread at the next tick.
     void postToMain(std::function<void()> task) { _loop.tasks()->post(std::move(task)); }
 
@@ -114,6 +124,7 @@ class HostBase : public Host {
     void render();
 
     FrameLoop _loop;
+    std::unique_ptr<WorkerPool> _pictureWorkers;
     std::unique_ptr<Stage> _stage;
     std::unique_ptr<RecordStore> _records;
     std::filesystem::path _dataFolder;

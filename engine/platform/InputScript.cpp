@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/util/FloatChars.h"
 
 namespace eng {
 
@@ -30,8 +33,12 @@ std::string_view nextWord(std::string_view& s) {
 
 template <typename T>
 bool parseNumber(std::string_view word, T& out) {
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && ptr == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return parseFloatText(word, out);  // the same reading without floating from_chars
+    } else {
+        auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && ptr == word.data() + word.size();
+    }
 }
 
 bool parseKey(std::string_view word, ScriptKey& out) {

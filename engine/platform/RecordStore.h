@@ -11,15 +11,38 @@ namespace eng {
 // program hands its models.
 class RecordStore {
   public:
+    // What reading a record found.
+    enum class State {
+        ABSENT,      // there is no such record
+        READ,        // the text was read whole
+        UNREADABLE,  // it exists but cannot be read now (permission, I/O error, a folder):
+                     // it must be left exactly as it is, never replaced
+        REJECTED,    // it is no record the game could have written (a special file such as a
+                     // FIFO or a device, or far too large); it was not read
+    };
+    struct Loaded {
+        State state = State::ABSENT;
+        std::string text;    // READ: the record's text
+        std::string reason;  // UNREADABLE, REJECTED: why, for the log
+    };
+
     virtual ~RecordStore() = default;
 
     // The record's text, or nullopt when it does not exist or cannot be read.
     virtual std::optional<std::string> load(const std::string& name) = 0;
+    // The record and what was found; stores that cannot tell the cases apart read absent
+    // records and unreadable ones alike as absent.
+    virtual Loaded read(const std::string& name);
     // Replaces the record; false when the write was refused (the old record stays).
     virtual bool save(const std::string& name, const std::string& text) = 0;
     // Moves a record that its owner cannot parse out of the way under a new name, so that
     // it is kept for a human to look at and never silently overwritten.
     virtual bool setAside(const std::string& name) = 0;
+
+    // True when another program has these records open (a second copy of the game on the
+    // same save folder): this store then reads them but refuses every write, so neither
+    // program overwrites what the other keeps.
+    virtual bool usedElsewhere() { return false; }
 };
 
 }  // namespace eng

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -24,12 +23,19 @@ class TimerQueue {
     void runDue(double nowMs);
 
     std::optional<double> nextDueMs() const;
-    size_t size() const { return _byTime.size(); }
+    size_t size() const { return _timers.size(); }
 
   private:
     using Key = std::pair<double, TimerId>;
-    std::map<Key, std::function<void()>> _byTime;
-    std::unordered_map<TimerId, double> _dueById;
+    struct Timer {
+        Key key;
+        std::function<void()> fn;
+    };
+    // Sorted by key. Lists (a few dozen timers at most) that keep their storage, so setting and
+    // firing timers allocates nothing once they have grown (beyond what a function's captures
+    // need).
+    std::vector<Timer> _timers;
+    std::vector<Key> _due;  // scratch of runDue
     TimerId _nextId = 1;
 };
 

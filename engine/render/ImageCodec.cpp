@@ -8,7 +8,21 @@
 
 namespace eng {
 
-std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes) {
+std::optional<PictureSize> pictureSize(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX))
+        return std::nullopt;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0)
+        return std::nullopt;
+    return PictureSize{w, h};
+}
+
+std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes, int maxSide) {
+    if (maxSide > 0) {
+        std::optional<PictureSize> size = pictureSize(bytes);
+        if (!size || size->width > maxSide || size->height > maxSide)
+            return std::nullopt;
+    }
     if (bytes.empty() || bytes.size() > size_t(INT_MAX))
         return std::nullopt;
     int w = 0, h = 0, n = 0;

@@ -15,8 +15,10 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// Decoded RGBA pixels (straight alpha, row-major, 4 bytes a pixel). The engine keeps every
-// picture's pixels: the software renderer draws from them and the pixel-mask hit test reads them.
+// Decoded RGBA pixels (straight alpha, row-major, 4 bytes a pixel). The software renderer draws
+// from them and the pixel-mask hit test reads them. A picture handed to a renderer that keeps
+// its own copy (Renderer::upload) may let go of its pixels: it keeps its size and id, and
+// data() is then null.
 class PixelImage {
   public:
     PixelImage() = default;
@@ -45,6 +47,10 @@ class PixelImage {
     uint64_t id() const { return _id; }
     // Grows whenever the pixels may have changed; a cached copy of another version is stale.
     uint64_t version() const { return _version; }
+
+    bool hasPixels() const { return !_rgba.empty(); }
+    // Frees the pixels (after an upload); size and id stay.
+    void releasePixels() { std::vector<uint8_t>().swap(_rgba); }
 
   private:
     int _width = 0;
@@ -80,6 +86,17 @@ class Renderer {
 
     // Reads the last finished frame back as pixels; false where the backend cannot.
     virtual bool readPixels(PixelImage& out) = 0;
+
+    // Texture lifetime. upload makes the backend's own copy of a picture now (a GPU texture,
+    // cached by PixelImage::id) and answers whether it keeps one: true lets the caller release
+    // the picture's pixels, and from then on the backend draws the picture by its id alone. A
+    // backend that draws from the pixels themselves (software, null) answers false, the
+    // default. A picture must not change its pixels once uploaded or drawn (make a new
+    // PixelImage instead).
+    virtual bool upload(const PixelImage& image) {
+        (void)image;
+        return false;
+    }
 };
 
 }  // namespace eng

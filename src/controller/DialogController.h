@@ -4,12 +4,19 @@
 
 #include "controller/AppLayer.h"
 #include "controller/MenuDialogs.h"
+#include "engine/platform/TimerQueue.h"
 #include "mvc/BaseController.h"
 
 class GameEnd;
 class GameModel;
+class SaveStatusModel;
+namespace eng {
+class Alert;
+}
 
 // The topmost layer: holds the mission-end dialog and shows it when a mission is won or lost.
+// It also tells the pupil, once a sitting, when progress is not being saved (a message box,
+// held back while a mission is being played).
 // (The high-score, settings and help dialogs are pop-ups of their own; the controller opens
 // them for the menu screens and the top bar.)
 class DialogController : public BaseController, public AppLayer, public MenuDialogs {
@@ -29,8 +36,16 @@ class DialogController : public BaseController, public AppLayer, public MenuDial
     void showHighScores(int32_t missionIndex) override;
 
     GameEnd* gameEnd() const { return _gameEnd; }
+    // The open message about saving, if any.
+    eng::Alert* saveNotice() const { return _saveNotice; }
 
   private:
+    void showSaveNoticeWhenDue();
+
     GameModel* _gameModel = nullptr;
+    SaveStatusModel* _saveStatus = nullptr;
     GameEnd* _gameEnd = nullptr;
+    eng::Alert* _saveNotice = nullptr;
+    bool _saveNoticeShown = false;
+    eng::TimerId _noticeTimer = 0;
 };

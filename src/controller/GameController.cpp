@@ -12,6 +12,7 @@
 #include "views/game/GameBG.h"
 #include "views/game/LoadingBanner.h"
 #include "views/game/Thermometer.h"
+#include "views/game/WorkedLineView.h"
 
 GameController::GameController() {
     setVisible(false);
@@ -23,6 +24,7 @@ GameController::~GameController() {
         _playerModel->unsuscribe(this);
         _gameModel->unsuscribe(_bg);
         _gameModel->unsuscribe(_thermometer);
+        _gameModel->unsuscribe(_workedLine);
     }
     if (_prepareTimer != 0) {
         if (eng::Host* host = PlayEnvironment::instance().host) {
@@ -46,12 +48,18 @@ void GameController::init() {
     _bg = addView("bg", BaseView::create<GameBG>(), 0);
     showView("thermometer");
     showView("bg");
+    // Above the display, hidden until a miss.
+    _workedLine = addView("worked_line", BaseView::create<WorkedLineView>());
+    _workedLine->placeBelow(_bg->questionPanel(), float(_gameModel->leftWallX()),
+                            float(_gameModel->rightWallX() - _gameModel->leftWallX()));
     _loadingBanner = addChild(BaseView::create<LoadingBanner>());
 
     _playerModel->suscribe(this);
     _gameModel->suscribe(this);
     _gameModel->suscribe(_bg);
     _gameModel->suscribe(_thermometer);
+    _gameModel->suscribe(_workedLine);
+    _factsRecorder = std::make_unique<FactsRecorder>();
 }
 
 void GameController::setActive(bool active) {

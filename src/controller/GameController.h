@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "controller/AppLayer.h"
+#include "controller/FactsRecorder.h"
 #include "engine/platform/TimerQueue.h"
 #include "mvc/BaseController.h"
 
@@ -12,6 +14,7 @@ class GameModel;
 class LoadingBanner;
 class PlayerModel;
 class Thermometer;
+class WorkedLineView;
 
 // The game layer: turns each mission status into a change of the game screen and prepares,
 // starts, stops and continues the game area.
@@ -30,6 +33,7 @@ class GameController : public BaseController, public AppLayer {
 
     Game& game() const { return *_game; }
     Thermometer& thermometer() const { return *_thermometer; }
+    WorkedLineView& workedLine() const { return *_workedLine; }
     GameBG& display() const { return *_bg; }
     LoadingBanner& loadingBanner() const { return *_loadingBanner; }
 
@@ -41,8 +45,10 @@ class GameController : public BaseController, public AppLayer {
     bool _active = false;
     Game* _game = nullptr;
     Thermometer* _thermometer = nullptr;
+    WorkedLineView* _workedLine = nullptr;
     GameBG* _bg = nullptr;
     LoadingBanner* _loadingBanner = nullptr;
     eng::TimerId _prepareTimer = 0;
     bool _initialised = false;
+    std::unique_ptr<FactsRecorder> _factsRecorder;
 };

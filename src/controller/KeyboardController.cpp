@@ -1,5 +1,7 @@
 #include "controller/KeyboardController.h"
 
+#include <algorithm>
+
 #include "controller/DialogController.h"
 #include "controller/MenuDialogs.h"
 #include "engine/controls/FocusManager.h"
@@ -87,9 +89,14 @@ void KeyboardController::escape() {
     if (inMission()) {
         if (MenuDialogs* menu = MenuDialogs::current()) {
             menu->showSettings(false);
-            // The dialog opens with the focus on its first control.
+            // The dialog opens with the focus on the button that closes it, so Enter goes back
+            // to the game rather than switching a sound off.
+            auto* settings = dynamic_cast<SettingsDlg*>(eng::PopUpManager::instance().topPopUp());
             auto list = _navigator.focusables();
-            if (!list.empty()) {
+            if (settings != nullptr &&
+                std::find(list.begin(), list.end(), &settings->closeButton()) != list.end()) {
+                _navigator.focus(&settings->closeButton());
+            } else if (!list.empty()) {
                 _navigator.focus(list.front());
             }
         }

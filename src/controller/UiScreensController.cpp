@@ -1,13 +1,20 @@
 #include "controller/UiScreensController.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "controller/MenuDialogs.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
+#include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
 #include "model/ScreensModel.h"
 #include "views/ui/EntryScreen.h"
 #include "views/ui/NewUser.h"
+#include "views/ui/ReviewScreen.h"
 #include "views/ui/SelectDifficulty.h"
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
@@ -54,6 +61,7 @@ void UiScreensController::init() {
     addView(ScreensModel::SELECT_LEVEL, BaseView::create<SelectLevel>());
     addView(ScreensModel::SELECT_DIFFICULTY, BaseView::create<SelectDifficulty>());
     addView(ScreensModel::SELECT_MISSION, BaseView::create<SelectMission>());
+    addView(ScreensModel::REVIEW, BaseView::create<ReviewScreen>());
     entryScreen();
 }
 
@@ -146,6 +154,42 @@ void UiScreensController::selectMission(int32_t index) {
         GameModel::model().setMissionId(index);
         _appModel->setAppStatus(AppModel::GAME);
     }
+}
+
+void UiScreensController::review(int32_t index) {
+    PlayerModel& player = PlayerModel::model();
+    if (index >= 0) {
+        player.setSubgame(index);
+    }
+    const std::string& from = _screensModel->currentScreen();
+    if (from != ScreensModel::REVIEW) {
+        _reviewReturn = from == ScreensModel::NONE ? ScreensModel::SELECT_MISSION : from;
+    }
+    _screensModel->setCurrentScreen(ScreensModel::REVIEW);
+}
+
+void UiScreensController::reviewBack() {
+    _screensModel->setCurrentScreen(_reviewReturn.empty() ? ScreensModel::SELECT_MISSION
+                                                          : _reviewReturn);
+}
+
+void UiScreensController::practise() {
+    PlayerModel& player = PlayerModel::model();
+    SubGame* topic = AppModel::model().getSubgameById(player.subGameTypeId());
+    if (topic == nullptr) {
+        return;
+    }
+    if (!player.hasLevels() || player.getDifficutly() == 0) {
+        selectLevel();
+        return;
+    }
+    const auto facts = FactsModel::model().factsOf(player.userName(), topic->id());
+    PracticeModel::model().start(*topic,
+                                 std::make_unique<learning::PracticePlan>(topic->id(), facts));
+    // The furthest mission open to the player, played with the same rules as any other.
+    const int32_t count = MissionsModel::model().getMissionCount();
+    const int32_t mission = std::clamp(player.getGameProgress(), 0, std::max(0, count - 1));
+    selectMission(mission);
 }
 
 void UiScreensController::setActive(bool active) {

@@ -34,6 +34,13 @@ class UiScreensController : public SingleViewController, public AppLayer {
     void selectLevel(const std::optional<std::vector<int32_t>>& levels = std::nullopt);
     void selectDifficulty(int32_t difficulty = 0);
     void selectMission(int32_t index = -1);
+    // The review of the saved game at index (the current one for -1), from the screen shown
+    // now, to which reviewBack() returns.
+    void review(int32_t index = -1);
+    void reviewBack();
+    // A practice mission of the current saved game's topic, favouring its missed facts; the
+    // objective choice first when none is chosen.
+    void practise();
 
     bool active() const override { return _active; }
     void setActive(bool active) override;
@@ -47,4 +54,5 @@ class UiScreensController : public SingleViewController, public AppLayer {
     ScreensModel* _screensModel = nullptr;
     bool _active = true;
     bool _initialised = false;
+    std::string _reviewReturn;
 };

@@ -45,10 +45,14 @@ const eng::PixelImage* CrystalTextures::getTextureBitmap(const std::string& name
 
 std::shared_ptr<const eng::PixelMask> CrystalTextures::getMask(const std::string& name, float width,
                                                                float height) {
-    auto key = std::make_tuple(name, int(std::lround(width * 16)), int(std::lround(height * 16)));
-    auto found = _masks.find(key);
-    if (found != _masks.end()) {
-        return found->second;
+    // Looked up without copying the name: a throw asks for masks it has already made.
+    const std::pair<int, int> size{int(std::lround(width * 16)), int(std::lround(height * 16))};
+    auto named = _masks.find(name);
+    if (named != _masks.end()) {
+        auto found = named->second.find(size);
+        if (found != named->second.end()) {
+            return found->second;
+        }
     }
     std::shared_ptr<const eng::PixelMask> mask;
     if (const eng::PixelImage* bitmap = getTextureBitmap(name)) {
@@ -59,7 +63,7 @@ std::shared_ptr<const eng::PixelMask> CrystalTextures::getMask(const std::string
     } else {
         mask = std::make_shared<eng::PixelMask>();
     }
-    _masks.emplace(std::move(key), mask);
+    _masks[name].emplace(size, mask);
     return mask;
 }
 
@@ -84,6 +88,11 @@ void CrystalTextures::returnCrystalAnimation(std::unique_ptr<CrystalAnimation> a
     if (!animation) {
         return;
     }
-    std::string name = animation->textureName();
-    _crystalAnimations[name].push_back(std::move(animation));
+    // Found by reference: returning an animation to its pool copies no name.
+    const std::string& name = animation->textureName();
+    auto pool = _crystalAnimations.find(name);
+    if (pool == _crystalAnimations.end()) {
+        pool = _crystalAnimations.emplace(name, decltype(pool->second){}).first;
+    }
+    pool->second.push_back(std::move(animation));
 }

@@ -51,7 +51,9 @@ class CrystalTextures {
     std::shared_ptr<eng::TextureAtlas> _atlas;
     const Bitmaps* _bitmaps = nullptr;
     std::map<std::string, std::shared_ptr<eng::Texture>, std::less<>> _textures;
-    std::map<std::tuple<std::string, int, int>, std::shared_ptr<const eng::PixelMask>> _masks;
+    std::map<std::string, std::map<std::pair<int, int>, std::shared_ptr<const eng::PixelMask>>,
+             std::less<>>
+        _masks;
     std::map<std::string, std::vector<std::unique_ptr<CrystalAnimation>>, std::less<>>
         _crystalAnimations;
     int _animationsMade = 0;

@@ -230,6 +230,7 @@ bool Game::subStep() {
         }
         if (!_explodeObjects.empty()) {
             _gameModel->addStreak(1);
+            _gameModel->reportHit(true, nullptr);
             _crystals->explodeItem(_explodeObjects, true);
             _bullet->setAnimationSuccess(1);
             _runningAnimations.push_back(_bullet);
@@ -252,11 +253,16 @@ bool Game::subStep() {
                 _answerBaloon->setText(topic->getCorrectAnswerText(_gameModel->question()));
             }
             _runningAnimations.push_back(_answerBaloon);
+            const ValueData* valueHit = nullptr;
             for (Item* item : _collisionObjects) {
                 if (item->kind() > 0) {
                     item->highlight(true, true);
                 }
+                if (valueHit == nullptr) {
+                    valueHit = item->value();
+                }
             }
+            _gameModel->reportHit(false, valueHit);
         }
         return false;
     }

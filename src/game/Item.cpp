@@ -16,7 +16,13 @@ constexpr float PICTURE_W = 2 * Item::RADIUS;
 constexpr float PICTURE_H = Item::RADIUS;
 constexpr float FRAME_W = 42;
 constexpr float FRAME_H = 22;
-constexpr float LABEL_MAX_W = 1.3f * Item::RADIUS;
+// A value's ink stays inside the narrowest crystal's face (the pointed lila one) at the
+// digits' height; a longer value is scaled down to it.
+constexpr float LABEL_MAX_W = 31;
+constexpr float LABEL_MAX_H = 13;
+// White digits in a dark rim read on every crystal colour.
+constexpr float LABEL_SIZE = 14;
+constexpr eng::Color LABEL_COLOUR{255, 255, 255, 255};
 constexpr int32_t ROW_PAIR = 15;
 constexpr int32_t WIDE_ROW = 8;
 
@@ -116,8 +122,11 @@ void Item::buildDisplay() {
         frame->setVisible(false);
     }
     _graphic = addChild(makePicture(pictureName(_kind)));
-    auto label = std::make_unique<eng::TextField>(0, 0, "", "DesignosaurBM", 12,
-                                                  eng::Color{30, 24, 48, 255});
+    auto label =
+        std::make_unique<eng::TextField>(0, 0, "", "DesignosaurBM", LABEL_SIZE, LABEL_COLOUR);
+    if (const auto& font = PlayEnvironment::instance().valueFont) {
+        label->setFont(font);
+    }
     label->setAutoSize(eng::AutoSize::Both);
     label->setWordWrap(false);
     label->setTouchable(false);
@@ -154,11 +163,24 @@ void Item::setValue(const ValueData* value) {
 
 void Item::placeLabel() {
     _label->setScale(1);
-    const float w = _label->boxWidth();
-    if (w > LABEL_MAX_W) {
-        _label->setScale(LABEL_MAX_W / w);
+    // Fitted and centred by its ink (rim included), not by its line box.
+    const auto& glyphs = _label->glyphs();
+    if (glyphs.empty()) {
+        _label->setPosition(-_label->width() / 2, -_label->height() / 2);
+        return;
     }
-    _label->setPosition(-_label->width() / 2, -_label->height() / 2);
+    float l = glyphs.front().local.x, t = glyphs.front().local.y;
+    float r = glyphs.front().local.right(), b = glyphs.front().local.bottom();
+    for (const auto& g : glyphs) {
+        l = std::min(l, g.local.x);
+        t = std::min(t, g.local.y);
+        r = std::max(r, g.local.right());
+        b = std::max(b, g.local.bottom());
+    }
+    const float scale = std::min(
+        {1.0f, LABEL_MAX_W / std::max(r - l, 1e-3f), LABEL_MAX_H / std::max(b - t, 1e-3f)});
+    _label->setScale(scale);
+    _label->setPosition(-(l + r) / 2 * scale, -(t + b) / 2 * scale);
 }
 
 void Item::reset() {

@@ -59,6 +59,9 @@ void PlayEnvironment::useAssets() {
     if (!questionFont) {
         questionFont = assets.bmFontArial();
     }
+    if (!valueFont) {
+        valueFont = assets.bmFontValues();
+    }
     if (!loadingAnimation) {
         loadingAnimation = [] {
             return std::unique_ptr<eng::DisplayObject>(Assets::model().getLoadingAnimation());

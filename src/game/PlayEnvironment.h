@@ -36,6 +36,8 @@ class PlayEnvironment {
     std::vector<std::string> adMessages;
     // The plain font of the question.
     std::shared_ptr<eng::BitmapFont> questionFont;
+    // The rimmed font of the crystals' values (null: the display font).
+    std::shared_ptr<eng::BitmapFont> valueFont;
     // The loading animation of the banner (made on demand; null without one).
     std::function<std::unique_ptr<eng::DisplayObject>()> loadingAnimation;
 

@@ -27,7 +27,12 @@ class Settings {
     static inline double texturesScaleFactor = 1;  // pixels per logical unit of the artwork set
     static inline std::string resId = "ld";
 
+#ifdef SHARDMINE_WEB_SUB_GAME
+    static constexpr int32_t WEB_SUB_GAME = SHARDMINE_WEB_SUB_GAME;  // the build's WEB_SUB_GAME
+#else
     static constexpr int32_t WEB_SUB_GAME = 13;
+#endif
+    static_assert(WEB_SUB_GAME >= 1 && WEB_SUB_GAME <= 13, "a web build offers one of the topics");
     static constexpr int32_t LD_WIDTH = 480;
     static constexpr int32_t LD_HEIGHT = 320;
     static constexpr int32_t SD_WIDTH = 1024;

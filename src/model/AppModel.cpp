@@ -61,6 +61,23 @@ void AppModel::setLogicFactory(int32_t topicId, LogicFactory factory) {
     model()._overrides[topicId] = std::move(factory);
 }
 
+std::optional<std::set<int32_t>> AppModel::objectiveIdsOf(int32_t topicId) {
+    for (const TopicRow& row : TOPICS) {
+        if (row.id != topicId) {
+            continue;
+        }
+        const auto& overrides = model()._overrides;
+        auto it = overrides.find(row.id);
+        auto logic = it != overrides.end() && it->second ? it->second() : row.makeLogic();
+        std::set<int32_t> ids;
+        for (const auto& level : logic->getLevels()) {
+            ids.insert(level->id());
+        }
+        return ids;
+    }
+    return std::nullopt;
+}
+
 AppModel& AppModel::model() {
     return *currentRun("AppModel::model()").app;
 }

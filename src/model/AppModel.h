@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +45,10 @@ class AppModel : public BaseModel {
     // Replaces a topic's own generator of the current run at the next registration (tests try
     // screens with made-up objectives); reset() forgets the replacements.
     static void setLogicFactory(int32_t topicId, LogicFactory factory);
+
+    // The objective ids a topic offers (its generator's, or its stand-in's); none when no topic
+    // has the id. Stored records are checked against these, so a hand-edited id is dropped.
+    static std::optional<std::set<int32_t>> objectiveIdsOf(int32_t topicId);
 
     // Registers the topics in id order, then opens the player store. Once.
     void init();

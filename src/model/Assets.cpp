@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
+#include "engine/platform/FreeMemory.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
@@ -51,6 +54,7 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         {"images/game.xml", "gameAtlasXML", true},
         {"fonts/immortal.png", "bmFontBig", true, false, true, "fnt"},
         {"fonts/calibri.png", "bmFontArial", true, false, true, "fnt"},
+        {"fonts/values.png", "bmFontValues", true, false, true, "fnt"},
         {"images/game_animations/throw.png", "throwAnimAtlas", true, false, true},
         {"images/game_animations/mission_end.png", "missionEndAnimAtlas", true, false, true},
         {"json/lang.json", "language", false, false, false, "xml", false},
@@ -128,6 +132,7 @@ void Assets::init() {
 
     _loader = std::make_unique<AssetLoader>(_platform);
     _loader->setBasePath(_basePath);
+    _loader->setMaxPictureSide(int(std::ceil(MAX_PICTURE_UNITS * Settings::texturesScaleFactor)));
     for (const QueuedFile& f : catalogue()) {
         _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
                          f.atlasExtension);
@@ -146,7 +151,8 @@ void Assets::complete() {
     auto xml = assetOf<const XmlDocument>(assets, "gameAtlasXML");
     if (picture && xml) {
         auto atlas = std::make_shared<eng::TextureAtlas>(picture, xml->text());
-        if (atlas->ok()) {
+        _gameAtlasProblem = atlas->problem();
+        if (_gameAtlasProblem.empty()) {
             _gameAtlas = std::move(atlas);
         }
         // Separate pictures of the frames, for the pixel-exact collision test.
@@ -177,6 +183,10 @@ void Assets::complete() {
             _gameAtlasBitmaps[name->value()] = std::move(frame);
         }
     }
+    // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels
+    // go, and what the decoding left free goes back to the system.
+    _loader->uploadKeptPictures();
+    eng::returnFreeMemory();
     for (const std::string& key : soundKeys()) {
         if (auto s = assetOf<const SoundAsset>(assets, key)) {
             _sound[key] = s->name;
@@ -193,18 +203,111 @@ void Assets::complete() {
     changed(LOAD_COMPLETE);
 }
 
-void Assets::checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix) {
-    const AssetTable& assets = table();
-    auto failedParse = [this](const std::string& path) {
-        for (const auto& f : _loader->failedFiles()) {
-            if (f.address == _basePath + path) {
-                return f.loaded;
+const std::map<std::string, std::vector<std::string>>& Assets::requiredFrames() {
+    static const std::map<std::string, std::vector<std::string>> frames = [] {
+        auto numbered = [](std::vector<std::string>& to, const std::string& prefix, int first,
+                           int last) {
+            for (int i = first; i <= last; ++i) {
+                char digits[8];
+                std::snprintf(digits, sizeof digits, "%04d", i);
+                to.push_back(prefix + digits);
+            }
+        };
+        std::map<std::string, std::vector<std::string>> m;
+        auto& game = m["gameAtlasXML"];
+        game = {"rock0000",
+                "iron0000",
+                "bomb_a0000",
+                "bomb_b0000",
+                "bomb_c0000",
+                "crystal_highlight_r0000",
+                "crystal_highlight_g0000",
+                "bullet_active0000",
+                "aim_widget0000",
+                "answer_baloon0000",
+                "game_title0000"};
+        for (const char* c : {"blue", "green", "lila", "yellow", "red", "turq", "white"}) {
+            game.push_back(std::string("crystal_") + c + "0000");
+            numbered(game, std::string("broken_crystal_") + c, 0, 1);
+        }
+        numbered(game, "bullet_simple", 1, 4);
+        numbered(m["explossionAtlas"], "explossion", 0, 3);
+        auto& thr = m["throwAnimAtlas"];
+        numbered(thr, "pike", 0, 1);
+        for (const char* d : {"left", "center", "right"}) {
+            numbered(thr, d, 0, 6);
+        }
+        auto& end = m["missionEndAnimAtlas"];
+        numbered(end, "celebration", 0, 1);
+        numbered(end, "defeat", 0, 1);
+        auto& ui = m["uiAtlas"];
+        ui = {"question_bg0000", "score_bg0000", "timer_bg0000"};
+        numbered(ui, "thermometer", 0, 2);
+        for (const char* b : {"left_arrow", "right_arrow", "play_btn", "exit_btn", "menu_btn",
+                              "settings_btn", "help_btn", "high_scores"}) {
+            numbered(ui, b, 0, 2);
+        }
+        m["uiButtonsAtlas"] = {"empty_star.png", "full_star.png", "kv_logo.png", "kv_logo_hl.png",
+                               "kv_logo_dn.png"};
+        auto& borders = m["uiBordersAtlas"];
+        borders = {"thin_border0000", "thin_border_opaque0000", "skin_alert_box",
+                   "skin_small_grey_border_up", "skin_small_grey_border_focus"};
+        for (const char* state : {"up", "hover", "down", "disabled"}) {
+            borders.push_back(std::string("skin_big_yellow_border_") + state);
+            borders.push_back(std::string("skin_small_yellow_border_") + state);
+        }
+        for (const char* toggle : {"small_toggle", "level_toggle"}) {
+            for (const char* state : {"off", "on", "off_hover", "on_hover"}) {
+                borders.push_back(std::string("skin_") + toggle + "_" + state);
             }
         }
-        return false;
+        return m;
+    }();
+    return frames;
+}
+
+namespace {
+
+// Why the atlas lacks frames the game draws ("" when it has them all).
+std::string missingFrames(const eng::TextureAtlas& atlas, const std::string& key) {
+    auto it = Assets::requiredFrames().find(key);
+    if (it == Assets::requiredFrames().end()) {
+        return "";
+    }
+    std::vector<std::string> missing;
+    for (const std::string& name : it->second) {
+        if (!atlas.getTexture(name)) {
+            missing.push_back(name);
+        }
+    }
+    if (missing.empty()) {
+        return "";
+    }
+    std::string reason = "lacks the frame \"" + missing.front() + "\"";
+    if (missing.size() > 1) {
+        reason += " and " + std::to_string(missing.size() - 1) + " more";
+    }
+    return reason;
+}
+
+}  // namespace
+
+void Assets::checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix) {
+    const AssetTable& assets = table();
+    auto failure = [this](const std::string& path) -> const AssetLoader::Failure* {
+        for (const auto& f : _loader->failedFiles()) {
+            if (f.address == _basePath + path) {
+                return &f;
+            }
+        }
+        return nullptr;
     };
     auto report = [&](const std::string& path, const char* brokenWhat) {
-        _problems.push_back({path, failedParse(path) ? brokenWhat : "missing or unreadable"});
+        const AssetLoader::Failure* f = failure(path);
+        std::string reason = !f || !f->loaded    ? "missing or unreadable"
+                             : f->reason.empty() ? brokenWhat
+                                                 : f->reason;
+        _problems.push_back({path, reason});
     };
     for (const QueuedFile& f : files) {
         if (!f.required) {
@@ -216,13 +319,18 @@ void Assets::checkRequired(const std::vector<QueuedFile>& files, const std::stri
             bool built = f.atlasExtension == "fnt"
                              ? assetOf<eng::BitmapFont>(assets, f.key) != nullptr
                              : assetOf<eng::TextureAtlas>(assets, f.key) != nullptr;
+            std::string descriptor = withExtension(path, f.atlasExtension);
             if (built) {
+                if (auto atlas = assetOf<eng::TextureAtlas>(assets, f.key)) {
+                    if (std::string lacks = missingFrames(*atlas, f.key); !lacks.empty()) {
+                        _problems.push_back({descriptor, lacks});
+                    }
+                }
                 continue;
             }
             if (it == assets.end()) {
                 report(path, "not a readable picture");
             } else {
-                std::string descriptor = withExtension(path, f.atlasExtension);
                 report(descriptor, f.atlasExtension == "fnt" ? "not a readable font descriptor"
                                                              : "not a readable atlas descriptor");
             }
@@ -242,9 +350,16 @@ void Assets::checkRequired(const std::vector<QueuedFile>& files, const std::stri
             }
         }
     }
-    if (!_gameAtlas && _problems.empty()) {
-        _problems.push_back(
-            {suffixed("images/game.xml", suffix), "not a readable atlas descriptor"});
+    // The game atlas is built from two files: its descriptor must fit its picture.
+    if (_problems.empty()) {
+        std::string descriptor = suffixed("images/game.xml", suffix);
+        if (!_gameAtlas) {
+            _problems.push_back({descriptor, _gameAtlasProblem.empty()
+                                                 ? "not a readable atlas descriptor"
+                                                 : _gameAtlasProblem});
+        } else if (std::string lacks = missingFrames(*_gameAtlas, "gameAtlasXML"); !lacks.empty()) {
+            _problems.push_back({descriptor, lacks});
+        }
     }
 }
 
@@ -280,6 +395,9 @@ std::shared_ptr<eng::BitmapFont> Assets::bmFontBig() const {
 }
 std::shared_ptr<eng::BitmapFont> Assets::bmFontArial() const {
     return assetOf<eng::BitmapFont>(table(), "bmFontArial");
+}
+std::shared_ptr<eng::BitmapFont> Assets::bmFontValues() const {
+    return assetOf<eng::BitmapFont>(table(), "bmFontValues");
 }
 std::shared_ptr<eng::TextureAtlas> Assets::throwAnimAtlas() const {
     return assetOf<eng::TextureAtlas>(table(), "throwAnimAtlas");
@@ -346,6 +464,7 @@ void Assets::reset() {
     _complete = false;
     _basePath.clear();
     _gameAtlas.reset();
+    _gameAtlasProblem.clear();
     _gameAtlasBitmaps.clear();
     _sound.clear();
     _problems.clear();

@@ -31,6 +31,9 @@ class Assets : public BaseModel {
     // The pictures the help animation's layers show.
     static constexpr const char* HELP_ATLAS_PATH = "help/help.png";
     static constexpr float LOADING_ANIMATION_FPS = 24;
+    // The widest or tallest picture of the data folder, in logical units (pixels at the set's
+    // texture scale): more than twice the stage's width, and more than any picture needs.
+    static constexpr int MAX_PICTURE_UNITS = 1024;
 
     // The six sound keys, in loading order.
     static const std::vector<std::string>& soundKeys();
@@ -47,6 +50,9 @@ class Assets : public BaseModel {
     };
     // The files init() queues for the current Settings (web or app build, isTest).
     static std::vector<QueuedFile> catalogue();
+    // The frames the game draws from each atlas, by the atlas's key ("gameAtlasXML" for the
+    // game atlas): an atlas without one of them cannot be used.
+    static const std::map<std::string, std::vector<std::string>>& requiredFrames();
 
     // A data file the game needs that did not load, or did not make sense.
     struct Problem {
@@ -94,6 +100,8 @@ class Assets : public BaseModel {
     }
     std::shared_ptr<eng::BitmapFont> bmFontBig() const;
     std::shared_ptr<eng::BitmapFont> bmFontArial() const;
+    // The crystals' values: the display font, narrower, with a heavy dark rim.
+    std::shared_ptr<eng::BitmapFont> bmFontValues() const;
     std::shared_ptr<eng::TextureAtlas> throwAnimAtlas() const;
     std::shared_ptr<eng::TextureAtlas> missionEndAnimAtlas() const;
     // The language file's member for the code, or null.
@@ -144,6 +152,7 @@ class Assets : public BaseModel {
     double _loadingRelativeScale = 1;
 
     std::shared_ptr<eng::TextureAtlas> _gameAtlas;
+    std::string _gameAtlasProblem;  // why the game atlas was not built
     std::map<std::string, std::shared_ptr<const eng::PixelImage>> _gameAtlasBitmaps;
     std::map<std::string, std::string> _sound;
     std::vector<Problem> _problems;

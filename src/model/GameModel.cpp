@@ -20,6 +20,8 @@ void GameModel::reset() {
     _subGame = nullptr;
     _question.reset();
     _isAnswerCorrect = false;
+    _lastHitRight = false;
+    _lastValueHit = nullptr;
     _status = 0;
     _score = 0;
     _timer = 0;
@@ -161,6 +163,12 @@ void GameModel::addStreak(int32_t sign) {
         _streak = _streak <= 0 ? _streak - 1 : 0;
     }
     changed("streak");
+}
+
+void GameModel::reportHit(bool right, const ValueData* valueHit) {
+    _lastHitRight = right;
+    _lastValueHit = right ? nullptr : valueHit;
+    changed("hit");
 }
 
 void GameModel::resetStreak() {

@@ -72,6 +72,13 @@ class GameModel : public BaseModel {
     // no value counts as wrong) and announces "answer".
     bool testAnswer(const ValueData* value = nullptr, bool forceCorrect = false);
 
+    // What a throw that hit something meant: right, or wrong with the value it hit (null for a
+    // rock or an iron block). Announces "hit", after the streak has counted the throw.
+    void reportHit(bool right, const ValueData* valueHit);
+    bool lastHitRight() const { return _lastHitRight; }
+    // The value of the last wrong hit, or null; valid while the mission's values are.
+    const ValueData* lastValueHit() const { return _lastValueHit; }
+
     int32_t streak() const { return _streak; }
     void addStreak(int32_t sign);
     void resetStreak();
@@ -96,6 +103,8 @@ class GameModel : public BaseModel {
     double _ceilY = 33;
     ValueData _question;
     bool _isAnswerCorrect = false;
+    bool _lastHitRight = false;
+    const ValueData* _lastValueHit = nullptr;
     int32_t _status = 0;
     double _score = 0;
     int32_t _timer = 0;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <set>
 
+#include "engine/text/Nfc.h"
 #include "general/RunMembers.h"
+#include "model/AppModel.h"
 #include "model/StoredRecord.h"
 
 using storedrecord::int32Of;
@@ -46,6 +50,7 @@ std::optional<std::vector<HighScoresModel::TopicTables>> readRecord(const Json& 
         return std::nullopt;
     }
     std::vector<HighScoresModel::TopicTables> topics;
+    int dropped = 0;
     for (auto topic = data.begin(); topic != data.end(); ++topic) {
         if (!topic.value().is_array()) {
             return std::nullopt;
@@ -76,7 +81,37 @@ std::optional<std::vector<HighScoresModel::TopicTables>> readRecord(const Json& 
             }
             tables.missions.emplace_back(std::move(missionTables));
         }
+        // Tables of a topic that does not exist (hand-edited) are dropped, and so are objective
+        // ids in rows that their topic does not offer; the rest of the record is kept.
+        std::optional<std::set<int32_t>> ids;
+        if (topic.key().starts_with("sg_")) {
+            std::string digits = topic.key().substr(3);
+            if (!digits.empty() && digits.size() <= 9 &&
+                std::all_of(digits.begin(), digits.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                ids = AppModel::objectiveIdsOf(std::stoi(digits));
+            }
+        }
+        if (!ids) {
+            ++dropped;
+            continue;
+        }
+        for (auto& mission : tables.missions) {
+            if (!mission) {
+                continue;
+            }
+            for (auto& [member, rows] : *mission) {
+                for (HighScoreRow& row : rows) {
+                    dropped += static_cast<int>(
+                        std::erase_if(row.levels, [&](int32_t id) { return ids->count(id) == 0; }));
+                }
+            }
+        }
         topics.push_back(std::move(tables));
+    }
+    if (dropped > 0) {
+        std::cerr << "Stored record \"" << HighScoresModel::RECORD << "\": " << dropped
+                  << " impossible value(s) dropped (no topic has them)\n";
     }
     return topics;
 }
@@ -194,8 +229,8 @@ void HighScoresModel::addScore(const std::string& playerName, const std::string&
             if (rows->size() >= MAX_ROWS) {
                 rows->resize(MAX_ROWS - 1);
             }
-            HighScoreRow row{storedrecord::validUtf8(playerName),
-                             storedrecord::validUtf8(displayName), levels, score};
+            HighScoreRow row{eng::toNfc(storedrecord::validUtf8(playerName)),
+                             eng::toNfc(storedrecord::validUtf8(displayName)), levels, score};
             rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(position), std::move(row));
         }
     }

@@ -1,9 +1,9 @@
 #include "model/LinksReply.h"
 
-#include <rapidxml/rapidxml.hpp>
 #include <vector>
 
 #include "engine/platform/WebAddress.h"
+#include "engine/platform/XmlReader.h"
 
 namespace {
 
@@ -47,9 +47,7 @@ std::optional<GameLink> parseLinksReply(std::string_view body) {
     std::vector<char> buffer(body.begin(), body.end());
     buffer.push_back('\0');
     rapidxml::xml_document<> doc;
-    try {
-        doc.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
-    } catch (const rapidxml::parse_error&) {
+    if (eng::readXml(doc, buffer.data(), true) != eng::XmlRead::Parsed) {
         return std::nullopt;
     }
     rapidxml::xml_node<>* root = doc.first_node();

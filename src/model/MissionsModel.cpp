@@ -92,6 +92,11 @@ class Reader {
             if (!it.value().is_array()) {
                 return fail(where, "must be an array of cell codes");
             }
+            if (it.value().size() > MissionsModel::MAX_PATTERN_CELLS) {
+                return fail(where, "holds " + std::to_string(it.value().size()) +
+                                       " cells, more than a wall can (" +
+                                       std::to_string(MissionsModel::MAX_PATTERN_CELLS) + ")");
+            }
             std::vector<int32_t> cells;
             for (size_t i = 0; i < it.value().size(); ++i) {
                 std::optional<int64_t> code = wholeNumber(it.value()[i]);

@@ -35,6 +35,10 @@ struct MissionsFile {
 // fault, and the topic then has no missions (nothing crashes later).
 class MissionsModel : public BaseModel {
   public:
+    // The most cells a pattern may hold: 64 rows (32 pairs of 8 and 7), a wall four times the
+    // play area's height and twice the tallest one shipped. More would only be scrolled past,
+    // and costs the field an item per cell.
+    static constexpr size_t MAX_PATTERN_CELLS = 32 * 15;
     struct Source {
         std::string fileName;                  // for messages, e.g. "json/missions_2.json"
         const nlohmann::json* data = nullptr;  // the parsed file, none when it did not load

@@ -6,10 +6,13 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
+#include "model/SaveStatusModel.h"
 #include "model/ScreensModel.h"
 #include "model/Urls.h"
 #include "model/UserSettingsModel.h"
@@ -28,6 +31,9 @@ struct ModelRun::Owned {
     std::unique_ptr<GameModel> game{new GameModel};
     std::unique_ptr<MissionsModel> missions{new MissionsModel};
     std::unique_ptr<AppModel> app{new AppModel};
+    std::unique_ptr<SaveStatusModel> saveStatus{new SaveStatusModel};
+    std::unique_ptr<FactsModel> facts{new FactsModel};
+    std::unique_ptr<PracticeModel> practice{new PracticeModel};
     std::unique_ptr<SoundEffects> soundEffects{new SoundEffects};
 };
 
@@ -70,6 +76,9 @@ void ModelRun::create() {
     m.game = o.game.get();
     m.missions = o.missions.get();
     m.app = o.app.get();
+    m.saveStatus = o.saveStatus.get();
+    m.facts = o.facts.get();
+    m.practice = o.practice.get();
     m.soundEffects = o.soundEffects.get();
 }
 
@@ -78,6 +87,7 @@ void ModelRun::loadRecords() {
     _members.players->load();
     _members.highScores->load();
     _members.windowState->load();
+    _members.facts->load();
 }
 
 namespace {
@@ -93,6 +103,9 @@ ModelRun::~ModelRun() {
     Owned& o = *_owned;
     RunMembers& m = _members;
     drop(o.soundEffects, m.soundEffects);
+    drop(o.practice, m.practice);
+    drop(o.facts, m.facts);
+    drop(o.saveStatus, m.saveStatus);
     drop(o.app, m.app);
     drop(o.missions, m.missions);
     drop(o.game, m.game);

@@ -10,7 +10,8 @@ class MemoryRecordStore;
 
 // The models' part of a run of the program, made in this order: the translator, then the
 // models (user settings, players, high scores, window state, assets, addresses, screens, game,
-// missions, application), then the sound effects; destroyed in reverse. loadRecords() reads the
+// missions, application, save status, facts, practice), then the sound effects; destroyed in
+// reverse. loadRecords() reads the
 // stored records into the models once they all exist.
 //
 // ProgramRun makes one as part of the whole run. Tools and fuzzers that need only the models

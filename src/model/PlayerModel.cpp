@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
+#include <map>
+#include <set>
 #include <string_view>
 
+#include "engine/text/Nfc.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
+#include "model/AppModel.h"
 #include "model/StoredRecord.h"
 
 using storedrecord::int32Of;
@@ -130,10 +135,60 @@ std::optional<SavedGame> readSavedGame(const Json& data) {
     return game;
 }
 
+// The objective ids of each topic, looked up once per reading of the record.
+class KnownTopics {
+  public:
+    const std::optional<std::set<int32_t>>& objectives(int32_t topicId) {
+        auto it = _ids.find(topicId);
+        if (it == _ids.end()) {
+            it = _ids.emplace(topicId, AppModel::objectiveIdsOf(topicId)).first;
+        }
+        return it->second;
+    }
+
+  private:
+    std::map<int32_t, std::optional<std::set<int32_t>>> _ids;
+};
+
+// A saved game as play can use it: false when its topic does not exist (hand-edited). Ids the
+// topic does not offer are dropped (all of them: the objectives are chosen again), and a
+// difficulty or stars out of their range are mended. Counts what it changed.
+bool makePlayable(SavedGame& game, KnownTopics& topics, int& dropped) {
+    const std::optional<std::set<int32_t>>& ids = topics.objectives(game.subgameId);
+    if (!ids) {
+        ++dropped;
+        return false;
+    }
+    if (game.levels) {
+        std::vector<int32_t>& levels = *game.levels;
+        size_t before = levels.size();
+        std::erase_if(levels, [&](int32_t id) { return ids->count(id) == 0; });
+        if (levels.size() != before) {
+            ++dropped;
+            if (levels.empty()) {
+                game.levels.reset();
+            }
+        }
+    }
+    if (game.difficulty && (*game.difficulty < 1 || *game.difficulty > 3)) {
+        ++dropped;
+        game.difficulty.reset();
+    }
+    for (std::optional<int32_t>& stars : game.stars) {
+        if (stars && (*stars < 0 || *stars > 3)) {
+            ++dropped;
+            stars = std::clamp(*stars, 0, 3);
+        }
+    }
+    return true;
+}
+
 std::optional<std::vector<std::pair<std::string, PlayerEntry>>> readRecord(const Json& data) {
     if (!data.is_object()) {
         return std::nullopt;
     }
+    KnownTopics topics;
+    int dropped = 0;
     std::vector<std::pair<std::string, PlayerEntry>> players;
     for (auto it = data.begin(); it != data.end(); ++it) {
         const Json& entry = it.value();
@@ -149,9 +204,24 @@ std::optional<std::vector<std::pair<std::string, PlayerEntry>>> readRecord(const
             if (!saved) {
                 return std::nullopt;
             }
-            player.subGames.push_back(std::move(*saved));
+            if (makePlayable(*saved, topics, dropped)) {
+                player.subGames.push_back(std::move(*saved));
+            }
         }
-        players.emplace_back(it.key(), std::move(player));
+        // Keys and names in one normal form, unless that would make two players one.
+        std::string key = eng::toNfc(it.key());
+        bool taken =
+            key != it.key() &&
+            (data.contains(key) || std::any_of(players.begin(), players.end(),
+                                               [&](const auto& p) { return p.first == key; }));
+        if (!taken) {
+            player.displayName = eng::toNfc(player.displayName);
+        }
+        players.emplace_back(taken ? it.key() : key, std::move(player));
+    }
+    if (dropped > 0) {
+        std::cerr << "Stored record \"" << PlayerModel::RECORD << "\": " << dropped
+                  << " impossible value(s) dropped (no topic has them)\n";
     }
     return players;
 }
@@ -216,7 +286,8 @@ void PlayerModel::save() const {
 }
 
 std::string PlayerModel::playerKey(const std::string& name) {
-    std::string key = trim(storedrecord::validUtf8(name));
+    // One normal form: "Zoë" typed as one letter or as "e" and a combining mark is one player.
+    std::string key = trim(eng::toNfc(storedrecord::validUtf8(name)));
     std::replace(key.begin(), key.end(), ' ', '_');
     return key;
 }
@@ -258,7 +329,7 @@ void PlayerModel::fail(const std::string& message) {
 }
 
 bool PlayerModel::newUserData(const std::string& name) {
-    const std::string displayName = storedrecord::validUtf8(name);
+    const std::string displayName = eng::toNfc(storedrecord::validUtf8(name));
     const std::string key = playerKey(displayName);
     _errorMessage.clear();
     if (key.empty()) {
@@ -277,11 +348,16 @@ bool PlayerModel::newUserData(const std::string& name) {
 }
 
 bool PlayerModel::loadUserData(const std::string& name) {
-    const std::string key = trim(name);
+    std::string key = trim(name);
     _errorMessage.clear();
     if (key.empty()) {
         fail("Please enter a valid name");
         return false;
+    }
+    // A key as listed is taken as it is (a record written before names were normalised may
+    // hold one in another form); a typed one in any form finds its player.
+    if (findPlayer(key) == nullptr) {
+        key = eng::toNfc(key);
     }
     if (findPlayer(key) == nullptr) {
         fail("Name doesn't exist");

@@ -19,10 +19,15 @@ void ScreensModel::setCurrentScreen(const std::string& id) {
 
 int32_t ScreensModel::statusOf(const std::string& id) {
     static const std::map<std::string, int32_t> statuses{
-        {ENTRY_SCREEN, AppModel::PLAYER_MENU},        {NEW_USER, AppModel::PLAYER_MENU},
-        {SELECT_USER, AppModel::PLAYER_MENU},         {SELECT_SUB_GAME_A, AppModel::SUB_GAME_MENU},
-        {SELECT_SUB_GAME_B, AppModel::SUB_GAME_MENU}, {SELECT_LEVEL, AppModel::MISSION_MENU},
-        {SELECT_DIFFICULTY, AppModel::MISSION_MENU},  {SELECT_MISSION, AppModel::MISSION_MENU}};
+        {ENTRY_SCREEN, AppModel::PLAYER_MENU},
+        {NEW_USER, AppModel::PLAYER_MENU},
+        {SELECT_USER, AppModel::PLAYER_MENU},
+        {SELECT_SUB_GAME_A, AppModel::SUB_GAME_MENU},
+        {SELECT_SUB_GAME_B, AppModel::SUB_GAME_MENU},
+        {SELECT_LEVEL, AppModel::MISSION_MENU},
+        {SELECT_DIFFICULTY, AppModel::MISSION_MENU},
+        {SELECT_MISSION, AppModel::MISSION_MENU},
+        {REVIEW, AppModel::MISSION_MENU}};
     auto it = statuses.find(id);
     return it == statuses.end() ? 0 : it->second;
 }

@@ -16,6 +16,8 @@ class ScreensModel : public BaseModel {
     static constexpr const char* SELECT_LEVEL = "select_level";
     static constexpr const char* SELECT_DIFFICULTY = "select_difficulty";
     static constexpr const char* SELECT_MISSION = "select_mission";
+    // The review of what the player keeps missing (an addition to the menu chain).
+    static constexpr const char* REVIEW = "review";
 
     static ScreensModel& model();
 

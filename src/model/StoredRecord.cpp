@@ -7,6 +7,7 @@
 
 #include "engine/platform/RecordStore.h"
 #include "general/RunMembers.h"
+#include "model/SaveStatusModel.h"
 
 namespace storedrecord {
 
@@ -53,12 +54,28 @@ bool nestedTooDeeply(const std::string& text) {
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
     eng::RecordStore& store = *currentRun("storedrecord::open").records;
     blocked().erase(name);
-    std::optional<std::string> text = store.load(name);
-    if (!text) {
+    eng::RecordStore::Loaded loaded = store.read(name);
+    if (store.usedElsewhere()) {
+        SaveStatusModel::model().report(SaveStatusModel::IN_USE);
+    }
+    if (loaded.state == eng::RecordStore::State::ABSENT) {
         return false;
     }
-    const bool tooDeep = nestedTooDeeply(*text);
-    Json parsed = tooDeep ? Json(Json::value_t::discarded) : Json::parse(*text, nullptr, false);
+    if (loaded.state == eng::RecordStore::State::UNREADABLE) {
+        // It may hold every player of the device: never replace it in this sitting. The game
+        // plays on in memory; at a later start, once it can be read, it is read as usual
+        // (and kept aside then if it turns out to be damaged).
+        blocked().insert(name);
+        SaveStatusModel::model().report(SaveStatusModel::NOT_SAVED);
+        std::cerr << "Stored record \"" << name << "\" exists but cannot be read (" << loaded.reason
+                  << "); it is left as it is and not written in this run\n";
+        return false;
+    }
+    const bool rejected = loaded.state == eng::RecordStore::State::REJECTED;
+    const std::string& text = loaded.text;
+    const bool tooDeep = !rejected && nestedTooDeeply(text);
+    Json parsed =
+        rejected || tooDeep ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
     if (!parsed.is_discarded() && accept(parsed)) {
         return true;
     }
@@ -66,11 +83,14 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
     bool keptAside = store.setAside(name);
     if (!keptAside) {
         blocked().insert(name);
+        SaveStatusModel::model().report(store.usedElsewhere() ? SaveStatusModel::IN_USE
+                                                              : SaveStatusModel::NOT_SAVED);
     }
     std::cerr << "Stored record \"" << name << "\" could not be read"
-              << (tooDeep                 ? " (nested too deeply)"
-                  : parsed.is_discarded() ? " (not valid JSON)"
-                                          : " (unexpected layout)")
+              << (rejected                ? " (" + loaded.reason + ")"
+                  : tooDeep               ? std::string(" (nested too deeply)")
+                  : parsed.is_discarded() ? std::string(" (not valid JSON)")
+                                          : std::string(" (unexpected layout)"))
               << (keptAside ? "; it was kept aside and an empty one is used"
                             : "; it could not be moved aside and is left untouched")
               << "\n";
@@ -85,7 +105,15 @@ bool write(const std::string& name, const Json& data) {
     if (blocked().count(name) != 0) {
         return false;
     }
-    return currentRun("storedrecord::write").records->save(name, toText(data));
+    eng::RecordStore& store = *currentRun("storedrecord::write").records;
+    if (store.save(name, toText(data))) {
+        return true;
+    }
+    // A full or read-only disk, a folder taken away, or another copy of the game: the change
+    // stays in memory, and the pupil is told (once) that it is not being kept.
+    SaveStatusModel::model().report(store.usedElsewhere() ? SaveStatusModel::IN_USE
+                                                          : SaveStatusModel::NOT_SAVED);
+    return false;
 }
 
 std::string validUtf8(const std::string& text) {

@@ -12,6 +12,10 @@ class UserSettingsModel : public BaseModel {
     static constexpr const char* RECORD = "userSettings";
     static constexpr const char* SFX_ACTIVE = "sfxActive";
     static constexpr const char* MUSIC_ACTIVE = "musicActive";
+    // The worked line shown after a miss (on until turned off; isOn reads a missing key as on).
+    static constexpr const char* WORKED_LINES = "workedLines";
+    // The facts record and its review screen and practice (on until turned off).
+    static constexpr const char* REVIEW_ACTIVE = "reviewActive";
 
     using Value = storedrecord::Json;
 

@@ -1,5 +1,7 @@
 #include "subgameslogic/BaseSublevelLogic.h"
 
+#include <algorithm>
+
 #include "util/RandomHelpers.h"
 
 std::vector<std::unique_ptr<Level>> BaseSublevelLogic::getLevels() {
@@ -61,14 +63,17 @@ void BaseSublevelLogic::generateQuestion(const Levels& levels, const ValueData& 
                                          ValueData& result) {
     _compatibleAnswers.clear();
     for (const Level* level : levels) {
+        _compatibleAnswers.setLevel(level->id());
         addCompatibleAnswers(*level, chosen);
     }
     const int32_t index = randomIndex(_compatibleAnswers.size());
     if (index < 0) {
         result.reset();
+        _questionLevelId = 0;
         return;
     }
     result.setData(_compatibleAnswers[static_cast<std::size_t>(index)]);
+    _questionLevelId = _compatibleAnswers.levelOf(static_cast<std::size_t>(index));
 }
 
 void BaseSublevelLogic::addCompatibleAnswers(const Level&, const ValueData&) {}
@@ -95,10 +100,56 @@ ValueData& BaseSublevelLogic::getQuestion(const Levels& levels, const ValueList&
     const std::optional<const ValueData*> chosen = randomElement(values);
     if (!chosen || *chosen == nullptr) {
         into.reset();
+        _questionLevelId = 0;
+        return into;
+    }
+    if (_bias != nullptr && biasedQuestion(levels, values, into)) {
         return into;
     }
     generateQuestion(levels, **chosen, into);
     return into;
+}
+
+bool BaseSublevelLogic::biasedQuestion(const Levels& levels, const ValueList& values,
+                                       ValueData& into) {
+    struct Pick {
+        ValueData question;
+        int32_t level;
+        double weight;
+    };
+    std::vector<Pick> picks;
+    double total = 0;
+    ValueData scratch;
+    for (const ValueData* value : values) {
+        if (value == nullptr) {
+            continue;
+        }
+        generateQuestion(levels, *value, scratch);
+        for (std::size_t i = 0; i < _compatibleAnswers.size(); ++i) {
+            const ValueData& candidate = _compatibleAnswers[i];
+            const double w = _bias->weight(_compatibleAnswers.levelOf(i), candidate);
+            if (w > 0 && std::none_of(picks.begin(), picks.end(), [&](const Pick& p) {
+                    return p.question.display == candidate.display;
+                })) {
+                picks.push_back({candidate, _compatibleAnswers.levelOf(i), w});
+                total += w;
+            }
+        }
+    }
+    // Now and then an ordinary question, so practice never asks only the missed facts.
+    if (picks.empty() || randomInt(1, 4) == 4) {
+        return false;
+    }
+    double at = double(randomInt(0, 9999)) / 10000 * total;
+    for (const Pick& pick : picks) {
+        at -= pick.weight;
+        if (at < 0 || &pick == &picks.back()) {
+            into.setData(pick.question);
+            _questionLevelId = pick.level;
+            return true;
+        }
+    }
+    return false;
 }
 
 ValueData BaseSublevelLogic::getQuestion(const Levels& levels, const ValueList& values) {

@@ -8,6 +8,7 @@
 
 #include "subgameslogic/CompatibleAnswers.h"
 #include "subgameslogic/Level.h"
+#include "subgameslogic/QuestionBias.h"
 #include "subgameslogic/ValueData.h"
 
 // A tab of the objective screen.
@@ -64,6 +65,14 @@ class BaseSublevelLogic {
     ValueData getQuestion(const Levels& levels, const ValueList& values);
 
     int32_t possibleCount() const { return _possibleCount; }
+    // The id of the objective that asked the last question written by generateQuestion (the
+    // question record itself does not say), 0 when none did.
+    int32_t questionLevelId() const { return _questionLevelId; }
+    // A practice plan that getQuestion follows (not owned), or null for ordinary play.
+    void setQuestionBias(const QuestionBias* bias) { _bias = bias; }
+    const QuestionBias* questionBias() const { return _bias; }
+    // The candidate questions of the last generateQuestion, with the objective of each.
+    const CompatibleAnswers& compatibleAnswers() const { return _compatibleAnswers; }
 
   protected:
     int32_t _possibleCount = DEFAULT_SET_SIZE;
@@ -72,8 +81,14 @@ class BaseSublevelLogic {
     int32_t _levelMenuColumns = 1;
     ValueData _temporalValue;
     CompatibleAnswers _compatibleAnswers;
+    int32_t _questionLevelId = 0;
 
   private:
+    // getQuestion under a practice plan: the favoured candidates of every reachable value,
+    // one drawn by weight; false when none is favoured.
+    bool biasedQuestion(const Levels& levels, const ValueList& values, ValueData& into);
+
+    const QuestionBias* _bias = nullptr;
     // The set's records seen as a value list, for the duplicate test (kept to avoid allocating).
     ValueList _setView;
 };

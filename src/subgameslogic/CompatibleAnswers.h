@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "subgameslogic/ValueData.h"
@@ -10,6 +11,10 @@
 class CompatibleAnswers {
   public:
     void clear() { _count = 0; }
+    // The objective whose questions are added next; each record remembers it.
+    void setLevel(int32_t levelId) { _level = levelId; }
+    // The objective that added record i.
+    int32_t levelOf(std::size_t i) const { return _levelIds[i]; }
     // A reset record at the end of the list, to be filled by the caller.
     ValueData& add();
     void add(const ValueData& question) { add().setData(question); }
@@ -23,5 +28,7 @@ class CompatibleAnswers {
 
   private:
     std::vector<ValueData> _items;
+    std::vector<int32_t> _levelIds;
+    int32_t _level = 0;
     std::size_t _count = 0;
 };

@@ -193,6 +193,7 @@ void MultiplesFactorsLogic::generateQuestion(const Levels& levels, const ValueDa
                                              ValueData& result) {
     _compatibleAnswers.clear();
     for (const Level* level : levels) {
+        _compatibleAnswers.setLevel(level->id());
         addCompatibleAnswers(*level, chosen);
     }
     _kinds.clear();
@@ -205,6 +206,7 @@ void MultiplesFactorsLogic::generateQuestion(const Levels& levels, const ValueDa
     const std::optional<int32_t> kind = randomElement(_kinds);
     if (!kind) {
         result.reset();
+        _questionLevelId = 0;
         return;
     }
     _ofKind.clear();
@@ -213,5 +215,7 @@ void MultiplesFactorsLogic::generateQuestion(const Levels& levels, const ValueDa
             _ofKind.push_back(i);
         }
     }
-    result.setData(_compatibleAnswers[*randomElement(_ofKind)]);
+    const std::size_t index = *randomElement(_ofKind);
+    result.setData(_compatibleAnswers[index]);
+    _questionLevelId = _compatibleAnswers.levelOf(index);
 }

@@ -60,7 +60,16 @@ Levels SubGame::getActiveLevels() {
 }
 
 ValueSet& SubGame::getPossibleAnswers(ValueSet& set, int32_t count) {
-    return _logic->getPossibleAnswers(getActiveLevels(), set, count);
+    const Levels levels = getActiveLevels();
+    _logic->getPossibleAnswers(levels, set, count);
+    if (const QuestionBias* bias = _logic->questionBias()) {
+        std::vector<ValueData*> slots;
+        for (auto& slot : set) {
+            slots.push_back(slot.get());
+        }
+        bias->seedValues(*_logic, levels, slots);
+    }
+    return set;
 }
 
 ValueData& SubGame::getQuestion(const ValueList& values, ValueData& into) {

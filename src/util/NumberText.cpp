@@ -1,7 +1,6 @@
 #include "util/NumberText.h"
 
-#include <charconv>
-
+#include "engine/util/FloatChars.h"
 #include "util/NumberHelpers.h"
 
 void appendNumber(std::string& out, double value) {
@@ -9,11 +8,8 @@ void appendNumber(std::string& out, double value) {
         out += '0';  // also for -0
         return;
     }
-    // Fixed notation of the largest and the smallest doubles stays well under this size.
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    out.append(buffer, result.ptr);
+    char buffer[eng::DOUBLE_FIXED_MAX];
+    out.append(buffer, eng::toCharsFixed(buffer, value));
 }
 
 std::string numberText(double value) {

@@ -63,10 +63,14 @@ const std::vector<Name>& names() {
     return list;
 }
 
-// What the model keeps and the records hold: invalid UTF-8 becomes U+FFFD.
+// What the model keeps and the records hold: invalid UTF-8 becomes U+FFFD, and letters with
+// combining marks are composed (NFC).
 std::string stored(const std::string& typed) {
     if (typed == "Bad\xFF\xFE") {
         return "Bad\xEF\xBF\xBD\xEF\xBF\xBD";
+    }
+    if (typed == "Zoe\xCC\x88 Ame\xCC\x81lie") {
+        return "Zo\xC3\xAB Am\xC3\xA9lie";
     }
     return typed;
 }

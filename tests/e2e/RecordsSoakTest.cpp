@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/platform/RecordStoreTestSupport.h"
+#include "model/AppModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
@@ -39,6 +41,17 @@ size_t heapInUse() {
 const std::vector<std::string> NAMES{"Ava",    "Ben Ng",           " Cy ", "Dee\nDee",
                                      "Ben_Ng", "\xF0\x9F\x90\xB8", "   ",  "\"Q\\\""};
 const std::vector<int32_t> TOPICS{1, 9};
+
+// The objective ids a topic offers, in order.
+const std::vector<int32_t>& objectivesOf(int32_t topic) {
+    static std::map<int32_t, std::vector<int32_t>> ids;
+    auto it = ids.find(topic);
+    if (it == ids.end()) {
+        std::set<int32_t> offered = AppModel::objectiveIdsOf(topic).value_or(std::set<int32_t>{});
+        it = ids.emplace(topic, std::vector<int32_t>(offered.begin(), offered.end())).first;
+    }
+    return it->second;
+}
 constexpr int32_t SCORE_MISSIONS = 3;
 constexpr int32_t PROGRESS_MISSIONS = 30;
 constexpr size_t MAX_SAVED_GAMES = 5;
@@ -119,9 +132,11 @@ class Soak {
                 break;
             case 4:
                 if (SavedGame* g = _expected.game()) {
+                    // Objectives the topic offers: others are dropped when the record is read.
+                    const std::vector<int32_t>& offered = objectivesOf(g->subgameId);
                     std::vector<int32_t> ids;
                     for (int i = pick(1, 4); i > 0; --i) {
-                        ids.push_back(pick(1, 12));
+                        ids.push_back(offered[size_t(pick(0, int(offered.size()) - 1))]);
                     }
                     players.setLevels(ids);
                     g->levels = ids;
@@ -155,9 +170,10 @@ class Soak {
             case 8: {
                 auto key = std::make_tuple(TOPICS[size_t(pick(0, 1))], pick(0, SCORE_MISSIONS - 1),
                                            pick(1, 3));
+                const std::vector<int32_t>& offered = objectivesOf(std::get<0>(key));
                 HighScoreRow row{"P" + std::to_string(pick(0, 3)),
                                  "Pupil \xE2\x98\x85",
-                                 {pick(1, 9)},
+                                 {offered[size_t(pick(0, int(offered.size()) - 1))]},
                                  double(pick(0, 3000))};
                 HighScoresModel::model().addScore(row.playerName, row.playerDisplayName,
                                                   std::get<0>(key), std::get<1>(key),

@@ -23,6 +23,9 @@ TEST(LaunchOptionsTest, EveryOptionIsListedByHelpAndAcceptedAsListed) {
         if (o.headlessOnly) {
             args.push_back("--headless");
         }
+        if (std::string(o.name) == "--out") {
+            args.push_back("--report");  // where the report goes
+        }
         args.push_back(o.name);
         if (*o.value) {
             args.push_back(o.sample);

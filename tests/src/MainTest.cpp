@@ -51,6 +51,7 @@ TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
                                                     {"--headless", "--frames", "-1"},
                                                     {"--headless", "--frames", "2x"},
                                                     {"--headless", "--fullscreen"},
+                                                    {"--web-build"},
                                                     {"--data"},
                                                     {"--data="},
                                                     {"--help=yes"}};

@@ -15,10 +15,13 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
+#include "model/SaveStatusModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 
@@ -34,7 +37,8 @@ bool GameSession::start() {
     stop();
     eng::HeadlessHost::Config config;
     config.dataFolder = _options.dataFolder;
-    config.records = std::make_unique<eng::FileRecordStore>(_options.saveFolder);
+    config.records = _options.store ? _options.store(_options.saveFolder)
+                                    : std::make_unique<eng::FileRecordStore>(_options.saveFolder);
     config.parameters = _options.parameters;
     config.languages = _options.languages;
     config.window = _options.window;

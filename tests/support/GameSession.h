@@ -50,6 +50,9 @@ class GameSession {
         // Makes the client that answers the host's HTTP requests, in place before start-up;
         // none: requests are only recorded (HeadlessHost::httpRequests).
         std::function<std::unique_ptr<eng::HttpClient>()> httpClient;
+        // Makes the records' store on the save folder (a test's faulty one); none: the real
+        // FileRecordStore.
+        std::function<std::unique_ptr<eng::RecordStore>(const std::filesystem::path&)> store;
     };
 
     explicit GameSession(Options options);

@@ -59,6 +59,8 @@ class Pupil {
     GameController* gameLayer() const;
     // Steps until the mission runs (after its banner); false when it did not start.
     bool waitForMissionStart(int frames = 900);
+    // Steps until the next throw may be made; false when the mission ended first.
+    bool waitForTurn(int frames);
     // Plays the running mission to its end, aiming at right answers; false when it did not
     // end within maxThrows throws.
     bool playToWin(int maxThrows = 300);
@@ -79,7 +81,6 @@ class Pupil {
     void walk(const std::function<void(eng::DisplayObject&)>& visit) const;
     void throwAt(eng::Point field);
     void throwUp();
-    bool waitForTurn(int frames);
     eng::Point toWindow(eng::Point stage) const;
 
     GameSession& _session;

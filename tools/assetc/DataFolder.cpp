@@ -93,14 +93,23 @@ void buildSet(const BuildOptions& o, const ResolutionSet& set, const Fonts& font
         const char* file;
         const FontFace* face;
         double size, outline;
+        double outlineAlpha = 0.85, condense = 1, marksBolder = 0, marksRoom = 0, bolder = 0;
     };
+    // The crystals' values: the display font a little narrower, with a heavy opaque rim, so
+    // long numbers fit their crystals and read on every crystal colour.
     for (FontOut f : {FontOut{"immortal", fonts.display.get(), 20, 1.25},
-                      FontOut{"calibri", fonts.plain.get(), 20, 0}}) {
+                      FontOut{"calibri", fonts.plain.get(), 20, 0},
+                      FontOut{"values", fonts.display.get(), 20, 2.4, 1.0, 0.86, 0.6, 1.2, 0.5}}) {
         FontBakeSpec spec;
         spec.face = f.face->familyName();
         spec.imageFile = std::string(f.file) + sfx + ".png";
         spec.sizeUnits = f.size;
         spec.outlineUnits = f.outline;
+        spec.outlineAlpha = f.outlineAlpha;
+        spec.condense = f.condense;
+        spec.marksBolder = f.marksBolder;
+        spec.marksRoom = f.marksRoom;
+        spec.bolder = f.bolder;
         spec.fallback = fonts.plainBold.get();
         StepTimer t{std::string("font ") + f.file + " " + set.id};
         BakedFont baked = bakeFont(*f.face, spec, set.scale, chars);

@@ -48,7 +48,12 @@ CurlHttpClient::CurlHttpClient(size_t maxBodyBytes) : _maxBody(maxBodyBytes) {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    _quit = true;
+    {
+        // Set under the lock the worker waits with: set without it, the flag can change
+        // between the worker's look at it and its wait, and the wake-up is lost for good.
+        std::lock_guard lock(_mutex);
+        _quit = true;
+    }
     _wake.notify_all();
     _worker.join();
 }

@@ -98,6 +98,8 @@ SdlHost::SdlHost(Config config)
     if (_renderer->valid()) {
         setRenderer(_renderer.get());
     }
+    // Pictures decode on workers while the data files are read in turn.
+    setPictureWorkers(WorkerPool::suitableThreads(4));
     _sound = std::make_unique<SdlSound>();
     _http = std::make_unique<CurlHttpClient>();
 

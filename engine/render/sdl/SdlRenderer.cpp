@@ -80,7 +80,7 @@ SDL_Texture* SdlRenderer::textureFor(const PixelImage& image) {
         SDL_DestroyTexture(cached.texture);
         _textures.erase(it);
     }
-    if (image.width() <= 0 || image.height() <= 0) {
+    if (image.width() <= 0 || image.height() <= 0 || !image.hasPixels()) {
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTexture(
@@ -148,6 +148,10 @@ bool SdlRenderer::readPixels(PixelImage& out) {
     }
     out = _lastFrame;
     return true;
+}
+
+bool SdlRenderer::upload(const PixelImage& image) {
+    return _renderer && image.hasPixels() && textureFor(image) != nullptr;
 }
 
 void SdlRenderer::forget(uint64_t imageId) {

@@ -32,6 +32,7 @@ class SdlRenderer : public Renderer {
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
     bool readPixels(PixelImage& out) override;
+    bool upload(const PixelImage& image) override;
 
     // Keeps a copy of every finished frame for readPixels (costs a read-back per frame; off
     // by default).

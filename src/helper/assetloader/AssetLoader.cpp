@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/XmlReader.h"
 #include "engine/render/ImageCodec.h"
 
 AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
@@ -19,10 +20,35 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
     platform.decodeSound = [&host](const std::string& name, const std::vector<uint8_t>& bytes) {
         return host.loadSound(name, bytes);
     };
+    platform.uploadPicture = [&host](const eng::PixelImage& picture) {
+        return host.uploadPicture(picture);
+    };
+    platform.decodeAhead = [&host, root](
+                               const std::string& address,
+                               int maxSide) -> std::future<std::optional<eng::PixelImage>> {
+        if (address.compare(0, root.size(), root) != 0) {
+            return {};
+        }
+        return host.decodePictureAhead(address.substr(root.size()), maxSide);
+    };
     return platform;
 }
 
-AssetLoader::AssetLoader(AssetLoaderPlatform platform) : _platform(std::move(platform)) {}
+AssetLoader::AssetLoader(AssetLoaderPlatform platform)
+    : _platform(std::move(platform)), _uploadPicture(_platform.uploadPicture) {}
+
+void AssetLoader::upload(eng::PixelImage& picture) const {
+    if (_uploadPicture && _uploadPicture(picture)) {
+        picture.releasePixels();
+    }
+}
+
+void AssetLoader::uploadKeptPictures() {
+    for (auto& picture : _keptPictures) {
+        upload(*picture);
+    }
+    _keptPictures.clear();
+}
 
 AssetLoader::~AssetLoader() = default;
 
@@ -37,6 +63,18 @@ void AssetLoader::loadFiles() {
         return;
     }
     _loading = true;
+    if (_platform.decodeAhead) {
+        // Every picture starts decoding now, in queue order, while the files are read in turn.
+        for (const AssetLoaderFile& file : _filesToLoad) {
+            if (file.isImage()) {
+                std::string address = _basePath + file.getPath();
+                auto picture = _platform.decodeAhead(address, _maxPictureSide);
+                if (picture.valid()) {
+                    _ahead.emplace(std::move(address), std::move(picture));
+                }
+            }
+        }
+    }
     step(false, {});
 }
 
@@ -48,6 +86,7 @@ void AssetLoader::step(bool ok, std::vector<uint8_t> bytes) {
     _currentFile.reset();
     if (_filesToLoad.empty()) {
         _filesToLoad.clear();
+        _ahead.clear();
         _platform = {};
         _loading = false;
         if (_onComplete) {
@@ -77,11 +116,34 @@ void AssetLoader::request() {
     });
 }
 
+std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& address,
+                                                          const std::vector<uint8_t>& bytes,
+                                                          std::string& why) {
+    // The header first: a small file can hold a picture of gigabytes. (A picture decoded
+    // ahead was held to the same limit.)
+    std::optional<eng::PictureSize> size = eng::pictureSize(bytes);
+    if (size && _maxPictureSide > 0 &&
+        (size->width > _maxPictureSide || size->height > _maxPictureSide)) {
+        why = "picture too large (" + std::to_string(size->width) + " x " +
+              std::to_string(size->height) + " pixels, at most " + std::to_string(_maxPictureSide) +
+              " a side)";
+        _ahead.erase(address);
+        return std::nullopt;
+    }
+    auto ahead = _ahead.find(address);
+    if (ahead == _ahead.end()) {
+        return eng::decodeImage(bytes, _maxPictureSide);
+    }
+    std::future<std::optional<eng::PixelImage>> picture = std::move(ahead->second);
+    _ahead.erase(ahead);
+    return picture.get();
+}
+
 bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     AssetLoaderFile& file = *_currentFile;
     std::string address = _basePath + file.getPath();
-    auto fail = [&] {
-        _failed.push_back({address, ok});
+    auto fail = [&](std::string reason = "") {
+        _failed.push_back({address, ok, std::move(reason)});
         return true;
     };
     if (!ok) {
@@ -90,47 +152,59 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     const std::string& name = file.name();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
+    std::string why;
     if (file.isAtlas() && file.isImage()) {
-        auto picture = eng::decodeImage(bytes);
+        auto picture = decodePicture(address, bytes, why);
         if (!picture) {
-            return fail();  // no descriptor without its picture
+            return fail(why);  // no descriptor without its picture
         }
-        _assets[name] = std::shared_ptr<const eng::PixelImage>(
-            std::make_shared<eng::PixelImage>(std::move(*picture)));
+        _atlasPicture = std::make_shared<eng::PixelImage>(std::move(*picture));
+        _assets[name] = std::shared_ptr<const eng::PixelImage>(_atlasPicture);
         file.setExtension(file.atlasExtension());
         return false;
     }
     if (file.isAtlas() && file.isXML()) {
         auto picture = assetOf<const eng::PixelImage>(_assets, name);
+        std::shared_ptr<eng::PixelImage> own = std::move(_atlasPicture);
         if (!picture) {
             return fail();
         }
         if (file.isFont()) {
             if (auto font = eng::BitmapFont::create(picture, text)) {
                 _assets[name] = font;
+                if (own == picture) {
+                    upload(*own);
+                }
                 return true;
             }
-            return fail();  // the bare picture stays under the name
+            // The bare picture stays under the name.
+            return fail(eng::xmlDepth(text) > eng::XML_MAX_DEPTH
+                            ? eng::describe(eng::XmlRead::TooDeep)
+                            : "");
         }
         auto atlas = std::make_shared<eng::TextureAtlas>(picture, text);
-        if (!atlas->ok()) {
-            return fail();
+        if (std::string problem = atlas->problem(); !problem.empty()) {
+            return fail(problem);  // the bare picture stays under the name
         }
         _assets[name] = atlas;
+        if (own == picture) {
+            upload(*own);
+        }
         return true;
     }
     switch (file.kind()) {
         case AssetLoaderFile::IMAGE_FILE: {
-            auto picture = eng::decodeImage(bytes);
+            auto picture = decodePicture(address, bytes, why);
             if (!picture) {
-                return fail();
+                return fail(why);
             }
-            std::shared_ptr<const eng::PixelImage> shared =
-                std::make_shared<eng::PixelImage>(std::move(*picture));
+            auto shared = std::make_shared<eng::PixelImage>(std::move(*picture));
             if (file.isTexture()) {
+                upload(*shared);
                 _assets[name] = eng::Texture::fromImage(shared);
             } else {
-                _assets[name] = shared;
+                _keptPictures.push_back(shared);
+                _assets[name] = std::shared_ptr<const eng::PixelImage>(shared);
             }
             return true;
         }
@@ -144,9 +218,10 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             return true;
         }
         case AssetLoaderFile::XML_FILE: {
-            auto doc = XmlDocument::parse(text);
+            eng::XmlRead read = eng::XmlRead::Parsed;
+            auto doc = XmlDocument::parse(text, &read);
             if (!doc) {
-                return fail();
+                return fail(eng::describe(read));
             }
             _assets[name] = doc;
             return true;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,16 @@ struct AssetLoaderPlatform {
     std::function<void(const std::string& address, Done done)> loadFile;
     // Decodes a sound and keeps it under a name; false when it cannot be decoded.
     std::function<bool(const std::string& name, const std::vector<uint8_t>& bytes)> decodeSound;
+    // Hands a decoded picture to the renderer; true when it keeps its own copy, so that the
+    // decoded pixels can be let go. None: pictures keep their pixels.
+    std::function<bool(const eng::PixelImage& picture)> uploadPicture;
+    // Starts decoding the picture at an address on a worker (it is still requested through
+    // loadFile in its turn, and its result taken then); an invalid future, or none, decodes
+    // when the bytes arrive. A picture wider or taller than maxSide pixels (0: any) is not
+    // decoded.
+    std::function<std::future<std::optional<eng::PixelImage>>(const std::string& address,
+                                                              int maxSide)>
+        decodeAhead;
 
     // The host's file loading and sounds. Addresses must begin with root (the data path that
     // names the host's data folder, "assets/"); other addresses fail.
@@ -48,9 +60,19 @@ class AssetLoader {
     const std::function<void()>& onComplete() const { return _onComplete; }
     void setOnComplete(std::function<void()> fn) { _onComplete = std::move(fn); }
 
+    // Pictures wider or taller than this many pixels are refused before they are decoded
+    // (0: no limit).
+    void setMaxPictureSide(int pixels) { _maxPictureSide = pixels; }
+    int maxPictureSide() const { return _maxPictureSide; }
+
     // Starts loading the queue (once).
     void loadFiles();
     bool loading() const { return _loading; }
+
+    // The decoded pictures that were not made textures (kept for reading their pixels) go to
+    // the renderer now, and their pixels are let go where it keeps a copy: call once they
+    // have been read.
+    void uploadKeptPictures();
 
     const AssetTable& assets() const { return _assets; }
     AssetTable& assets() { return _assets; }
@@ -58,6 +80,7 @@ class AssetLoader {
     struct Failure {
         std::string address;
         bool loaded = false;  // it was read but did not parse (else missing or unreadable)
+        std::string reason;   // what was wrong with what was read, when known
     };
     // The files that did not load or did not parse, in loading order.
     const std::vector<Failure>& failedFiles() const { return _failed; }
@@ -67,6 +90,13 @@ class AssetLoader {
     // Turns the finished request into the current file's result; false to stay on the file.
     bool store(bool ok, const std::vector<uint8_t>& bytes);
     void request();
+    // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
+    void upload(eng::PixelImage& picture) const;
+    // The picture of the file at address: decoded ahead, or from its bytes now; none when it
+    // is not a picture or is too large (the reason in `why`).
+    std::optional<eng::PixelImage> decodePicture(const std::string& address,
+                                                 const std::vector<uint8_t>& bytes,
+                                                 std::string& why);
 
     std::string _basePath;
     std::function<void()> _onComplete;
@@ -74,8 +104,13 @@ class AssetLoader {
     std::deque<AssetLoaderFile> _filesToLoad;
     AssetLoaderPlatform _platform;
     AssetTable _assets;
+    std::function<bool(const eng::PixelImage&)> _uploadPicture;  // outlives the platform
+    std::shared_ptr<eng::PixelImage> _atlasPicture;              // between an atlas's two steps
+    std::vector<std::shared_ptr<eng::PixelImage>> _keptPictures;
+    std::map<std::string, std::future<std::optional<eng::PixelImage>>> _ahead;
     std::vector<Failure> _failed;
     bool _loading = false;
+    int _maxPictureSide = 0;
     // Expires with the loader, so a late reply never reaches a destroyed loader.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

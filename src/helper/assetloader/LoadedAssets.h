@@ -8,18 +8,19 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <rapidxml/rapidxml.hpp>
 
 #include "engine/display/BitmapFont.h"
 #include "engine/display/Texture.h"
 #include "engine/display/TextureAtlas.h"
+#include "engine/platform/XmlReader.h"
 #include "engine/render/Renderer.h"
 
 // A parsed XML document together with the text it points into.
 class XmlDocument {
   public:
-    // Null when the text is not well-formed XML.
-    static std::shared_ptr<const XmlDocument> parse(std::string_view text);
+    // Null when the text is not well-formed XML (why: in `why` when given).
+    static std::shared_ptr<const XmlDocument> parse(std::string_view text,
+                                                    eng::XmlRead* why = nullptr);
 
     const rapidxml::xml_document<>& document() const { return _doc; }
     const std::string& text() const { return _text; }

@@ -1,5 +1,8 @@
 #include "views/dialogs/GameEnd.h"
 
+#include "controller/UiScreensController.h"
+#include "model/UserSettingsModel.h"
+
 #include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
@@ -54,6 +57,10 @@ void GameEnd::init() {
     centerToNumberH(*_highScores, WIDTH);
     _highScores->setY(146);
     _highScores->addTriggeredListener([this](eng::Button&) { openHighScores(); });
+    _review = addChild(createBigButton(Translator::instance().translate("Review"), 80, 24));
+    _review->setPosition(_highScores->x() + _highScores->width() + 10,
+                         _highScores->y() + (_highScores->height() - 24) / 2);
+    _review->addTriggeredListener([this](eng::Button&) { openReview(); });
 
     // Shown as written, untranslated.
     auto exitButton = createBigButton("exit", BUTTON_WIDTH);
@@ -94,6 +101,7 @@ void GameEnd::show(const std::any& data) {
 
 void GameEnd::fill() {
     GameModel& game = GameModel::model();
+    _review->setVisible(UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE));
     const Translator& tr = Translator::instance();
     if (game.status() == GameModel::COMPLETE) {
         bool last = game.missionId() + 1 >= MissionsModel::model().getMissionCount();
@@ -121,6 +129,13 @@ void GameEnd::afterChangeEvent(BaseModel* model, const std::string&) {
 void GameEnd::exit() {
     hide();
     AppModel::model().setAppStatus(AppModel::MISSION_MENU);
+}
+
+void GameEnd::openReview() {
+    hide();
+    if (UiScreensController* screens = UiScreensController::instance()) {
+        screens->review();
+    }
 }
 
 void GameEnd::retry() {

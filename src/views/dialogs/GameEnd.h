@@ -47,6 +47,9 @@ class GameEnd : public KVBaseView {
     eng::Button& retryButton() const { return *_retry; }
     eng::Button& nextButton() const { return *_next; }
     eng::Button& highScoresButton() const { return *_highScores; }
+    // The player's review of what was missed, beside the high scores.
+    eng::Button& reviewButton() const { return *_review; }
+    void openReview();
 
   private:
     void fill();
@@ -56,6 +59,7 @@ class GameEnd : public KVBaseView {
     Stars* _stars = nullptr;
     eng::Label* _score = nullptr;
     eng::Button* _highScores = nullptr;
+    eng::Button* _review = nullptr;
     eng::Button* _exit = nullptr;
     eng::Button* _retry = nullptr;
     eng::Button* _next = nullptr;

@@ -11,7 +11,8 @@
 // goes on when it closes.
 class HelpDlg : public KVBaseView {
   public:
-    static constexpr float WIDTH = 440;
+    // Within the 425-unit stage, 5 units clear of each side (at 4:3 nothing lies beyond it).
+    static constexpr float WIDTH = 415;
     static constexpr float HEIGHT = 300;
     static constexpr float SIDE = 30;  // the animation's margin left and right
     static constexpr float TOP = 5;    // and above it

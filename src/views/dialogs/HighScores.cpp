@@ -1,5 +1,7 @@
 #include "views/dialogs/HighScores.h"
 
+#include <algorithm>
+
 #include "func/ImageMakers.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
@@ -100,8 +102,17 @@ void HighScores::showDialog(int32_t mission) {
     if (topic) {
         entries = HighScoresModel::model().getSubGameScores(topic->id(), mission, difficulty);
     }
+    HighScore::Fit fit;
     for (int32_t k = 0; k < ROWS; ++k) {
         _rows[size_t(k)]->setData(k, size_t(k) < entries.size() ? &entries[size_t(k)] : nullptr);
+        const HighScore::Fit row = _rows[size_t(k)]->fit();
+        fit.player = std::min(fit.player, row.player);
+        fit.levels = std::min(fit.levels, row.levels);
+    }
+    // Every row on one line at one size per column: a long name or objectives list wrapped
+    // over the next row.
+    for (HighScore* row : _rows) {
+        row->applyFit(fit);
     }
     show();
     if (!slot().open()) {

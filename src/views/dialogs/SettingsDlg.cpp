@@ -46,8 +46,21 @@ void SettingsDlg::init() {
         [this](eng::Button& b) { store(UserSettingsModel::SFX_ACTIVE, b.isSelected()); });
     music->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::MUSIC_ACTIVE, b.isSelected()); });
+    // The pair stays where it was; the two learning switches come side by side below it.
+    auto worked = makeSwitch("Show working");
+    auto review = makeSwitch("Review");
+    outsideObjectBottom(*worked, *music, WORKED_GAP);
+    outsideObjectBottom(*review, *music, WORKED_GAP);
+    worked->setX(WIDTH / 2 - SWITCH_WIDTH - WORKED_GAP / 2);
+    review->setX(WIDTH / 2 + WORKED_GAP / 2);
+    worked->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::WORKED_LINES, b.isSelected()); });
+    review->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::REVIEW_ACTIVE, b.isSelected()); });
     _sfx = addChild(std::move(sfx));
     _music = addChild(std::move(music));
+    _worked = addChild(std::move(worked));
+    _review = addChild(std::move(review));
 
     auto close = createBigButton(Translator::instance().translate("close"));
     centerToNumberH(*close, WIDTH);
@@ -68,6 +81,8 @@ void SettingsDlg::showDialog(bool startForm) {
     _filling = true;
     _sfx->setSelected(settings.isOn(UserSettingsModel::SFX_ACTIVE));
     _music->setSelected(settings.isOn(UserSettingsModel::MUSIC_ACTIVE));
+    _worked->setSelected(settings.isOn(UserSettingsModel::WORKED_LINES));
+    _review->setSelected(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
     _filling = false;
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
     show();

@@ -14,6 +14,8 @@ class SettingsDlg : public KVBaseView {
     static constexpr float SWITCH_WIDTH = 100;
     static constexpr float SWITCH_HEIGHT = 25;
     static constexpr float SWITCH_GAP = 30;
+    // The worked-line switch sits this far below "Music", clear of the big button.
+    static constexpr float WORKED_GAP = 10;
 
     static SettingsDlg& instance();
 
@@ -26,6 +28,8 @@ class SettingsDlg : public KVBaseView {
 
     eng::ToggleButton& sfxSwitch() const { return *_sfx; }
     eng::ToggleButton& musicSwitch() const { return *_music; }
+    eng::ToggleButton& workedLinesSwitch() const { return *_worked; }
+    eng::ToggleButton& reviewSwitch() const { return *_review; }
     eng::Button& closeButton() const { return *_close; }
 
     // Forgets the dialog; for tests.
@@ -36,6 +40,8 @@ class SettingsDlg : public KVBaseView {
 
     eng::ToggleButton* _sfx = nullptr;
     eng::ToggleButton* _music = nullptr;
+    eng::ToggleButton* _worked = nullptr;
+    eng::ToggleButton* _review = nullptr;
     eng::Button* _close = nullptr;
     bool _filling = false;  // setting the switches from the stored values
 };

@@ -8,6 +8,7 @@
 #include "general/Translator.h"
 #include "model/Assets.h"
 #include "model/GameModel.h"
+#include "views/theme/Korvane.h"
 
 namespace {
 
@@ -21,6 +22,24 @@ std::unique_ptr<eng::Image> uiImage(const char* name) {
 }
 
 // A centred line across a panel's width in the display font.
+// Where a text's glyphs lie in its local units: the ink, not the line boxes, so a line of
+// digits is fitted and centred by what shows of it.
+eng::Rect inkBounds(const eng::TextField& text) {
+    const auto& glyphs = text.glyphs();
+    if (glyphs.empty()) {
+        return text.textBounds();
+    }
+    float l = glyphs.front().local.x, t = glyphs.front().local.y;
+    float r = glyphs.front().local.right(), b = glyphs.front().local.bottom();
+    for (const auto& g : glyphs) {
+        l = std::min(l, g.local.x);
+        t = std::min(t, g.local.y);
+        r = std::max(r, g.local.right());
+        b = std::max(b, g.local.bottom());
+    }
+    return {l, t, r - l, b - t};
+}
+
 std::unique_ptr<eng::TextField> panelText(const eng::Image& panel, float top, float size,
                                           std::string text) {
     auto label = std::make_unique<eng::TextField>(panel.width(), size * 1.3f, std::move(text),
@@ -53,8 +72,8 @@ void GameBG::init() {
     _score = addChild(panelText(*_scoreBG, 15, 16, "0"));
     _timer = addChild(panelText(*_timerBG, 5, 16, "00"));
 
-    auto question =
-        std::make_unique<eng::TextField>(_questionBG->width() * WRAP, 0, "", "", 16, WHITE);
+    auto question = std::make_unique<eng::TextField>(_questionBG->width() * WRAP, 0, "", "",
+                                                     Korvane::QUESTION_SIZE, WHITE);
     question->setFont(PlayEnvironment::instance().questionFont);
     question->setHAlign(eng::HAlign::Center);
     question->setWordWrap(true);
@@ -66,20 +85,21 @@ void GameBG::init() {
 float GameBG::layOutQuestion(float wrapWidth) {
     _question->setWidth(wrapWidth);
     const eng::Rect tb = _question->textBounds();
-    if (tb.width <= 0 || tb.height <= 0) {
+    const eng::Rect ink = inkBounds(*_question);
+    if (tb.width <= 0 || ink.height <= 0) {
         return 1;
     }
     const float w = _questionBG->width(), h = _questionBG->height();
-    return std::min({1.0f, FIT * w / tb.width, FIT * h / tb.height});
+    return std::min({1.0f, FIT * w / tb.width, FIT * h / ink.height});
 }
 
 void GameBG::showQuestion(const std::string& text) {
     _question->setScale(1);
     _question->setText(text);
     const float w = _questionBG->width(), h = _questionBG->height();
-    // The widest wrap first. A long question (a seven-digit number in words) fills that line
-    // and is then scaled too small to read; a narrower wrap is taken only where its more,
-    // shorter lines let the text show larger.
+    // The panel's wrap first. A long question (a seven-digit number in words) on lines of
+    // that width is scaled too small to read: on more, shorter lines or on fewer, longer ones
+    // it may show larger, and another wrap is taken only where it does.
     float wrap = w * WRAP;
     float scale = layOutQuestion(wrap);
     for (int step = 1; step <= NARROWER_WRAPS && scale < 1; ++step) {
@@ -90,11 +110,22 @@ void GameBG::showQuestion(const std::string& text) {
             scale = s;
         }
     }
+    for (float wider : WIDER_WRAPS) {
+        if (scale >= 1) {
+            break;
+        }
+        const float s = layOutQuestion(w * WRAP * wider);
+        if (s > scale * 1.001f) {
+            wrap = w * WRAP * wider;
+            scale = s;
+        }
+    }
     layOutQuestion(wrap);
     const eng::Rect tb = _question->textBounds();
+    const eng::Rect ink = inkBounds(*_question);
     _question->setScale(scale);
     _question->setPosition(_questionBG->x() + w / 2 - (tb.x + tb.width / 2) * scale,
-                           _questionBG->y() + h / 2 - (tb.y + tb.height / 2) * scale);
+                           _questionBG->y() + h / 2 - (ink.y + ink.height / 2) * scale);
 }
 
 void GameBG::afterChangeEvent(BaseModel* model, const std::string& key) {

@@ -18,6 +18,8 @@ class GameBG : public KVBaseView {
     // widest wrap narrower than the last, down to 40 % of it.
     static constexpr int NARROWER_WRAPS = 6;
     static constexpr float WRAP_STEP = 0.1f;
+    // And wider ones, for a long question at the style's large size.
+    static constexpr float WIDER_WRAPS[] = {1.25f, 1.5f, 2, 2.5f, 3, 4};
 
     void init() override;
 
@@ -30,8 +32,10 @@ class GameBG : public KVBaseView {
     const eng::TextField& timerCaption() const { return *_timerLbl; }
     const eng::Image& questionPanel() const { return *_questionBG; }
 
-  private:
+    // Shows that text as the question: wrapped and scaled to fit the panel, centred on it.
     void showQuestion(const std::string& text);
+
+  private:
     // Wraps the question at that width (scale 1) and gives the scale that fits it in the panel.
     float layOutQuestion(float wrapWidth);
 

@@ -63,6 +63,8 @@ void LoadingBanner::show(const std::any& data) {
     if (_bg == nullptr) {
         build();
     }
+    // Without a maker's site there is nowhere for the button to lead: it is not offered.
+    _getMoreBtn->setVisible(!Settings::getMoreGamesURL().empty());
     const std::vector<std::string>& messages = PlayEnvironment::instance().adMessages;
     // Which message shows is an effect: drawn from the effects stream.
     if (int32_t index = randomEffectIndex(messages.size()); index >= 0) {

@@ -77,7 +77,7 @@ eng::TextFormat Korvane::textFormat(const std::vector<std::string>& names,
     } else if (has(names, "bm-medium") || has(names, "bm-medium-center")) {
         display(15);
     } else if (has(names, "arial-big-center")) {
-        f.size = 20;
+        f.size = QUESTION_SIZE;
         f.color = WHITE;
     } else if (has(names, "mobile-ad")) {
         f.size = 12;

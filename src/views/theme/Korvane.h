@@ -45,6 +45,9 @@ class Korvane : public eng::Theme {
     const ThemeAssets& assets() const { return _assets; }
 
     // Colours of the theme.
+    // The question on the game screen ("arial-big-center"): a short question's digits fill
+    // about half of its 30-unit panel; longer ones are scaled down to fit.
+    static constexpr float QUESTION_SIZE = 32;
     static constexpr eng::Color CREAM{250, 240, 218, 255};
     static constexpr eng::Color WHITE{255, 255, 255, 255};
     static constexpr eng::Color GOLD{255, 212, 84, 255};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "controller/UiScreensController.h"
 #include "engine/controls/Label.h"
@@ -23,6 +24,9 @@ class ScreenView : public KVBaseView {
     // Shrinks the button's text, from the theme's size, until it fits inside the button (long
     // objective titles, topic names and saved-game summaries).
     static void fitLabel(eng::Button& button);
+    // The same for the buttons of one list at one size: that of the longest label, so that a
+    // long row is not drawn smaller than its neighbours.
+    static void fitLabels(const std::vector<eng::Button*>& buttons);
 
     // The paging controls of a paged screen: arrows at the left and right edges, centred
     // vertically, that call turn(-1) and turn(+1), and the page label below `content`.

@@ -128,11 +128,29 @@ void SelectLevel::show(const std::any& data) {
             _visible.push_back(b);
             _levelOf.push_back(&level);
             b->setLabel(" " + level.title() + " ");
-            fitLabel(*b);
             b->setData(level.id());
             b->setIsToggle(multi);
             b->setSelected(false);
             g->addChild(std::move(_parkedLevels[i]));
+        }
+        // One size for every objective of the topic, that of the longest title.
+        fitLabels(std::vector<eng::Button*>(_visible.begin(), _visible.end()));
+        // The rows end above the play button and the year row in the bottom corners: a long
+        // list takes lower rows rather than running under them.
+        const bool years = _topic->logic().yearButtons().has_value();
+        const float bottom = std::min(_play->y(), years ? _yearLabel->y() : STAGE_H) - GAP;
+        size_t mostRows = 0;
+        for (auto& [tab, g] : _groups) {
+            const size_t items = size_t(g->numChildren());
+            mostRows = std::max(mostRows, (items + size_t(columns) - 1) / size_t(columns));
+        }
+        if (mostRows > 0) {
+            const float fit = (bottom - GROUPS_TOP + GAP) / float(mostRows) - GAP;
+            if (fit < LEVEL_HEIGHT) {
+                for (DataButton* b : _visible) {
+                    b->setSize(width, fit);
+                }
+            }
         }
         for (auto& [tab, g] : _groups) {
             std::vector<eng::DisplayObject*> items;

@@ -1,5 +1,7 @@
 #include "views/ui/SelectSubGameA.h"
 
+#include "model/UserSettingsModel.h"
+
 #include "engine/controls/PopUpManager.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
@@ -8,6 +10,8 @@
 
 namespace {
 constexpr float ROW_GAP = 5;
+// Nearly the stage's width: a summary of many objectives needs the room.
+constexpr float ROW_W = 405;
 constexpr float BAR_GAP = 10;
 constexpr float BUTTON_GAP = 5;
 }  // namespace
@@ -18,7 +22,7 @@ void SelectSubGameA::init() {
     for (int i = 0; i < MAX_GAMES; ++i) {
         auto row = std::make_unique<eng::ToggleButton>();
         row->addStyleName("small-toggle");
-        row->setSize(300, 20);
+        row->setSize(ROW_W, 20);
         eng::ToggleButton* raw = row.get();
         raw->addTriggeredListener([this, raw](eng::Button&) { rowTapped(raw); });
         _rows.push_back(raw);
@@ -35,6 +39,15 @@ void SelectSubGameA::init() {
         }
     });
     _delete->addTriggeredListener([this](eng::Button&) { askDelete(); });
+    // Below the bar, apart from the three: the selected saved game's review.
+    _review = addChild(createBigButton(tr("Review"), 100, 26));
+    _review->setVisible(false);
+    _review->addTriggeredListener([this](eng::Button&) {
+        int index = selectedIndex();
+        if (index >= 0 && screens()) {
+            screens()->review(index);
+        }
+    });
 }
 
 std::string SelectSubGameA::rowLabel(const std::string& topicName,
@@ -84,11 +97,16 @@ void SelectSubGameA::redraw() {
         const SubGame* topic = AppModel::model().getSubgameById(games[i].subgameId);
         eng::ToggleButton* row = _rows[i];
         row->setLabel(rowLabel(topic ? topic->name() : std::string(), games[i].levels));
-        fitLabel(*row);
         row->setPosition(0, y);
         y += row->height() + ROW_GAP;
         _holder->addChild(std::move(_parked[i]));
     }
+    // The rows at one size, that of the longest summary.
+    std::vector<eng::Button*> listed;
+    for (size_t i = 0; i < games.size() && i < _rows.size(); ++i) {
+        listed.push_back(_rows[i]);
+    }
+    fitLabels(listed);
     if (_holder->numChildren() > 0) {
         centerToNumberH(*_holder, STAGE_W);
         centerToNumberV(*_holder, STAGE_H);
@@ -119,6 +137,8 @@ void SelectSubGameA::showActions(bool shown) {
     }
     float width = shown ? _delete->x() + _delete->width() : _new->width();
     _bar->setX((STAGE_W - width) / 2);
+    _review->setVisible(shown && UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE));
+    _review->setPosition((STAGE_W - _review->width()) / 2, _bar->y() + _new->height() + REVIEW_GAP);
 }
 
 void SelectSubGameA::startNew() {

@@ -12,6 +12,7 @@
 class SelectSubGameA : public ScreenView {
   public:
     static constexpr int MAX_GAMES = 5;
+    static constexpr float REVIEW_GAP = 8;
     static constexpr const char* LIMIT_MESSAGE =
         "You can only have 5 games active.\nTo play a new one please delete one of the old ones";
     static constexpr const char* DELETE_QUESTION = "Are you sure you want to delete this game?";
@@ -30,6 +31,8 @@ class SelectSubGameA : public ScreenView {
     eng::Button& newButton() const { return *_new; }
     eng::Button& loadButton() const { return *_load; }
     eng::Button& deleteButton() const { return *_delete; }
+    // The review of the selected saved game, shown with the two above.
+    eng::Button& reviewButton() const { return *_review; }
     eng::DisplayObjectContainer& rowsHolder() const { return *_holder; }
     eng::DisplayObjectContainer& buttonBar() const { return *_bar; }
     // The open message box (limit or delete question), or null.
@@ -50,6 +53,7 @@ class SelectSubGameA : public ScreenView {
     eng::Button* _new = nullptr;
     eng::Button* _load = nullptr;
     eng::Button* _delete = nullptr;
+    eng::Button* _review = nullptr;
     eng::Alert* _alert = nullptr;
     // Rows not listed are parked here, out of the holder.
     std::vector<std::unique_ptr<eng::DisplayObject>> _parked;

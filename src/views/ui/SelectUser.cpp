@@ -7,6 +7,8 @@
 
 namespace {
 constexpr float GAP = 2;
+// As wide as the paging arrows at the sides allow, so that long names need less shrinking.
+constexpr float ROW_W = 340;
 }  // namespace
 
 void SelectUser::init() {
@@ -15,7 +17,7 @@ void SelectUser::init() {
         auto button = std::make_unique<DataButton>();
         button->addStyleName("small-yellow-border");
         button->addStyleName("bm-big");
-        button->setSize(300, 30);
+        button->setSize(ROW_W, 30);
         DataButton* raw = column->addChild(std::move(button));
         raw->addTriggeredListener([this, raw](eng::Button&) {
             auto* c = screens();
@@ -59,7 +61,6 @@ void SelectUser::redraw(int change) {
         DataButton* button = _buttons[size_t(k)];
         if (index < count) {
             button->setLabel(_players[size_t(index)].displayName);
-            fitLabel(*button);
             button->setData(_players[size_t(index)]);
             button->setVisible(true);
         } else {
@@ -67,6 +68,14 @@ void SelectUser::redraw(int change) {
             button->setVisible(false);
         }
     }
+    // The names of a page at one size, that of the longest.
+    std::vector<eng::Button*> shown;
+    for (DataButton* b : _buttons) {
+        if (b->visible()) {
+            shown.push_back(b);
+        }
+    }
+    fitLabels(shown);
     setPageText(count > PER_PAGE ? std::to_string(_page + 1) + " / " + std::to_string(pages) : "");
     _left->setVisible(_page > 0);
     _right->setVisible(_page < pages - 1);

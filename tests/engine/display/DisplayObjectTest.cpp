@@ -217,4 +217,42 @@ TEST(Stage, NeedsRenderAfterAnyChange) {
     EXPECT_FALSE(stage.needsRender());
 }
 
+TEST(Stage, ChangesInsideAHiddenSubtreeDrawNothingUntilItIsShown) {
+    struct Nothing : Renderer {
+        void beginFrame(int, int, Color) override {}
+        void setClip(const std::optional<Rect>&) override {}
+        void drawQuad(const Quad&) override {}
+        void endFrame() override {}
+        bool readPixels(PixelImage&) override { return false; }
+    } nothing;
+    Stage stage(425, 320);
+    auto* holder = stage.addChild(std::make_unique<Sprite>());
+    auto* leaf = holder->addChild(std::make_unique<ColorRect>(5, 5));
+    auto* hiddenLeaf = stage.addChild(std::make_unique<ColorRect>(5, 5));
+    hiddenLeaf->setVisible(false);
+    holder->setVisible(false);
+    stage.render(nothing, 425, 320);
+
+    leaf->setX(4);
+    leaf->setColor({9, 9, 9, 255});
+    holder->addChild(std::make_unique<ColorRect>(1, 1));
+    hiddenLeaf->setY(7);
+    hiddenLeaf->setColor({1, 1, 1, 255});
+    EXPECT_FALSE(stage.needsRender());
+
+    // Showing either is a change; from then on its changes count again.
+    holder->setVisible(true);
+    EXPECT_TRUE(stage.needsRender());
+    stage.render(nothing, 425, 320);
+    leaf->setX(5);
+    EXPECT_TRUE(stage.needsRender());
+    stage.render(nothing, 425, 320);
+    hiddenLeaf->setVisible(true);
+    EXPECT_TRUE(stage.needsRender());
+    stage.render(nothing, 425, 320);
+    // Hiding is a change too.
+    holder->setVisible(false);
+    EXPECT_TRUE(stage.needsRender());
+}
+
 }  // namespace

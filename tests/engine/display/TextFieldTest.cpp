@@ -168,3 +168,50 @@ TEST(BitmapFontDescriptor, SkipsCodesOutOfRangeAndReadsNumbersThatAreNotFiniteAs
 }
 
 }  // namespace
+
+namespace {
+
+// Z, o, e and the precomposed ë (U+00EB), each its own region, and no combining marks.
+std::shared_ptr<BitmapFont> accentFont(bool withPrecomposed) {
+    auto img = std::make_shared<PixelImage>(64, 16);
+    std::string xml = R"(<font><info face="Accents" size="10"/><common lineHeight="12" base="10"/>
+  <chars>
+    <char id="90" x="0" y="0" width="8" height="10" xadvance="10"/>
+    <char id="111" x="10" y="0" width="8" height="10" xadvance="10"/>
+    <char id="101" x="20" y="0" width="8" height="10" xadvance="10"/>)";
+    if (withPrecomposed) {
+        xml += R"(<char id="235" x="30" y="0" width="8" height="10" xadvance="10"/>)";
+    }
+    xml += "</chars></font>";
+    return BitmapFont::create(std::shared_ptr<const PixelImage>(img), xml);
+}
+
+std::vector<float> regionsOf(const TextField& tf) {
+    std::vector<float> out;
+    for (auto& g : tf.glyphs())
+        out.push_back(g.glyph ? g.glyph->region.x : -1);
+    return out;
+}
+
+}  // namespace
+
+TEST(TextFieldAccents, ALetterWithACombiningMarkDrawsAsThePrecomposedLetter) {
+    const std::string composed = "Zo\xC3\xAB";    // ë as one code point
+    const std::string combining = "Zoe\xCC\x88";  // e + U+0308
+    for (bool withPrecomposed : {true, false}) {
+        SCOPED_TRACE(withPrecomposed ? "font has the precomposed letter" : "font lacks it");
+        auto font = accentFont(withPrecomposed);
+        ASSERT_TRUE(font);
+        BitmapFont::registerFont("Accents", font);
+        TextField a(200, 20, composed, "Accents");
+        TextField b(200, 20, combining, "Accents");
+        // With it: "Zoë" both ways. Without it: "Zoe" both ways, never "Zo" with a gap.
+        const std::vector<float> expected =
+            withPrecomposed ? std::vector<float>{0, 10, 30} : std::vector<float>{0, 10, 20};
+        EXPECT_EQ(regionsOf(a), expected);
+        EXPECT_EQ(regionsOf(b), expected);
+        EXPECT_FLOAT_EQ(a.textBounds().width, b.textBounds().width);
+        EXPECT_EQ(b.text(), combining) << "the text itself is kept as given";
+        BitmapFont::unregisterFont("Accents");
+    }
+}

@@ -115,7 +115,11 @@ TEST(FileRecordStore, AProcessThatDiesBeforeTheRenameLeavesTheOldRecordIntact) {
     ASSERT_EQ(WEXITSTATUS(status), 42);
 
     // The new text reached the temporary file only.
-    EXPECT_EQ(readFile(temp.path() / ".game_progress.json.tmp"), "{\"new\":2}");
+    std::vector<std::string> files = fileNames(temp.path());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1], "game_progress.json");
+    EXPECT_TRUE(files[0].starts_with(".game_progress.json.") && files[0].ends_with(".tmp"));
+    EXPECT_EQ(readFile(temp.path() / files[0]), "{\"new\":2}");
     EXPECT_EQ(store.load("game_progress"), "{\"old\":1}");
 }
 

@@ -46,10 +46,12 @@ TEST(FrameLoop, CatchUpAfterAStallIsCapped) {
     EXPECT_EQ(loop.logicFrameCount(), FrameLoop::MAX_FRAMES_PER_TICK + 1);
 }
 
-TEST(FrameLoop, RendersOnlyWhenDirtyOrMoving) {
+TEST(FrameLoop, RendersOnlyWhenThePictureChanged) {
     FrameLoop loop;
     bool dirty = false, animating = false;
-    loop.setHooks({.isAnimating = [&] { return animating; },
+    int frames = 0;
+    loop.setHooks({.advanceAnimation = [&](double) { ++frames; },
+                   .isAnimating = [&] { return animating; },
                    .needsRender = [&] { return dirty; },
                    .render = [&] { dirty = false; }});
     tickAt(loop, 60, 1);
@@ -61,10 +63,25 @@ TEST(FrameLoop, RendersOnlyWhenDirtyOrMoving) {
     loop.tick(1000 + FrameLoop::FRAME_MS);
     EXPECT_EQ(loop.renderCount(), 1);
 
+    // An animation keeps the loop at its pace but draws nothing until it changes the picture;
+    // a frame callback alone does the same.
     animating = true;
+    CallbackId id = loop.addFrameCallback([] {});
+    EXPECT_EQ(loop.idleMs(), 0.0);
     tickAt(loop, 144, 1, 1000 + FrameLoop::FRAME_MS);
-    // One render per logic frame, not per display tick.
-    EXPECT_EQ(loop.renderCount(), 61);
+    EXPECT_EQ(loop.logicFrameCount(), 121);
+    EXPECT_EQ(loop.renderCount(), 1);
+    loop.removeFrameCallback(id);
+
+    // A 12-a-second animation changes every fifth logic frame: 12 draws a second, at any
+    // display rate.
+    loop.setHooks({.advanceAnimation = [&](double) { dirty = dirty || ++frames % 5 == 0; },
+                   .isAnimating = [&] { return animating; },
+                   .needsRender = [&] { return dirty; },
+                   .render = [&] { dirty = false; }});
+    frames = 0;
+    tickAt(loop, 144, 1, 2000 + FrameLoop::FRAME_MS);
+    EXPECT_EQ(loop.renderCount(), 1 + 12);
 }
 
 TEST(FrameLoop, StoppedLoopRunsNoFrameAndDrawsNothingButTimersStillFire) {

@@ -97,11 +97,25 @@ TEST_F(GameControllerTest, TheBannerShowsAMessageAndOpensTheMoreGamesPage) {
     eng::Button* button = controller->loadingBanner().moreGamesButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->label(), "More Games");
+    EXPECT_TRUE(button->visible());
     button->trigger();
     ASSERT_EQ(world.host.openedUrls().size(), 1u);
     EXPECT_EQ(world.host.openedUrls()[0], Settings::getMoreGamesURL());
     world.host.step(190);  // the banner and the mission go on
     EXPECT_EQ(rules.status(), GameModel::START);
+}
+
+TEST_F(GameControllerTest, WithoutAMakersHostTheBannerOffersNoMoreGamesButton) {
+    for (const char* host : {"", "games.example.org", ""}) {
+        Settings::setMakerHost(host);
+        controller->setActive(true);
+        eng::Button* button = controller->loadingBanner().moreGamesButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->visible(), std::string(host) != "") << "host \"" << host << "\"";
+        world.host.step(190);
+        EXPECT_EQ(rules.status(), GameModel::START);  // the mission starts all the same
+        controller->setActive(false);
+    }
 }
 
 TEST_F(GameControllerTest, ChoosingASavedGameMakesItsTopicTheRulesTopic) {

@@ -240,6 +240,19 @@ TEST_F(KeyboardPlayTest, FromTheEntryScreenToAWonMissionByKeysAlone) {
         host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
     EXPECT_TRUE(KeyboardController::inMission());
 
+    // Escape pauses into the settings with the focus on "close": Enter goes back to the game
+    // and leaves the sound as it was.
+    const bool sfx = SettingsDlg::instance().sfxSwitch().isSelected();
+    key(eng::Key::Escape);
+    EXPECT_EQ(GameModel::model().status(), GameModel::PAUSE);
+    ASSERT_TRUE(nav().ringShown());
+    EXPECT_EQ(nav().focused(), &SettingsDlg::instance().closeButton());
+    key(eng::Key::Enter);
+    host->step(2);
+    EXPECT_EQ(GameModel::model().status(), GameModel::CONTINUE);
+    EXPECT_EQ(SettingsDlg::instance().sfxSwitch().isSelected(), sfx);
+    EXPECT_TRUE(KeyboardController::inMission());
+
     // And won by keys: the arrow turned step by step to a direction whose nearest crystal
     // answers the question, then Space.
     Game& game = *Game::game();

@@ -1,6 +1,7 @@
 #include "game/Item.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <vector>
 
@@ -82,19 +83,35 @@ TEST_F(ItemTest, BombsBlastTheirPatterns) {
     }
 }
 
-TEST_F(ItemTest, AValueLabelIsScaledDownToTwentySixUnitsAndCentred) {
+TEST_F(ItemTest, AValueLabelsInkIsScaledDownToItsCrystalsFaceAndCentred) {
     Item& item = placed(1, 0);
+    // At size 14 the test font's glyphs are 14 units of ink tall (scaled to the face's 13)
+    // and "WWWWWW" is over 80 units wide (scaled to its 31); no value is ever enlarged.
     struct Case {
         const char* text;
-        float scale;
+        bool byWidth;
     };
-    for (const Case& c : {Case{"WWWW", 0.5f}, Case{"1234", 1.0f}}) {  // 52 and 20 units wide
+    for (const Case& c : {Case{"WWWWWW", true}, Case{"7", false}}) {
         ValueData value;
         value.display = c.text;
         item.setValue(&value);
-        EXPECT_FLOAT_EQ(item.label()->scaleX(), c.scale) << c.text;
-        EXPECT_NEAR(item.label()->x() + item.label()->width() / 2, 0, 1e-4) << c.text;
-        EXPECT_TRUE(item.label()->visible());
+        const eng::TextField& label = *item.label();
+        float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+        for (const auto& g : label.glyphs()) {
+            l = std::min(l, g.local.x);
+            t = std::min(t, g.local.y);
+            r = std::max(r, g.local.right());
+            b = std::max(b, g.local.bottom());
+        }
+        const float s = label.scaleX();
+        EXPECT_FLOAT_EQ(s, std::min({1.0f, 31 / (r - l), 13 / (b - t)})) << c.text;
+        EXPECT_LE(s, 1.0f) << c.text;
+        EXPECT_NEAR((c.byWidth ? r - l : b - t) * s, c.byWidth ? 31 : 13, 1e-3f) << c.text;
+        EXPECT_LE((r - l) * s, 31 + 1e-3f) << c.text;
+        EXPECT_LE((b - t) * s, 13 + 1e-3f) << c.text;
+        EXPECT_NEAR(label.x() + (l + r) / 2 * s, 0, 1e-4) << c.text;
+        EXPECT_NEAR(label.y() + (t + b) / 2 * s, 0, 1e-4) << c.text;
+        EXPECT_TRUE(label.visible());
         EXPECT_EQ(item.value(), &value);
     }
     ValueData last;

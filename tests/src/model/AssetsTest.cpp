@@ -20,10 +20,20 @@ std::string missionsText() {
     return s.str();
 }
 
+// The frames the game needs from the atlas under that key, each a 2 x 2 corner.
+std::string requiredFramesXml(const std::string& key) {
+    std::string frames;
+    auto it = Assets::requiredFrames().find(key);
+    if (it != Assets::requiredFrames().end()) {
+        for (const std::string& name : it->second) {
+            frames += testsupport::subTexture(name, 0, 0, 2, 2);
+        }
+    }
+    return frames;
+}
+
 // Every file of the catalogue for one set, in our small fake formats.
 void fillDataFolder(FakeFiles& files, const std::string& suffix) {
-    const std::string atlas =
-        testsupport::atlasXml(testsupport::subTexture("frame0000", 0, 0, 2, 2));
     for (const Assets::QueuedFile& f : Assets::catalogue()) {
         std::string path = f.path;
         if (f.suffix) {
@@ -34,7 +44,11 @@ void fillDataFolder(FakeFiles& files, const std::string& suffix) {
             files.putBytes(address, testsupport::pngBytes(8, 6));
             std::string descriptor = address.substr(0, address.rfind('.')) + "." + f.atlasExtension;
             if (f.atlas) {
-                files.put(descriptor, f.atlasExtension == "fnt" ? testsupport::fontXml() : atlas);
+                files.put(descriptor, f.atlasExtension == "fnt"
+                                          ? testsupport::fontXml()
+                                          : testsupport::atlasXml(
+                                                testsupport::subTexture("frame0000", 0, 0, 2, 2) +
+                                                requiredFramesXml(f.key)));
             }
         } else if (path.ends_with(".mp3")) {
             files.put(address, "SND");
@@ -43,7 +57,8 @@ void fillDataFolder(FakeFiles& files, const std::string& suffix) {
         } else if (path.ends_with(".xml")) {
             files.put(address,
                       testsupport::atlasXml(testsupport::subTexture("crystal", 1, 1, 3, 2) +
-                                            testsupport::subTexture("rock", 4, 0, 4, 6)));
+                                            testsupport::subTexture("rock", 4, 0, 4, 6) +
+                                            requiredFramesXml(f.key)));
         } else if (path.ends_with(".json")) {
             files.put(address, R"({"es": {"Play": "Jugar"}, "messages": ["a", "b\nc"]})");
         } else {
@@ -92,6 +107,8 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/fonts/immortal_sd.fnt",
         "assets/fonts/calibri_sd.png",
         "assets/fonts/calibri_sd.fnt",
+        "assets/fonts/values_sd.png",
+        "assets/fonts/values_sd.fnt",
         "assets/images/game_animations/throw_sd.png",
         "assets/images/game_animations/throw_sd.xml",
         "assets/images/game_animations/mission_end_sd.png",
@@ -106,10 +123,10 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/sound/crash.mp3",
     };
     ASSERT_EQ(files.requests.size(), expected.size() + 13);
-    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 32),
+    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 34),
               expected);
     for (int n = 1; n <= 13; ++n) {
-        EXPECT_EQ(files.requests[31 + n], "assets/json/missions_" + std::to_string(n) + ".json");
+        EXPECT_EQ(files.requests[33 + n], "assets/json/missions_" + std::to_string(n) + ".json");
     }
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"load_complete"});
     EXPECT_TRUE(assets.loadComplete());
@@ -118,6 +135,7 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
     EXPECT_TRUE(assets.menuBG());
     EXPECT_TRUE(assets.uiAtlas());
     EXPECT_TRUE(assets.bmFontArial());
+    EXPECT_TRUE(assets.bmFontValues());
     EXPECT_EQ(eng::BitmapFont::get("DesignosaurBM"), assets.bmFontBig());
     EXPECT_EQ(assets.sound().size(), 6u);
     ASSERT_TRUE(assets.getLanguage("es"));
@@ -134,7 +152,7 @@ TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
     Settings::isTest = true;
     fillDataFolder(files, "_ld");
     load("ld");
-    ASSERT_EQ(files.requests.size(), 33u);
+    ASSERT_EQ(files.requests.size(), 35u);
     EXPECT_EQ(files.requests.back(), "assets/json/missions_13_test.json");
     EXPECT_TRUE(assets.problems().empty());
     // Whatever the current topic.
@@ -148,7 +166,7 @@ TEST_F(AssetsTest, TheGameAtlasIsCutIntoFramePicturesOfTheirRectangles) {
     load("hd");
     ASSERT_TRUE(assets.gameAtlas());
     const auto& bitmaps = assets.gameAtlasBitmaps();
-    ASSERT_EQ(bitmaps.size(), 2u);
+    ASSERT_EQ(bitmaps.size(), 2 + Assets::requiredFrames().at("gameAtlasXML").size());
     EXPECT_EQ(bitmaps.at("crystal")->width(), 3);
     EXPECT_EQ(bitmaps.at("crystal")->height(), 2);
     EXPECT_EQ(bitmaps.at("rock")->height(), 6);

@@ -130,3 +130,24 @@ TEST_F(MissionsModelTest, AFileCanBeCheckedWithoutLoadingIt) {
     EXPECT_EQ(error, "x.json: levels[0]: needs \"seconds\" or \"bubbles\"");
     EXPECT_EQ(missions.getMissionCount(), 12);
 }
+
+// A pattern may hold up to the cells of a wall of 64 rows; one more cell and the file is
+// refused, before the field would make an item for each.
+TEST_F(MissionsModelTest, APatternLargerThanAWallIsRefused) {
+    auto withCells = [](size_t n) {
+        std::string cells;
+        for (size_t i = 0; i < n; ++i) {
+            cells += i ? ",1" : "1";
+        }
+        return R"({"patterns": {"1": [)" + cells +
+               R"(]}, "levels": [{"pattern": "1", "seconds": [60, 60, 60], "stars": [1, 2, 3]}]})";
+    };
+    ASSERT_EQ(MissionsModel::MAX_PATTERN_CELLS, 480u);
+    EXPECT_TRUE(missions.loadText(withCells(480), "full.json")) << missions.error();
+    EXPECT_EQ(missions.getPattern(1)->size(), 480u);
+    for (size_t n : {481, 1'000'000}) {
+        EXPECT_FALSE(missions.loadText(withCells(n), "big.json"));
+        EXPECT_EQ(missions.error(), "big.json: patterns \"1\": holds " + std::to_string(n) +
+                                        " cells, more than a wall can (480)");
+    }
+}

@@ -10,6 +10,7 @@
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "general/Translator.h"
+#include "model/SaveStatusModel.h"
 #include "src/model/ModelTestSupport.h"
 
 using testsupport::readFile;
@@ -268,12 +269,16 @@ TEST_F(PlayerModelTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsEmpty) {
     }
 }
 
-TEST_F(PlayerModelTest, ARefusedWriteIsNotReportedAndTheChangeStaysInMemory) {
+TEST_F(PlayerModelTest, ARefusedWriteIsReportedForThePupilAndTheChangeStaysInMemory) {
     eng::MemoryRecordStore refusing;
     refusing.setRefuseWrites(true);
     testsupport::useRecords(refusing);
+    SaveStatusModel::model().reset();
     restart();
+    EXPECT_EQ(SaveStatusModel::model().problem(), SaveStatusModel::NONE);
     ASSERT_TRUE(players.newUserData("Ann"));
+    EXPECT_EQ(SaveStatusModel::model().problem(), SaveStatusModel::NOT_SAVED);
+    SaveStatusModel::model().reset();
     players.setSubgame(players.addSubGame(4));
     EXPECT_TRUE(players.setGameProgress(0, 400, 2));
     EXPECT_TRUE(players.loadUserData("Ann"));

@@ -188,7 +188,7 @@ std::u32string charactersTheGamePrints() {
 }
 
 TEST_P(EverySet, FontsHaveEveryCharacterAndKerning) {
-    for (const char* font : {"immortal", "calibri"}) {
+    for (const char* font : {"immortal", "calibri", "values"}) {
         std::string base = assetsDir() + "/fonts/" + font + "_" + GetParam().id;
         eng::PixelImage page = assetc::decodePng(assetc::readFile(base + ".png"));
         std::string xml = readText(base + ".fnt");
@@ -216,7 +216,7 @@ TEST_P(EverySet, FontsHaveEveryCharacterAndKerning) {
             EXPECT_TRUE(chars.count(unsigned(c))) << font << " lacks U+" << std::hex << unsigned(c);
         EXPECT_GT(chars[unsigned('W')].w, 0);
         // Andika (the plain font) is designed without pair kerning; the display font has it.
-        if (std::string(font) == "immortal") {
+        if (std::string(font) != "calibri") {
             EXPECT_GT(at(f->first_node("kernings"), "count"), 50) << font;
         }
         ASSERT_TRUE(f->first_node("kernings")) << font;

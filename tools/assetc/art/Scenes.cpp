@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/SceneProps.h"
 
 namespace assetc {
 
 namespace {
 constexpr double STAGE_X = (BG_WIDTH - 425) / 2;  // where the stage's x 0 lies in a background
+static_assert(STAGE_X == props::MENU_STAGE_X);
+constexpr double GAME_LANTERN_X = STAGE_X + 455;  // in the right-hand side band
 
 void caveWall(cairo_t* cr, const Palette& pal, double w, double h, uint32_t seed) {
     vgradient(cr, 0, h, pal.cave, pal.caveDeep);
@@ -172,26 +175,23 @@ eng::PixelImage menuBackground(const ArtContext& ctx) {
     const Palette& pal = ctx.pal;
     return drawPicture(ctx, BG_WIDTH, BG_HEIGHT, [&](cairo_t* cr) {
         caveWall(cr, pal, BG_WIDTH, BG_HEIGHT, 11);
-        gemCluster(cr, pal, 40, 60, 1.2, 0, 0.6);
-        gemCluster(cr, pal, 530, 80, 1.1, 2, -0.7);
-        gemCluster(cr, pal, 25, 250, 1.3, 1, 1.2);
-        gemCluster(cr, pal, 548, 230, 1.2, 4, -1.3);
-        gemCluster(cr, pal, 110, 300, 0.8, 3, 0.2);
-        gemCluster(cr, pal, 470, 300, 0.9, 5, -0.2);
-        gemCluster(cr, pal, 285, 8, 0.7, 6, PI);
+        for (const props::Cluster& c : props::MENU_CLUSTERS) {
+            gemCluster(cr, pal, c.x, c.y, c.size, c.colour, c.angle);
+        }
         // Timber frame of the gallery.
         beam(cr, pal, 60, 0, 14, 320);
         beam(cr, pal, 496, 0, 14, 320);
         beam(cr, pal, 50, 0, 470, 14);
-        lantern(cr, pal, 150, 14, 1);
-        lantern(cr, pal, 420, 14, 1);
+        for (const props::Lantern& l : props::MENU_LANTERNS) {
+            lantern(cr, pal, l.x, l.y, l.scale);
+        }
         // Ground with rails.
         cairo_rectangle(cr, 0, 300, BG_WIDTH, 20);
         vgradient(cr, 300, 320, darken(pal.rock, 0.45), darken(pal.rock, 0.7));
         cairo_fill(cr);
         rails(cr, pal, 306, BG_WIDTH);
         vignette(cr, BG_WIDTH, BG_HEIGHT, 0.45);
-        mineCart(cr, pal, 432, 306);
+        mineCart(cr, pal, props::MENU_CART.x, props::MENU_CART.railY);
     });
 }
 
@@ -271,18 +271,12 @@ eng::PixelImage gameBackground(const ArtContext& ctx) {
             }
         }
         cairo_restore(cr);
-        // Warm light of the lantern over the stones.
-        cairo_arc(cr, STAGE_X + 380, 60, 90, 0, 2 * PI);
-        radial(cr, STAGE_X + 380, 60, 90, pal.lamp, pal.lamp, 0.22, 0);
+        // Warm light of a lantern in the right-hand band, clear of the score panel. The side
+        // bands hold no gems: at wide windows they looked like crystals one could hit.
+        cairo_arc(cr, GAME_LANTERN_X, 60, 90, 0, 2 * PI);
+        radial(cr, GAME_LANTERN_X, 60, 90, pal.lamp, pal.lamp, 0.22, 0);
         cairo_fill(cr);
-        gemCluster(cr, pal, 30, 120, 1.1, 0, 0.9);
-        gemCluster(cr, pal, 40, 270, 1.0, 4, 1.4);
-        gemCluster(cr, pal, 545, 60, 0.9, 1, -0.8);
-        gemCluster(cr, pal, 548, 285, 1.0, 2, -1.2);
-        gemCluster(cr, pal, 55, 200, 0.7, 3, 1.1);
-        gemCluster(cr, pal, 20, 45, 0.8, 5, 0.4);
-        gemCluster(cr, pal, 520, 175, 0.7, 6, -1.0);
-        lantern(cr, pal, STAGE_X + 380, 36, 0.9);
+        lantern(cr, pal, GAME_LANTERN_X, 60, 0.9);
         lantern(cr, pal, 35, 60, 0.9);
         // Ground the dwarf stands on.
         cairo_rectangle(cr, 0, 312, BG_WIDTH, 8);

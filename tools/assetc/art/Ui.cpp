@@ -159,7 +159,8 @@ void addGameUiFrames(const ArtContext& ctx, std::vector<Frame>& out) {
         cairo_set_line_width(cr, 1.3);
         cairo_stroke(cr);
     }));
-    out.push_back(drawFrame(ctx, "game_title0000", 150, 40, [&](cairo_t* cr) {
+    // No taller than its ink (the name has no descenders), so the list below it stays clear.
+    out.push_back(drawFrame(ctx, "game_title0000", 150, 38, [&](cairo_t* cr) {
         const FontFace& f = *ctx.fonts.title;
         std::u32string t = utf8ToUtf32("Shard Mine");
         double size = 30, w = f.measure(t, size);

@@ -44,6 +44,8 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
     const double px = spec.sizeUnits * scale;
     const double outline = spec.outlineUnits * scale;
     const int pad = int(std::ceil(outline)) + 1;
+    const double sx = spec.condense;
+    auto isMark = [](char32_t c) { return c == '.' || c == ':' || c == ','; };
     const int base = int(std::lround(font.ascent(px)));
     struct Metrics {
         int xoffset, yoffset, xadvance;
@@ -62,22 +64,40 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
         // Draw the glyph on a surface just larger than its ink box, then crop to the ink.
         double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         if (!src->glyphBox(c, px, bx0, by0, bx1, by1)) {
-            metrics[c] = {0, 0, int(std::lround(src->advance(c, px)))};
+            metrics[c] = {0, 0, int(std::lround(src->advance(c, px) * sx))};
             continue;
         }
+        bx0 *= sx;
+        bx1 *= sx;
+        const double bolder = (spec.bolder + (isMark(c) ? spec.marksBolder : 0)) * scale;
+        const double room = c == '.' || c == ':' ? spec.marksRoom * scale : 0;
+        bx0 -= bolder;
+        bx1 += bolder;
+        by0 -= bolder;
+        by1 += bolder;
         int bw = int(std::ceil(bx1 - bx0)) + 2 * pad + 4,
             bh = int(std::ceil(by1 - by0)) + 2 * pad + 4;
         Canvas canvas(bw, bh, 1);
         cairo_t* cr = canvas.cr();
         double ox = std::floor(pad + 2 - bx0), baseline = std::floor(pad + 2 + by1);
         cairo_new_path(cr);
-        src->glyphPath(cr, c, ox, baseline, px);
+        // The path is squeezed; the rim is stroked afterwards with the plain matrix, so it
+        // keeps its width on every side.
+        cairo_save(cr);
+        cairo_translate(cr, ox, baseline);
+        cairo_scale(cr, sx, 1);
+        src->glyphPath(cr, c, 0, 0, px);
+        cairo_restore(cr);
         if (outline > 0) {
             rgb(cr, spec.outlineColour, spec.outlineAlpha);
-            cairo_set_line_width(cr, outline * 2);
+            cairo_set_line_width(cr, (outline + bolder) * 2);
             cairo_stroke_preserve(cr);
         }
         rgb(cr, 0xFFFFFF);
+        if (bolder > 0) {
+            cairo_set_line_width(cr, bolder * 2);
+            cairo_stroke_preserve(cr);
+        }
         cairo_fill(cr);
         eng::PixelImage full = canvas.toImage();
         int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
@@ -89,13 +109,13 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
                     x1 = std::max(x1, x);
                     y1 = std::max(y1, y);
                 }
-        Metrics m{0, 0, int(std::lround(src->advance(c, px)))};
+        Metrics m{0, 0, int(std::lround(src->advance(c, px) * sx + 2 * room))};
         if (x1 >= 0) {
             eng::PixelImage crop(x1 - x0 + 1, y1 - y0 + 1);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
                     crop.setPixel(x - x0, y - y0, full.pixel(x, y));
-            m.xoffset = int(x0 - std::lround(ox));
+            m.xoffset = int(x0 - std::lround(ox) + std::lround(room));
             m.yoffset = int(base + (y0 - std::lround(baseline)));
             glyphs.push_back({glyphKey(c), std::move(crop)});
         }
@@ -142,7 +162,7 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
     int pairs = 0;
     for (char32_t a = 33; a < 127; ++a)
         for (char32_t b = 33; b < 127; ++b) {
-            int amount = int(std::lround(font.kerning(a, b, px)));
+            int amount = int(std::lround(font.kerning(a, b, px) * sx));
             if (amount == 0)
                 continue;
             kern += "    <kerning first=\"" + std::to_string(unsigned(a)) + "\" second=\"" +

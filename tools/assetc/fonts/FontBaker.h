@@ -15,6 +15,16 @@ struct FontBakeSpec {
     double outlineUnits = 0;  // dark rim around white glyphs (0: none)
     uint32_t outlineColour = 0x1a0e06;
     double outlineAlpha = 0.85;
+    // Horizontal squeeze of every glyph, advance and kerning (1: the face's own widths), so
+    // long numbers fit narrow places at a readable height.
+    double condense = 1;
+    // Points, colons and commas made this much bolder (units), and points and colons given
+    // this much more room on each side, so a small mark stays a mark inside a heavy rim (0: as
+    // the face has them).
+    double marksBolder = 0;
+    // Every glyph made this much bolder (units): strokes that survive being drawn small.
+    double bolder = 0;
+    double marksRoom = 0;
     // Glyphs the font lacks come from here (same pixel size), so typed names never lose letters.
     const FontFace* fallback = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/display/ColorRect.h"
 #include "engine/display/Juggler.h"
+#include "engine/display/MovieClip.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
 #include "engine/render/ImageCodec.h"
@@ -278,7 +279,7 @@ TEST(HeadlessHost, F11AndAltEnterFillTheScreenAndComeBackToTheWindow) {
     EXPECT_EQ(host.windowState(), (WindowState{{700, 500}, false, 0}));
 }
 
-TEST(HeadlessHost, RendersOnlyWhenTheStageChangedOrSomethingMoves) {
+TEST(HeadlessHost, RendersOnlyWhenTheStageChanged) {
     HeadlessHost host;
     host.step();
     int frames = host.nullRenderer().frames();
@@ -289,9 +290,16 @@ TEST(HeadlessHost, RendersOnlyWhenTheStageChangedOrSomethingMoves) {
     host.step();
     EXPECT_EQ(host.nullRenderer().frames(), frames + 1);
     EXPECT_EQ(host.nullRenderer().quadsInFrame(), 1);
+    // A running game loop that changes nothing draws nothing; one that moves something draws
+    // each logic frame.
     CallbackId loop = host.addFrameCallback([] {});
     host.step(5);
-    EXPECT_EQ(host.nullRenderer().frames(), frames + 6);  // a running game loop draws each frame
+    EXPECT_EQ(host.nullRenderer().frames(), frames + 1);
+    host.removeFrameCallback(loop);
+    DisplayObject* moving = host.stage().getChildAt(host.stage().numChildren() - 1);
+    loop = host.addFrameCallback([moving] { moving->setX(moving->x() + 1); });
+    host.step(5);
+    EXPECT_EQ(host.nullRenderer().frames(), frames + 6);
     host.removeFrameCallback(loop);
 }
 
@@ -351,6 +359,31 @@ TEST(HeadlessHost, CapturesAFrameToPng) {
     EXPECT_EQ(image->pixel(20, 20), (Color{255, 0, 0, 255}));  // inside the square (x2)
     EXPECT_EQ(image->pixel(5, 5), (Color{0, 0, 255, 255}));
     EXPECT_EQ(image->pixel(400, 300), (Color{0, 0, 255, 255}));
+}
+
+TEST(HeadlessHostDrawing, AnAnimationAtTwelveFramesASecondCostsTwelveDraws) {
+    HeadlessHost host(HeadlessHost::Config{});
+    // A looping clip of two pictures on the main clock, 12 frames a second: 12 draws a second.
+    auto picture = std::make_shared<PixelImage>(2, 2);
+    auto* clip = host.stage().addChild(std::make_unique<MovieClip>(
+        std::vector<std::shared_ptr<Texture>>{Texture::fromImage(picture),
+                                              Texture::fromImage(picture)},
+        12.0f));
+    clip->play();
+    Juggler::main().add(clip);
+    host.step(1);
+    const int64_t before = host.frameLoop().renderCount();
+    host.step(60);
+    EXPECT_EQ(host.frameLoop().renderCount() - before, 12);
+
+    // The same clip hidden draws nothing, though it still plays.
+    clip->setVisible(false);
+    host.step(1);
+    const int64_t hidden = host.frameLoop().renderCount();
+    host.step(60);
+    EXPECT_EQ(host.frameLoop().renderCount(), hidden);
+    EXPECT_TRUE(Juggler::main().contains(clip));
+    Juggler::main().remove(clip);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
+#include "engine/platform/WorkerPool.h"
+#include "engine/render/ImageCodec.h"
 #include "src/support/FakeFiles.h"
 
 using testsupport::FakeFiles;
@@ -174,4 +179,150 @@ TEST(AssetLoaderTest, ALateReplyAfterTheLoaderIsGoneIsIgnored) {
     run.loader.reset();
     EXPECT_TRUE(run.files.answerNext());
     EXPECT_EQ(run.completions, 0);
+}
+
+TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
+    LoaderRun run;
+    run.files.immediate = false;
+    run.files.putBytes("assets/images/borders_hd.png", testsupport::pngBytes(8, 8));
+    run.files.put("assets/images/borders_hd.xml",
+                  testsupport::atlasXml(testsupport::subTexture("thin_border0000", 0, 0, 4, 4)));
+    run.files.putBytes("assets/images/menu_bg_hd.png", testsupport::pngBytes(6, 4));
+    run.files.put("assets/images/bad_hd.png", "not a picture");
+    run.files.put("assets/images/bad_hd.xml", testsupport::atlasXml(""));
+    run.files.putBytes("assets/images/game_hd.png", testsupport::pngBytes(5, 3));
+    run.files.put("assets/json/lang.json", "{}");
+
+    eng::WorkerPool workers(2);
+    std::vector<std::string> ahead;
+    std::vector<const eng::PixelImage*> uploaded;
+    AssetLoaderPlatform platform = run.files.platform();
+    platform.decodeAhead = [&](const std::string& address, int) {
+        ahead.push_back(address);
+        auto promise = std::make_shared<std::promise<std::optional<eng::PixelImage>>>();
+        auto bytes = run.files.files.at(address);
+        workers.post([promise, bytes] { promise->set_value(eng::decodeImage(bytes)); });
+        return promise->get_future();
+    };
+    platform.uploadPicture = [&](const eng::PixelImage& picture) {
+        uploaded.push_back(&picture);
+        return true;
+    };
+    run.loader = std::make_unique<AssetLoader>(platform);
+    run.loader->setBasePath("assets/");
+    run.loader->addFile("images/borders.png", "atlas", "_hd", false, true);
+    run.loader->addFile("images/menu_bg.png", "menuBG", "_hd", true);
+    run.loader->addFile("images/bad.png", "bad", "_hd", false, true);
+    run.loader->addFile("images/game.png", "game", "_hd");
+    run.loader->addFile("json/lang.json", "language");
+    run.loader->setOnComplete([&] { ++run.completions; });
+    run.loader->loadFiles();
+
+    // Every picture was handed to the workers at the start, in queue order ...
+    EXPECT_EQ(ahead, (std::vector<std::string>{
+                         "assets/images/borders_hd.png", "assets/images/menu_bg_hd.png",
+                         "assets/images/bad_hd.png", "assets/images/game_hd.png"}));
+    // ... while the files are still asked for one at a time, as without workers: the atlas
+    // whose picture does not decode never asks for its descriptor.
+    while (run.files.answerNext()) {
+        EXPECT_LE(run.files.pending.size(), 1u);
+    }
+    EXPECT_EQ(
+        run.files.requests,
+        (std::vector<std::string>{"assets/images/borders_hd.png", "assets/images/borders_hd.xml",
+                                  "assets/images/menu_bg_hd.png", "assets/images/bad_hd.png",
+                                  "assets/images/game_hd.png", "assets/json/lang.json"}));
+    EXPECT_EQ(run.completions, 1);
+    const AssetTable& assets = run.loader->assets();
+    auto atlas = assetOf<eng::TextureAtlas>(assets, "atlas");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->image()->width(), 8);
+    auto menu = assetOf<eng::Texture>(assets, "menuBG");
+    ASSERT_TRUE(menu);
+    EXPECT_FLOAT_EQ(menu->width(), 6);
+    EXPECT_EQ(assets.count("bad"), 0u);
+    ASSERT_EQ(run.loader->failedFiles().size(), 1u);
+    EXPECT_EQ(run.loader->failedFiles()[0].address, "assets/images/bad_hd.png");
+
+    // The renderer keeps its own copies: the atlas's and the texture's pixels are gone, their
+    // sizes stay; the decoded picture kept for reading keeps its pixels until it is handed over.
+    EXPECT_EQ(uploaded, (std::vector<const eng::PixelImage*>{atlas->image().get(), menu->image()}));
+    EXPECT_FALSE(atlas->image()->hasPixels());
+    EXPECT_FALSE(menu->image()->hasPixels());
+    auto game = assetOf<const eng::PixelImage>(assets, "game");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->hasPixels());
+    EXPECT_EQ(game->pixel(4, 2), (eng::Color{200, 100, 50, 255}));
+    run.loader->uploadKeptPictures();
+    EXPECT_FALSE(game->hasPixels());
+    EXPECT_EQ(game->width(), 5);
+}
+
+TEST(WorkerPoolTest, JobsRunOnTheWorkersOrAtOnceWithoutAny) {
+    std::atomic<int> done{0};
+    {
+        eng::WorkerPool pool(3);
+        for (int i = 0; i < 50; ++i) {
+            pool.post([&] { ++done; });
+        }
+        std::promise<void> last;
+        std::future<void> finished = last.get_future();
+        pool.post([&] { last.set_value(); });
+        finished.wait();
+    }
+    // Jobs start in order, so all had started; the pool's end waits for those still running.
+    EXPECT_EQ(done.load(), 50);
+    eng::WorkerPool none(0);
+    int direct = 0;
+    none.post([&] { ++direct; });
+    EXPECT_EQ(direct, 1);
+}
+
+// A picture larger than the set allows is refused on its header, decoded neither ahead nor
+// when its bytes arrive, and the reason names its size.
+TEST(AssetLoaderTest, APictureLargerThanTheLimitIsRefusedBeforeDecoding) {
+    for (bool withWorkers : {false, true}) {
+        SCOPED_TRACE(withWorkers ? "decoded ahead" : "decoded on arrival");
+        LoaderRun run;
+        run.files.putBytes("assets/images/menu_bg.png", testsupport::pngBytes(9, 4));
+        run.files.putBytes("assets/images/kv_ui.png", testsupport::pngBytes(8, 8));
+        run.files.put("assets/images/kv_ui.xml",
+                      testsupport::atlasXml(testsupport::subTexture("play_btn0000", 0, 0, 4, 4)));
+        eng::WorkerPool workers(1);
+        std::atomic<int> decodedAhead{0};
+        AssetLoaderPlatform platform = run.files.platform();
+        if (withWorkers) {
+            platform.decodeAhead = [&](const std::string& address, int maxSide) {
+                auto promise = std::make_shared<std::promise<std::optional<eng::PixelImage>>>();
+                auto bytes = run.files.files.at(address);
+                workers.post([promise, bytes, maxSide, &decodedAhead] {
+                    auto picture = eng::decodeImage(bytes, maxSide);
+                    decodedAhead += picture ? 1 : 0;
+                    promise->set_value(std::move(picture));
+                });
+                return promise->get_future();
+            };
+        }
+        run.loader = std::make_unique<AssetLoader>(platform);
+        run.loader->setBasePath("assets/");
+        run.loader->setMaxPictureSide(8);
+        run.loader->addFile("images/menu_bg.png", "menuBG", "", true);
+        run.loader->addFile("images/kv_ui.png", "uiAtlas", "", false, true);
+        run.loader->setOnComplete([&] { ++run.completions; });
+        run.loader->loadFiles();
+        while (run.files.answerNext()) {
+        }
+        EXPECT_EQ(run.completions, 1);
+        EXPECT_EQ(assetOf<eng::Texture>(run.loader->assets(), "menuBG"), nullptr);
+        EXPECT_TRUE(assetOf<eng::TextureAtlas>(run.loader->assets(), "uiAtlas"));
+        ASSERT_EQ(run.loader->failedFiles().size(), 1u);
+        EXPECT_EQ(run.loader->failedFiles()[0].address, "assets/images/menu_bg.png");
+        EXPECT_EQ(run.loader->failedFiles()[0].reason,
+                  "picture too large (9 x 4 pixels, at most 8 a side)");
+        EXPECT_EQ(decodedAhead, withWorkers ? 1 : 0);  // only the atlas's picture
+    }
+    EXPECT_FALSE(eng::decodeImage(testsupport::pngBytes(9, 4), 8));
+    EXPECT_TRUE(eng::decodeImage(testsupport::pngBytes(9, 4), 9));
+    ASSERT_TRUE(eng::pictureSize(testsupport::pngBytes(9, 4)));
+    EXPECT_EQ(eng::pictureSize(testsupport::pngBytes(9, 4))->width, 9);
 }

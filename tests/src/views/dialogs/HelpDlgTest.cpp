@@ -41,6 +41,12 @@ TEST_F(HelpDlgTest, PlaysOnTheOverlayFittedInsideTheFrame) {
     EXPECT_NEAR(anim->y(), topLeft.y, 0.01);
     EXPECT_NEAR(anim->canvasWidth() * anim->scaleX(), topRight.x - topLeft.x, 0.01);
     EXPECT_FLOAT_EQ(anim->scaleX(), anim->scaleY());
+    // The frame lies on the stage, borders and all.
+    const eng::Rect frame = help.frame().getBounds(&stage);
+    EXPECT_GE(frame.x, 0);
+    EXPECT_GE(frame.y, 0);
+    EXPECT_LE(frame.right(), stage.stageWidth());
+    EXPECT_LE(frame.bottom(), stage.stageHeight());
 
     host->step(90);  // a second and a half in
     EXPECT_NEAR(anim->currentTime(), 1500, 20);

@@ -112,3 +112,42 @@ TEST_F(HighScoresTest, NothingBeneathTheTableCanBeTouched) {
     EXPECT_EQ(AppModel::model().appStatus(), AppModel::GAME);
     EXPECT_TRUE(HighScores::instance().isOpen());
 }
+
+TEST_F(HighScoresTest, LongRowsStayOnOneLineAtOneSize) {
+    playTopic(2, 1);
+    HighScoresModel& scores = HighScoresModel::model();
+    std::vector<int32_t> all;
+    for (int32_t id = 1; id <= 20; ++id)
+        all.push_back(id);
+    scores.addScore("w", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 2, 0, 1, all, 900);
+    scores.addScore("amy", "Amy", 2, 0, 1, {1, 2, 3, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+                    800);
+    scores.addScore("bo", "Bo", 2, 0, 1, {1, 2, 5}, 700);
+    HighScores& table = HighScores::instance();
+    table.showDialog(0);
+    struct Case {
+        int32_t row;
+        const char* levels;
+    };
+    // A list that fits stays as it is; one that does not writes its runs as ranges.
+    for (const Case& c : {Case{0, "1-20"}, Case{1, "1-3, 7, 9-19"}, Case{2, "1, 2, 5"}})
+        EXPECT_EQ(table.row(c.row).levels().text(), c.levels);
+    const std::string& name = table.row(0).player().text();
+    ASSERT_GE(name.size(), 4u);
+    EXPECT_EQ(name.substr(0, 4), "1. W");
+    EXPECT_EQ(name.substr(name.size() - 3), "...");
+    EXPECT_EQ(table.row(1).player().text(), "2. Amy");
+    // One line each, at the size of the other rows.
+    for (int32_t k = 0; k < 3; ++k) {
+        const HighScore& row = table.row(k);
+        EXPECT_LE(row.player().textField().textBounds().width, HighScore::PLAYER_WIDTH) << k;
+        EXPECT_LE(row.levels().textField().textBounds().width, HighScore::LEVELS_WIDTH) << k;
+        EXPECT_LT(row.levels().textField().textBounds().height,
+                  1.5f * table.row(2).levels().textField().fontSize())
+            << k;
+        EXPECT_EQ(row.player().textField().fontSize(),
+                  table.row(2).player().textField().fontSize());
+        EXPECT_EQ(row.levels().textField().fontSize(),
+                  table.row(2).levels().textField().fontSize());
+    }
+}

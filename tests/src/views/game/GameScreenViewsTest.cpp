@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "src/game/PlayTestSupport.h"
@@ -67,13 +68,16 @@ TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
         float scale;
         int lines;
     };
-    // At size 16 a character is 20 / 3 units and a line 56 / 3 tall: 36 of them make one line
-    // of 240 units (it fits the 280 of the wrap), 1.2 times the panel; two lines of it would be
-    // smaller still (fit to 24 units of height). Five words of 39 characters make one line of
-    // 260 units, scaled to 160 / 260; on two shorter lines they show larger, at 24 / (112 / 3).
+    // At the question's size of 32 a character of the block font is 40 / 3 units wide, its
+    // ink 32 tall and a line 112 / 3: 18 of them make one line of 240 units (it fits the 280
+    // of the wrap), 1.2 times the panel, shown at 2 / 3 (its ink then fits the 24 units of
+    // height). "Find 7" is scaled by its ink's height alone, never enlarged. Five words of 39
+    // characters wrap onto three lines at the panel's wrap; on a wider wrap, two lines of them
+    // show larger, at 24 / (112 / 3 + 32); on one line smaller again, at 160 / 520.
     const std::string fiveWords = "xxxxxxx xxxxxxx xxxxxxx xxxxxxx xxxxxxx";
-    const std::vector<Case> cases = {
-        {std::string(36, 'x'), 2.0f / 3, 1}, {"Find 7", 1, 1}, {fiveWords, 24 / (112.0f / 3), 2}};
+    const std::vector<Case> cases = {{std::string(18, 'x'), 2.0f / 3, 1},
+                                     {"Find 7", 24.0f / 32, 1},
+                                     {fiveWords, 24 / (112.0f / 3 + 32), 2}};
     SubGame echo("Echo", 2, std::make_unique<EchoLogic>());
     echo.setActiveLevelIds({1});
     rules.setSubGame(&echo);
@@ -85,12 +89,19 @@ TEST_F(GameScreenViewsTest, TheQuestionIsWrappedAndScaledIntoItsPanel) {
         const eng::TextField& q = display.questionLabel();
         EXPECT_NEAR(q.scaleX(), c.scale, 1e-4) << c.text;
         EXPECT_EQ(q.numLines(), c.lines) << c.text;
+        EXPECT_LE(q.scaleX(), 1.0f) << c.text;
         const eng::Rect text = q.textBounds();
+        float inkTop = 1e9f, inkBottom = -1e9f;
+        for (const auto& g : q.glyphs()) {
+            inkTop = std::min(inkTop, g.local.y);
+            inkBottom = std::max(inkBottom, g.local.bottom());
+        }
         const eng::Image& panel = display.questionPanel();
         EXPECT_LE(text.width * q.scaleX(), panelW * 0.8f + 0.01f);
-        EXPECT_LE(text.height * q.scaleY(), panel.height() * 0.8f + 0.01f);
+        EXPECT_LE((inkBottom - inkTop) * q.scaleY(), panel.height() * 0.8f + 0.01f);
         EXPECT_NEAR(q.x() + (text.x + text.width / 2) * q.scaleX(), panel.x() + panelW / 2, 0.01f);
-        EXPECT_NEAR(q.y() + (text.y + text.height / 2) * q.scaleY(), panel.y() + panel.height() / 2,
+        // Centred by its ink: a line of digits sits in the middle of the panel.
+        EXPECT_NEAR(q.y() + (inkTop + inkBottom) / 2 * q.scaleY(), panel.y() + panel.height() / 2,
                     0.01f);
     }
     rules.unsuscribe(&display);

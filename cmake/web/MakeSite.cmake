@@ -1,0 +1,33 @@
+# cmake -DSITE= -DPAGE= -DPROGRAM= -DWEBDATA= -DASSETS= -DTOPIC= -P MakeSite.cmake
+# Writes the static site afresh: page, program, data folder, and the service worker stamped
+# with this build's id (a hash of everything it serves), so a new build replaces the cache.
+get_filename_component(program_dir ${PROGRAM} DIRECTORY)
+get_filename_component(program_name ${PROGRAM} NAME_WE)
+
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+file(COPY ${PAGE}/index.html DESTINATION ${SITE})
+file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm DESTINATION ${SITE})
+
+set(data ${SITE}/gamedata/27_shardmine)
+# (The native build may be the sanitizer build: its leak report is of no use here.)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${WEBDATA} --assets ${ASSETS} --out ${data} --topic ${TOPIC}
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the data folder of the site could not be written")
+endif()
+
+file(GLOB_RECURSE served RELATIVE ${SITE} ${SITE}/*)
+list(SORT served)
+set(digest "")
+foreach(f ${served})
+    file(SHA256 ${SITE}/${f} h)
+    string(APPEND digest "${f} ${h}\n")
+endforeach()
+string(SHA256 build_id "${digest}")
+string(SUBSTRING ${build_id} 0 16 build_id)
+file(READ ${PAGE}/sw.js worker)
+string(REPLACE "@BUILD_ID@" ${build_id} worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
+file(WRITE ${SITE}/build-id.txt "${build_id}\n")
+message(STATUS "site ${SITE}: build ${build_id}")

@@ -1,0 +1,48 @@
+# The web program's link and the static site: build/web/site/ with the page, the program
+# (shardmine.js, shardmine.wasm), the service worker and the data folder at
+# gamedata/27_shardmine/ holding exactly the files this build loads.
+set(SHARDMINE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(SHARDMINE_WEB_LIBRARY ${PROJECT_SOURCE_DIR}/engine/platform/web/library_webhost.js)
+
+# The page's test queries share the native tests' aiming code.
+target_include_directories(shardmine PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+set_target_properties(shardmine PROPERTIES SUFFIX ".js" LINK_DEPENDS ${SHARDMINE_WEB_LIBRARY})
+target_link_options(shardmine PRIVATE
+    --js-library ${SHARDMINE_WEB_LIBRARY}
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sMIN_WEBGL_VERSION=1
+    -sMAX_WEBGL_VERSION=2
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','ccall']")
+
+set(SHARDMINE_WEBDATA ${SHARDMINE_NATIVE_BUILD}/tools/webdata/webdata)
+add_custom_target(site ALL
+    COMMAND ${CMAKE_COMMAND}
+            -DSITE=${SHARDMINE_SITE_DIR}
+            -DPAGE=${PROJECT_SOURCE_DIR}/web
+            -DPROGRAM=$<TARGET_FILE:shardmine>
+            -DWEBDATA=${SHARDMINE_WEBDATA}
+            -DASSETS=${SHARDMINE_ASSETS_DIR}
+            -DTOPIC=${WEB_SUB_GAME}
+            -P ${PROJECT_SOURCE_DIR}/cmake/web/MakeSite.cmake
+    DEPENDS shardmine
+    COMMENT "Writing the web site into ${SHARDMINE_SITE_DIR}"
+    VERBATIM)
+
+# The renderer comparison scene's page (tests/web/webgl-scene.test.js) beside the site, with
+# the software renderer's picture of it from the native build.
+if(TARGET renderscene_web)
+    set(SHARDMINE_SCENE_DIR ${CMAKE_BINARY_DIR}/renderscene)
+    add_custom_target(scene_site ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SHARDMINE_SCENE_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/renderscene/scene.html
+                $<TARGET_FILE_DIR:renderscene_web>/scene.js
+                $<TARGET_FILE_DIR:renderscene_web>/scene.wasm ${SHARDMINE_SCENE_DIR}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                ${SHARDMINE_NATIVE_BUILD}/tools/renderscene/renderscene_png
+                ${SHARDMINE_SCENE_DIR}/reference.png
+        DEPENDS renderscene_web
+        VERBATIM)
+endif()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Threads are optional: a build without them (a web build without pthreads) defines
+// SHARDMINE_NO_THREADS, and every job then runs at once on the caller's thread.
+#if !defined(SHARDMINE_NO_THREADS) && defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define SHARDMINE_NO_THREADS 1
+#endif
+
+namespace eng {
+
+// A few worker threads for work that touches nothing of the main thread's (decoding a picture
+// from a file). Jobs start in the order they were posted. Destruction waits for the running
+// jobs and drops those not started.
+class WorkerPool {
+  public:
+    // threads 0: no workers, post runs the job at once.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The number of workers for this machine: a core is left to the main thread, at most max.
+    static int suitableThreads(int max);
+
+    void post(std::function<void()> job);
+    int threads() const { return int(_threads.size()); }
+
+  private:
+    void work();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
+};
+
+}  // namespace eng

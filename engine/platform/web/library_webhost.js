@@ -1,0 +1,372 @@
+// The browser half of the web host (WebHost.cpp): the hidden text field, fetch, Web Audio,
+// the page's storage, links, languages and the query string. Linked with --js-library.
+// Results go back into the program through its exported webhost_* functions.
+
+mergeInto(LibraryManager.library, {
+  $WH: {
+    input: null,
+    composing: false,
+    audio: null,
+    buffers: {},
+    decoding: {},  // name: true while the browser decodes it
+    waiting: {},   // channel: a looping sound asked for while it was being decoded
+    channels: {},
+    wakePending: false,
+
+    newString: function (text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(size);
+      stringToUTF8(text, ptr, size);
+      return ptr;
+    },
+    // Hands a string to a program function that takes (const char*), freeing it after.
+    callWithString: function (fn, text) {
+      var ptr = WH.newString(text);
+      try {
+        fn(ptr);
+      } finally {
+        _free(ptr);
+      }
+    },
+    // Plays a decoded sound on a channel from startMs, looping back there `loops` more times.
+    start: function (buffer, channel, startMs, loops) {
+      var offset = Math.max(0, startMs / 1000);
+      if (offset >= buffer.duration) {
+        return;  // starts after its end: nothing to hear
+      }
+      var source = WH.audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(WH.audio.destination);
+      if (loops > 0) {
+        source.loop = true;
+        source.loopStart = offset;
+        source.loopEnd = buffer.duration;
+      }
+      source.onended = function () {
+        if (WH.channels[channel] === source) {
+          delete WH.channels[channel];
+        }
+      };
+      WH.channels[channel] = source;
+      var length = (buffer.duration - offset) * (1 + Math.max(0, loops));
+      source.start(0, offset, loops > 0 ? length : undefined);
+    },
+    tick: function () {
+      Module['_webhost_tick']();
+    },
+  },
+
+  webhost_init__deps: ['$WH'],
+  webhost_init: function () {
+    // Typed and composed text arrives whole through an invisible field ("Zoë", IMEs, phone
+    // keyboards), not as single key presses.
+    var input = document.createElement('input');
+    input.type = 'text';
+    input.id = 'shardmine-text';
+    input.autocomplete = 'off';
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    input.spellcheck = false;
+    input.setAttribute('aria-hidden', 'true');
+    input.tabIndex = -1;
+    // 16 px keeps mobile browsers from zooming the page in on focus.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+        'border:0;padding:0;margin:0;font-size:16px;pointer-events:none;';
+    document.body.appendChild(input);
+    WH.input = input;
+    var flush = function () {
+      var text = input.value;
+      input.value = '';
+      if (text.length > 0) {
+        WH.callWithString(Module['_webhost_on_text'], text);
+      }
+    };
+    input.addEventListener('compositionstart', function () { WH.composing = true; });
+    input.addEventListener('compositionend', function () { WH.composing = false; flush(); });
+    input.addEventListener('input', function (e) {
+      if (!WH.composing && !e.isComposing) {
+        flush();
+      }
+    });
+    document.addEventListener('paste', function (e) {
+      var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+      e.preventDefault();
+      if (text) {
+        WH.callWithString(Module['_webhost_on_paste'], text);
+      }
+    });
+
+    // Sound: the context stays suspended until the first touch or key of the user.
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (Context) {
+      try {
+        WH.audio = new Context();
+      } catch (e) {
+        WH.audio = null;
+      }
+    }
+    var resume = function () {
+      if (WH.audio && WH.audio.state !== 'running') {
+        WH.audio.resume();
+      }
+    };
+    ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, resume, {capture: true, passive: true});
+    });
+
+    // Browsers pause animation frames in a hidden tab; loads and timers still move on.
+    setInterval(function () {
+      if (document.hidden) {
+        WH.tick();
+      }
+    }, 100);
+  },
+
+  webhost_wake__deps: ['$WH'],
+  webhost_wake: function () {
+    // Work arrived (a file, a reply): in a hidden tab no animation frame will come for it.
+    if (document.hidden && !WH.wakePending) {
+      WH.wakePending = true;
+      Promise.resolve().then(function () {
+        WH.wakePending = false;
+        WH.tick();
+      });
+    }
+  },
+
+  webhost_text_input__deps: ['$WH'],
+  webhost_text_input: function (on) {
+    if (!WH.input) {
+      return;
+    }
+    if (on) {
+      WH.input.value = '';
+      WH.input.focus({preventScroll: true});
+    } else {
+      WH.input.blur();
+      WH.input.value = '';
+    }
+  },
+
+  webhost_text_input_focused__deps: ['$WH'],
+  webhost_text_input_focused: function () {
+    return WH.input !== null && document.activeElement === WH.input;
+  },
+
+  // Errors: 0 ok, 1 HTTP status not 2xx, 2 time limit, 3 no connection, 4 reply too large.
+  webhost_fetch__deps: ['$WH'],
+  webhost_fetch: function (id, urlPtr, timeoutMs, maxBytes) {
+    var url = UTF8ToString(urlPtr);
+    var done = function (error, status, bytes) {
+      var ptr = 0;
+      var size = 0;
+      if (bytes) {
+        size = bytes.length;
+        ptr = _malloc(Math.max(size, 1));
+        HEAPU8.set(bytes, ptr);
+      }
+      Module['_webhost_fetch_done'](id, error, status, ptr, size);
+    };
+    var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    var timedOut = false;
+    var timer = timeoutMs > 0 ? setTimeout(function () {
+      timedOut = true;
+      if (controller) {
+        controller.abort();
+      }
+    }, timeoutMs) : 0;
+    var finished = false;
+    var finish = function (error, status, bytes) {
+      if (finished) {
+        return;
+      }
+      finished = true;
+      clearTimeout(timer);
+      done(error, status, bytes);
+    };
+    fetch(url, {credentials: 'same-origin', signal: controller ? controller.signal : undefined})
+        .then(function (response) {
+          if (!response.ok) {
+            finish(1, response.status, null);
+            return;
+          }
+          var length = Number(response.headers.get('Content-Length'));
+          if (maxBytes > 0 && length > maxBytes) {
+            finish(4, response.status, null);
+            return;
+          }
+          return response.arrayBuffer().then(function (buffer) {
+            if (timedOut) {
+              finish(2, 0, null);
+            } else if (maxBytes > 0 && buffer.byteLength > maxBytes) {
+              finish(4, response.status, null);
+            } else {
+              finish(0, response.status, new Uint8Array(buffer));
+            }
+          });
+        })
+        .catch(function () {
+          finish(timedOut ? 2 : 3, 0, null);
+        });
+  },
+
+  webhost_page_is_https: function () {
+    return location.protocol === 'https:';
+  },
+
+  webhost_open_url: function (urlPtr) {
+    // A new tab that cannot reach back into this page.
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
+  },
+
+  webhost_languages__deps: ['$WH'],
+  webhost_languages: function () {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                   : [navigator.language || ''];
+    return WH.newString(Array.prototype.join.call(list, '\n'));
+  },
+
+  // The page's query string as "name=value" lines (decoded).
+  webhost_query__deps: ['$WH'],
+  webhost_query: function () {
+    var lines = [];
+    new URLSearchParams(location.search).forEach(function (value, name) {
+      lines.push(name.replace(/[\n=]/g, '') + '=' + value.replace(/\n/g, ' '));
+    });
+    return WH.newString(lines.join('\n'));
+  },
+
+  webhost_storage_get__deps: ['$WH'],
+  webhost_storage_get: function (keyPtr) {
+    try {
+      var value = window.localStorage.getItem(UTF8ToString(keyPtr));
+      return value === null ? 0 : WH.newString(value);
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  webhost_storage_set: function (keyPtr, valuePtr) {
+    try {
+      window.localStorage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+      return 1;
+    } catch (e) {
+      return 0;  // storage full or switched off
+    }
+  },
+
+  webhost_storage_remove: function (keyPtr) {
+    try {
+      window.localStorage.removeItem(UTF8ToString(keyPtr));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  webhost_storage_available: function () {
+    try {
+      return window.localStorage !== null && window.localStorage !== undefined;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  webhost_audio_decode__deps: ['$WH'],
+  webhost_audio_decode: function (namePtr, dataPtr, size) {
+    if (!WH.audio) {
+      return 0;
+    }
+    var name = UTF8ToString(namePtr);
+    var copy = HEAPU8.slice(dataPtr, dataPtr + size).buffer;
+    delete WH.buffers[name];
+    WH.decoding[name] = true;
+    var ok = function (buffer) {
+      delete WH.decoding[name];
+      WH.buffers[name] = buffer;
+      Object.keys(WH.waiting).forEach(function (channel) {
+        var w = WH.waiting[channel];
+        if (w.name === name) {
+          delete WH.waiting[channel];
+          WH.start(buffer, Number(channel), w.startMs, w.loops);
+        }
+      });
+    };
+    var fail = function () {
+      delete WH.decoding[name];
+      Object.keys(WH.waiting).forEach(function (channel) {
+        if (WH.waiting[channel].name === name) {
+          delete WH.waiting[channel];
+        }
+      });
+    };
+    // Older Safari knows only the callback form.
+    var p = WH.audio.decodeAudioData(copy, ok, fail);
+    if (p && p.catch) {
+      p.catch(fail);
+    }
+    return 1;
+  },
+
+  webhost_audio_play__deps: ['$WH'],
+  webhost_audio_play: function (namePtr, channel, startMs, loops) {
+    var name = UTF8ToString(namePtr);
+    var buffer = WH.audio ? WH.buffers[name] : undefined;
+    if (buffer) {
+      WH.start(buffer, channel, startMs, loops);
+      return 1;
+    }
+    if (WH.audio && WH.decoding[name] && loops > 0) {
+      // The music, asked for as loading ends, starts once the browser has decoded it.
+      WH.waiting[channel] = {name: name, startMs: startMs, loops: loops};
+      return 1;
+    }
+    return 0;  // a sound effect not decoded (yet): skipped
+  },
+
+  webhost_audio_stop__deps: ['$WH'],
+  webhost_audio_stop: function (channel) {
+    delete WH.waiting[channel];
+    var source = WH.channels[channel];
+    if (source) {
+      delete WH.channels[channel];
+      try {
+        source.stop();
+      } catch (e) {
+      }
+    }
+  },
+
+  webhost_audio_state__deps: ['$WH'],
+  webhost_audio_state: function () {
+    // 0 none, 1 suspended, 2 running
+    return !WH.audio ? 0 : WH.audio.state === 'running' ? 2 : 1;
+  },
+
+  // For tests: the context's state, the decoded sounds and the channels playing, as JSON.
+  webhost_audio_info__deps: ['$WH'],
+  webhost_audio_info: function () {
+    return WH.newString(JSON.stringify({
+      state: WH.audio ? WH.audio.state : 'none',
+      decoded: Object.keys(WH.buffers).sort(),
+      playing: Object.keys(WH.channels).length,
+    }));
+  },
+
+  // The software renderer's frame onto a 2D canvas.
+  webhost_present: function (ptr, width, height) {
+    var canvas = Module['canvas'];
+    if (!canvas) {
+      return;
+    }
+    if (!Module['webhostContext2d']) {
+      Module['webhostContext2d'] = canvas.getContext('2d');
+    }
+    var ctx = Module['webhostContext2d'];
+    if (!ctx) {
+      return;
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  },
+});

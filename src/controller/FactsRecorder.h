@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "mvc/IModelListener.h"
+
+class AppModel;
+class GameModel;
+
+// Counts every answered question of a mission into the player's facts (FactsModel): a right
+// hit, or a wrong one with the value hit. A throw out through the top answers nothing. The
+// facts are written when the mission ends or is left, and when the program goes to the
+// background.
+class FactsRecorder : public IModelListener {
+  public:
+    FactsRecorder();
+    ~FactsRecorder() override;
+    FactsRecorder(const FactsRecorder&) = delete;
+    FactsRecorder& operator=(const FactsRecorder&) = delete;
+
+    void beforeChangeEvent(BaseModel*, const std::string&) override {}
+    void afterChangeEvent(BaseModel* model, const std::string& key) override;
+
+  private:
+    GameModel* _gameModel;
+    AppModel* _appModel;
+};

@@ -1,0 +1,162 @@
+#include "learning/Fact.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "general/SubGameIds.h"
+#include "learning/WorkedLine.h"
+
+namespace learning {
+
+void Fact::count(bool wasRight, const std::string& valueHit, const std::string& now) {
+    ++asked;
+    if (wasRight) {
+        ++right;
+        box = std::min(MAX_BOX, box + 1);
+    } else {
+        lastWrong = valueHit;
+        box = 1;
+    }
+    lastSeen = now;
+}
+
+std::array<double, 8> Fact::numbersOf(const ValueData& q) {
+    return {q.v1, q.v2, q.v3, q.v4, q.v5, q.v6, q.v7, q.endValue};
+}
+
+ValueData Fact::questionRecord() const {
+    ValueData q;
+    q.display = question;
+    q.v1 = numbers[0], q.v2 = numbers[1], q.v3 = numbers[2], q.v4 = numbers[3];
+    q.v5 = numbers[4], q.v6 = numbers[5], q.v7 = numbers[6], q.endValue = numbers[7];
+    return q;
+}
+
+Sureness surenessOf(const Fact& fact) {
+    if (fact.asked <= 0) {
+        return Sureness::NotAsked;
+    }
+    if (fact.box <= 1) {
+        return Sureness::Missing;
+    }
+    return fact.box >= 3 ? Sureness::Sure : Sureness::GettingThere;
+}
+
+Sureness combine(Sureness a, Sureness b) {
+    if (a == Sureness::NotAsked) {
+        return b;
+    }
+    if (b == Sureness::NotAsked) {
+        return a;
+    }
+    return std::min(a, b);  // Missing < GettingThere < Sure
+}
+
+const char* markOf(Sureness sureness) {
+    switch (sureness) {
+        case Sureness::Missing:
+            return "!";
+        case Sureness::GettingThere:
+            return "?";
+        case Sureness::Sure:
+            return "+";
+        default:
+            return "\xC2\xB7";  // a middle dot
+    }
+}
+
+const char* wordsOf(Sureness sureness) {
+    switch (sureness) {
+        case Sureness::Missing:
+            return "keeps missing";
+        case Sureness::GettingThere:
+            return "getting there";
+        case Sureness::Sure:
+            return "sure";
+        default:
+            return "not asked yet";
+    }
+}
+
+namespace {
+
+std::vector<double> numbersIn(const std::string& text) {
+    std::vector<double> numbers;
+    for (size_t i = 0; i < text.size();) {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            ++i;
+            continue;
+        }
+        char* end = nullptr;
+        numbers.push_back(std::strtod(text.c_str() + i, &end));
+        i = size_t(end - text.c_str());
+    }
+    return numbers;
+}
+
+std::optional<std::pair<int32_t, int32_t>> pairOf(double a, double b) {
+    if (a != std::floor(a) || b != std::floor(b) || a < 1 || b < 1 || a > 12 || b > 12) {
+        return std::nullopt;
+    }
+    return std::make_pair(int32_t(std::min(a, b)), int32_t(std::max(a, b)));
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int32_t>> timesTablePair(const Fact& fact) {
+    const std::vector<double> n = numbersIn(fact.question);
+    if (fact.topic == SubGameIds::MULTIPLICATION) {
+        if (fact.question.rfind("double ", 0) == 0 && n.size() == 1) {
+            return pairOf(2, n[0]);
+        }
+        if (fact.question.find("\xC2\xB2") != std::string::npos && n.size() == 1) {
+            return pairOf(n[0], n[0]);
+        }
+        if (fact.question.find(" x ") != std::string::npos && n.size() == 2) {
+            return pairOf(n[0], n[1]);
+        }
+        return std::nullopt;
+    }
+    if (fact.topic == SubGameIds::DIVISION && !n.empty()) {
+        // v1 the dividend, v2 the divisor, endValue the quotient, v3 the scale.
+        if (fact.numbers[2] != 1) {
+            return std::nullopt;
+        }
+        return pairOf(fact.numbers[1], fact.numbers[7]);
+    }
+    return std::nullopt;
+}
+
+std::vector<const Fact*> mostMissed(const std::vector<const Fact*>& facts, size_t limit) {
+    std::vector<const Fact*> missed;
+    for (const Fact* fact : facts) {
+        if (fact->missed() > 0) {
+            missed.push_back(fact);
+        }
+    }
+    std::stable_sort(missed.begin(), missed.end(), [](const Fact* a, const Fact* b) {
+        if (a->missed() != b->missed()) {
+            return a->missed() > b->missed();
+        }
+        return a->lastSeen > b->lastSeen;
+    });
+    if (missed.size() > limit) {
+        missed.resize(limit);
+    }
+    return missed;
+}
+
+std::string workedLineOf(const Fact& fact) {
+    const ValueData question = fact.questionRecord();
+    if (fact.topic == SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE && !fact.lastWrong.empty()) {
+        ValueData hit;
+        hit.endValue = std::strtod(fact.lastWrong.c_str(), nullptr);
+        if (hit.endValue > 0) {
+            return workedLine(fact.topic, question, &hit);
+        }
+    }
+    return workedLine(fact.topic, question);
+}
+
+}  // namespace learning

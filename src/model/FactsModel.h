@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "learning/Fact.h"
+#include "model/StoredRecord.h"
+#include "mvc/BaseModel.h"
+#include "subgameslogic/ValueData.h"
+
+// What each player was asked and how it went, fact by fact, in the record "learning_facts"
+// beside the game's own records (the same atomic writes; a damaged record is kept aside and
+// the game starts with none). Answers are counted in memory and written when a mission ends or
+// the program goes to the background (flush), so play never waits on the disk. The record is
+// capped: MAX_FACTS_PER_PLAYER per player and MAX_FACTS in all, the facts never missed and
+// longest unseen going first. Announces "facts" after each write.
+class FactsModel : public BaseModel {
+  public:
+    static constexpr const char* RECORD = "learning_facts";
+    static constexpr size_t MAX_FACTS_PER_PLAYER = 400;
+    static constexpr size_t MAX_FACTS = 8000;
+    // Longer question texts or values are cut (no question of the game comes near it).
+    static constexpr size_t MAX_TEXT = 200;
+
+    using Clock = std::function<std::string()>;
+    using Facts = std::vector<learning::Fact>;
+
+    static FactsModel& model();
+
+    // (Re)opens the record from the current store: start-up, and a restart in tests.
+    void load();
+
+    // Counts an answer of the player to the question (objective 0 when unknown); valueHit is
+    // the value of a wrong hit, or null.
+    void count(const std::string& player, int32_t topic, int32_t objective,
+               const ValueData& question, bool right, const ValueData* valueHit);
+    // Writes the record when something was counted since the last write.
+    void flush();
+    bool dirty() const { return _dirty; }
+
+    // The player's facts, all topics or one (0 for all); none for an unknown player.
+    std::vector<const learning::Fact*> factsOf(const std::string& player, int32_t topic = 0) const;
+    // Every player with facts, in the record's order.
+    const std::vector<std::pair<std::string, Facts>>& players() const { return _players; }
+
+    // The time written as "last seen"; UTC from the system clock unless set (tests).
+    void setClock(Clock clock) { _clock = std::move(clock); }
+    static std::string utcNow();
+
+  private:
+    friend class ModelRun;  // makes the one of each run
+    FactsModel() = default;
+    Facts* playerFacts(const std::string& player, bool create);
+    void trim(Facts& facts, size_t cap);
+    void trimAll();
+    storedrecord::Json toJson() const;
+
+    std::vector<std::pair<std::string, Facts>> _players;
+    Clock _clock;
+    bool _dirty = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/controls/Button.h"
+#include "engine/display/ColorRect.h"
+#include "engine/display/TextField.h"
+#include "learning/Fact.h"
+#include "views/ui/ScreenView.h"
+
+// What the current player keeps missing in the current saved game's topic: the facts missed
+// most, each with its worked line, and for the times tables a 12 × 12 grid of how sure the
+// pupil is of each fact, told by colour and by a mark in the cell. "Practise" plays a mission
+// that favours those facts, "Report" writes every player's facts as CSV for the teacher (the
+// screen says where), "Back" returns to the screen the review was opened from.
+class ReviewScreen : public ScreenView {
+  public:
+    static constexpr size_t MAX_FACTS_SHOWN = 5;
+    static constexpr int GRID = 12;
+    static constexpr float CELL = 12;
+    static constexpr float TEXT_SIZE = 12;
+    static constexpr const char* NOTHING_MISSED =
+        "Nothing missed yet. Play a mission, then come back here.";
+
+    void init() override;
+    void show(const std::any& data = {}) override;
+
+    // The grid's mark and colour of cell (row, column), both 1 to 12.
+    const eng::TextField& cellMark(int row, int column) const;
+    const eng::ColorRect& cellColour(int row, int column) const;
+    bool gridShown() const;
+    // The listed facts' question and worked-line texts, in order.
+    std::vector<std::string> listedQuestions() const;
+    std::vector<std::string> listedLines() const;
+    const eng::TextField& title() const { return *_title; }
+    const eng::TextField& reportLabel() const { return *_reportLabel; }
+    eng::Button& practiseButton() const { return *_practise; }
+    eng::Button& reportButton() const { return *_report; }
+    eng::Button& backButton() const { return *_back; }
+
+    static eng::Color colourOf(learning::Sureness sureness);
+
+  private:
+    eng::TextField* text(eng::DisplayObjectContainer& parent, float width, float size,
+                         eng::Color colour, bool wrap);
+    void fill();
+    void fillGrid(const std::vector<const learning::Fact*>& facts);
+    void writeReport();
+
+    eng::TextField* _title = nullptr;
+    eng::DisplayObjectContainer* _list = nullptr;
+    std::vector<eng::TextField*> _questions;
+    std::vector<eng::TextField*> _lines;
+    eng::TextField* _empty = nullptr;
+    eng::DisplayObjectContainer* _grid = nullptr;
+    std::vector<eng::ColorRect*> _cells;
+    std::vector<eng::TextField*> _marks;
+    std::vector<eng::TextField*> _allText;  // their font is set once the assets are in
+    eng::TextField* _reportLabel = nullptr;
+    eng::Button* _practise = nullptr;
+    eng::Button* _report = nullptr;
+    eng::Button* _back = nullptr;
+};

@@ -1,0 +1,254 @@
+// Two or three copies of the game on one save folder (a second click on the icon, two pupils
+// on one account): forked processes run the real models on the real file store at the same
+// time, each adding players. No player whose save a copy acknowledged may be lost; a copy that
+// cannot save says so (the folder is in use).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileRecordStore.h"
+#include "engine/platform/RecordStoreTestSupport.h"
+#include "model/HighScoresModel.h"
+#include "model/PlayerModel.h"
+#include "model/SaveStatusModel.h"
+#include "model/UserSettingsModel.h"
+#include "support/Program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real store, noting whether its last write was done.
+class WatchedStore : public eng::RecordStore {
+  public:
+    explicit WatchedStore(const fs::path& folder) : _files(folder) {}
+    std::optional<std::string> load(const std::string& name) override { return _files.load(name); }
+    Loaded read(const std::string& name) override { return _files.read(name); }
+    bool save(const std::string& name, const std::string& text) override {
+        _lastSaved = _files.save(name, text);
+        return _lastSaved;
+    }
+    bool setAside(const std::string& name) override { return _files.setAside(name); }
+    bool usedElsewhere() override { return _files.usedElsewhere(); }
+    bool lastSaved() const { return _lastSaved; }
+
+  private:
+    eng::FileRecordStore _files;
+    bool _lastSaved = false;
+};
+
+int rounds() {
+    const char* text = std::getenv("SHARED_FOLDER_ROUNDS");
+    return text ? std::max(1, std::atoi(text)) : 15;
+}
+
+constexpr int COPIES = 3;
+constexpr int PLAYERS_EACH = 3;
+
+void writeLine(int fd, const std::string& line) {
+    std::string text = line + "\n";
+    (void)!::write(fd, text.data(), text.size());
+}
+
+// One copy of the game: opens the records, says it is ready, waits for the start signal, then
+// adds its players, reporting each acknowledged one ("A name") and whether it was told the
+// folder is in use ("U").
+[[noreturn]] void copyOfTheGame(const fs::path& folder, int round, int copy, int goFd, int out) {
+    WatchedStore store(folder);
+    testsupport::useRecords(store);
+    SaveStatusModel::model().reset();
+    UserSettingsModel::model().load();
+    PlayerModel& players = PlayerModel::model();
+    players.load();
+    HighScoresModel::model().load();
+    writeLine(out, "R");
+    char go = 0;
+    (void)!::read(goFd, &go, 1);
+    for (int i = 0; i < PLAYERS_EACH; ++i) {
+        std::string name =
+            "r" + std::to_string(round) + "c" + std::to_string(copy) + "p" + std::to_string(i);
+        if (players.newUserData(name) && store.lastSaved()) {
+            writeLine(out, "A " + name);
+        }
+    }
+    if (SaveStatusModel::model().problem() == SaveStatusModel::IN_USE) {
+        writeLine(out, "U");
+    }
+    ::close(out);
+    ::_exit(0);
+}
+
+struct Copy {
+    pid_t pid = -1;
+    int go = -1;   // parent writes the start signal here
+    int out = -1;  // parent reads the reports here
+    std::string text;
+};
+
+// Reads a child's reports until it closes its end (or the limit passes).
+void readAll(Copy& c) {
+    char buffer[256];
+    while (true) {
+        pollfd p{c.out, POLLIN, 0};
+        if (::poll(&p, 1, 20000) <= 0) {
+            return;
+        }
+        ssize_t n = ::read(c.out, buffer, sizeof buffer);
+        if (n <= 0) {
+            return;
+        }
+        c.text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::set<std::string> playersOnDisk(const fs::path& folder) {
+    eng::FileRecordStore store(folder);
+    testsupport::useRecords(store);
+    PlayerModel::model().load();
+    std::set<std::string> names;
+    for (const PlayerListEntry& p : PlayerModel::model().getPlayerList()) {
+        names.insert(p.name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
+    testsupport::TempFolder temp;
+    const fs::path folder = temp.path();
+    fs::create_directories(folder);
+    std::set<std::string> acknowledged;
+    int toldInUse = 0;
+    const int total = rounds();
+    for (int round = 0; round < total; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Copy> copies(COPIES);
+        for (int i = 0; i < COPIES; ++i) {
+            int go[2], out[2];
+            ASSERT_EQ(::pipe(go), 0);
+            ASSERT_EQ(::pipe(out), 0);
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                ::close(out[0]);
+                for (int j = 0; j < i; ++j) {  // the other copies' ends are not this one's
+                    ::close(copies[size_t(j)].go);
+                    ::close(copies[size_t(j)].out);
+                }
+                copyOfTheGame(folder, round, i, go[0], out[1]);
+            }
+            ::close(go[0]);
+            ::close(out[1]);
+            copies[size_t(i)] = {pid, go[1], out[0], {}};
+        }
+        // All have read the records before any writes: the case that lost players.
+        for (Copy& c : copies) {
+            char ready[2] = {};
+            pollfd p{c.out, POLLIN, 0};
+            ASSERT_GT(::poll(&p, 1, 20000), 0);
+            ASSERT_EQ(::read(c.out, ready, 2), 2);
+        }
+        for (Copy& c : copies) {
+            (void)!::write(c.go, "g", 1);
+            ::close(c.go);
+        }
+        int fullCopies = 0;
+        for (Copy& c : copies) {
+            readAll(c);
+            ::close(c.out);
+            int status = 0;
+            ASSERT_EQ(::waitpid(c.pid, &status, 0), c.pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            int acks = 0;
+            bool inUse = false;
+            for (const std::string& line : linesOf(c.text)) {
+                if (line.rfind("A ", 0) == 0) {
+                    acknowledged.insert(line.substr(2));
+                    ++acks;
+                } else if (line == "U") {
+                    inUse = true;
+                }
+            }
+            // A copy saves everything, or nothing and says why.
+            EXPECT_TRUE(acks == PLAYERS_EACH || (acks == 0 && inUse)) << c.text;
+            fullCopies += acks == PLAYERS_EACH ? 1 : 0;
+            toldInUse += inUse ? 1 : 0;
+        }
+        EXPECT_EQ(fullCopies, 1) << "one copy holds the folder and saves";
+
+        std::set<std::string> disk = playersOnDisk(folder);
+        for (const std::string& name : acknowledged) {
+            EXPECT_TRUE(disk.count(name)) << name << " was acknowledged and then lost";
+        }
+        EXPECT_EQ(disk.size(), acknowledged.size());
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_EQ(acknowledged.size(), size_t(total * PLAYERS_EACH));
+    EXPECT_EQ(toldInUse, total * (COPIES - 1));
+    // No temporary file is left behind by any of them.
+    for (const std::string& file : testsupport::fileNames(folder)) {
+        EXPECT_FALSE(file.ends_with(".tmp")) << file;
+    }
+}
+
+TEST(SharedSaveFolder, TheRealProgramStartedOnAFolderInUseReadsItWritesNothingAndSaysWhy) {
+    testsupport::TempFolder temp;
+    fs::create_directories(temp.path());
+    // The first copy's sitting, holding the folder.
+    eng::FileRecordStore first(temp.path());
+    const std::string settings = "{\n  \"musicActive\": false\n}\n";
+    ASSERT_TRUE(first.save("userSettings", settings));
+
+    e2e::Program::Result r = e2e::Program::run({"--headless", "--frames", "120", "--window",
+                                                "480x320", "--save-dir", temp.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", loaded,"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_EQ(testsupport::fileNames(temp.path()), std::vector<std::string>{"userSettings.json"});
+    EXPECT_EQ(testsupport::readFile(temp.path() / "userSettings.json"), settings);
+}
+
+TEST(SharedSaveFolder, SpecialFilesUnderRecordNamesNeitherHangNorStopTheRealProgram) {
+    testsupport::TempFolder temp;
+    fs::create_directories(temp.path());
+    ASSERT_EQ(::mkfifo((temp.path() / "high_scores.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", temp.path() / "game_progress.json");
+    e2e::Program::Result r = e2e::Program::run(
+        {"--headless", "--frames", "60", "--window", "480x320", "--save-dir", temp.path().string()},
+        60'000);
+    EXPECT_EQ(r.signal, 0) << "it hung and was killed";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", loaded,"), std::string::npos) << r.out;
+    // Both were kept aside as they are (the FIFO and the link themselves).
+    int aside = 0;
+    for (const std::string& file : testsupport::fileNames(temp.path())) {
+        struct stat info {};
+        ASSERT_EQ(::lstat((temp.path() / file).c_str(), &info), 0);
+        if (file.find(".corrupt-") != std::string::npos) {
+            ++aside;
+            EXPECT_TRUE(S_ISFIFO(info.st_mode) || S_ISLNK(info.st_mode)) << file;
+        }
+    }
+    EXPECT_EQ(aside, 2);
+}

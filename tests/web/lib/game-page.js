@@ -1,0 +1,78 @@
+// Drives the game's page in chromium: launching with a profile, reading the screen through
+// the page's test queries (only answered with ?istest=1), clicking buttons where they are
+// drawn and throwing with taps.
+'use strict';
+
+const { chromium } = require('playwright-core');
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+              '--autoplay-policy=no-user-gesture-required'];
+
+// A browser with a profile folder that keeps storage across restarts; a touch screen.
+async function launch(profile, options = {}) {
+    return chromium.launchPersistentContext(profile, {
+        executablePath: CHROMIUM,
+        headless: true,
+        args: ARGS,
+        hasTouch: true,
+        viewport: options.viewport || { width: 850, height: 640 },
+        deviceScaleFactor: options.deviceScaleFactor || 1,
+        serviceWorkers: 'allow',
+    });
+}
+
+async function query(page, what) {
+    const text = await page.evaluate((w) => {
+        if (!window.Module || !Module.ccall || !Module.calledRun) return 'null';
+        return Module.ccall('shardmine_test_query', 'string', ['string'], [w]);
+    }, what);
+    return JSON.parse(text);
+}
+
+async function until(page, what, test, timeoutMs = 30000, label = what) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    while (Date.now() < end) {
+        last = await query(page, what).catch(() => null);
+        if (last !== null && test(last)) return last;
+        await page.waitForTimeout(50);
+    }
+    throw new Error(`timed out waiting for ${label}; last ${JSON.stringify(last)}`);
+}
+
+async function buttons(page) {
+    return (await query(page, 'buttons')) || [];
+}
+
+async function waitForButton(page, label, timeoutMs = 30000) {
+    const list = await until(page, 'buttons', (b) => b.some((x) => x.label.trim() === label),
+                             timeoutMs, `button "${label}"`);
+    return list.filter((x) => x.label.trim() === label).pop();
+}
+
+// A mouse click at the button's centre, as a pupil at a laptop would.
+async function click(page, label) {
+    const b = await waitForButton(page, label);
+    await page.mouse.click(b.x, b.y);
+    await page.waitForTimeout(120);
+}
+
+async function tap(page, x, y) {
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(60);
+}
+
+async function status(page) {
+    return query(page, 'status');
+}
+
+async function screen(page, name, timeoutMs = 30000) {
+    return until(page, 'status', (s) => s.screen === name, timeoutMs, `screen ${name}`);
+}
+
+async function texts(page) {
+    return (await query(page, 'texts')) || [];
+}
+
+module.exports = { launch, query, until, buttons, waitForButton, click, tap, status, screen, texts };
