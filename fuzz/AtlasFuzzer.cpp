@@ -12,6 +12,7 @@
 #include "engine/display/Scale9Image.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextureAtlas.h"
+#include "engine/platform/XmlReader.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "fuzz/FuzzArt.h"
 #include "fuzz/FuzzCheck.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::TextureAtlas atlas(picture, xml, 2);
     const std::vector<std::string> names = atlas.getNames();
     FUZZ_CHECK(atlas.ok() || names.empty());
+    // Nesting past the limit is refused before the recursive parser could see it.
+    FUZZ_CHECK(!atlas.ok() || eng::xmlDepth(xml) <= eng::XML_MAX_DEPTH);
     FUZZ_CHECK(atlas.getTextures().size() == names.size());
 
     eng::Stage stage(48, 32);

@@ -80,8 +80,7 @@ class Host {
     // that asks for the same file later in its turn (that request still goes through
     // loadFile, in order). The result: the picture, or none when it cannot be read or decoded.
     // An invalid future where the host has no workers (the picture is then decoded when its
-    // bytes arrive).
-    // A picture with a side over maxSide (when above 0) is not decoded: its result is none.
+    // bytes arrive). A picture wider or taller than maxSide pixels (0: any) is not decoded.
     virtual std::future<std::optional<PixelImage>> decodePictureAhead(const std::string& path,
                                                                       int maxSide = 0) {
         (void)path;

@@ -74,8 +74,17 @@ HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore
       _parameters(std::move(parameters)) {
     _loop.setHooks({
         .beforeLogicFrame = [this](int64_t frame) { feedScript(frame); },
-        .advanceAnimation = [](double s) { Juggler::main().advanceTime(float(s)); },
-        .isAnimating = [] { return Juggler::main().size() > 0; },
+        .advanceAnimation =
+            [](double s) {
+                if (Juggler* juggler = Juggler::current()) {
+                    juggler->advanceTime(float(s));
+                }
+            },
+        .isAnimating =
+            [] {
+                Juggler* juggler = Juggler::current();
+                return juggler && juggler->size() > 0;
+            },
         .keepAwake = [this] { return !scriptFinished(); },
         .needsRender = [this] { return _renderer && _stage->needsRender(); },
         .render = [this] { render(); },
@@ -136,19 +145,13 @@ std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::s
     }
     auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
     std::future<std::optional<PixelImage>> result = promise->get_future();
-    _pictureWorkers->post([folder = _dataFolder, path, maxSide, promise] {
+    _pictureWorkers->post([folder = _dataFolder, path, promise, maxSide] {
         std::vector<uint8_t> bytes;
         if (!readDataFile(folder, path, bytes)) {
             promise->set_value(std::nullopt);
             return;
         }
-        // The header first: a small file can hold a picture of gigabytes.
-        std::optional<PictureSize> size = pictureSize(bytes);
-        if (!size || (maxSide > 0 && (size->width > maxSide || size->height > maxSide))) {
-            promise->set_value(std::nullopt);
-            return;
-        }
-        promise->set_value(decodeImage(bytes));
+        promise->set_value(decodeImage(bytes, maxSide));
     });
     return result;
 }

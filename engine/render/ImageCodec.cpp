@@ -17,7 +17,12 @@ std::optional<PictureSize> pictureSize(std::span<const uint8_t> bytes) {
     return PictureSize{w, h};
 }
 
-std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes) {
+std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes, int maxSide) {
+    if (maxSide > 0) {
+        std::optional<PictureSize> size = pictureSize(bytes);
+        if (!size || size->width > maxSide || size->height > maxSide)
+            return std::nullopt;
+    }
     if (bytes.empty() || bytes.size() > size_t(INT_MAX))
         return std::nullopt;
     int w = 0, h = 0, n = 0;

@@ -20,7 +20,9 @@ std::optional<PictureSize> pictureSize(std::span<const uint8_t> bytes);
 
 // Decodes a PNG (or any picture stb_image reads) into RGBA pixels; nullopt when the bytes are
 // not a picture.
-std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes);
+// A picture wider or taller than maxSide pixels (0: any) is not decoded: its header is read
+// first, as a small file can hold a picture of gigabytes.
+std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes, int maxSide = 0);
 inline std::optional<PixelImage> loadPng(std::span<const uint8_t> bytes) {
     return decodeImage(bytes);
 }

@@ -250,7 +250,6 @@ bool WebGlRenderer::createObjects() {
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &_vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    _vertexBufferBytes = 0;
 
     glUseProgram(_program);
     for (int i = 0; i < kSlots; ++i)
@@ -292,7 +291,6 @@ void WebGlRenderer::releaseObjects() {
             glDeleteBuffers(1, &_indexBuffer);
     }
     _program = _vertexBuffer = _indexBuffer = 0;
-    _vertexBufferBytes = 0;
     _ready = false;
 }
 
@@ -625,7 +623,6 @@ void WebGlRenderer::flush() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     const size_t bytes = _vertices.size() * sizeof(Vertex);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), _vertices.data(), GL_STREAM_DRAW);
-    _vertexBufferBytes = bytes;
 
     bool scissorOn = false;
     int scissor[4] = {-1, -1, -1, -1};

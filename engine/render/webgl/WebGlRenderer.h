@@ -126,7 +126,6 @@ class WebGlRenderer : public Renderer {
     int _uTextures[kSlots] = {-1, -1, -1, -1};
     int _aPos = -1, _aUv = -1, _aBounds = -1, _aCut = -1, _aOrigin = -1, _aSize = -1, _aColor = -1,
         _aMode = -1;
-    size_t _vertexBufferBytes = 0;
 
     int _width = 0, _height = 0;     // the frame, in window pixels
     int _bufferW = 0, _bufferH = 0;  // the drawing buffer

@@ -116,6 +116,29 @@ void AssetLoader::request() {
     });
 }
 
+std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& address,
+                                                          const std::vector<uint8_t>& bytes,
+                                                          std::string& why) {
+    // The header first: a small file can hold a picture of gigabytes. (A picture decoded
+    // ahead was held to the same limit.)
+    std::optional<eng::PictureSize> size = eng::pictureSize(bytes);
+    if (size && _maxPictureSide > 0 &&
+        (size->width > _maxPictureSide || size->height > _maxPictureSide)) {
+        why = "picture too large (" + std::to_string(size->width) + " x " +
+              std::to_string(size->height) + " pixels, at most " + std::to_string(_maxPictureSide) +
+              " a side)";
+        _ahead.erase(address);
+        return std::nullopt;
+    }
+    auto ahead = _ahead.find(address);
+    if (ahead == _ahead.end()) {
+        return eng::decodeImage(bytes, _maxPictureSide);
+    }
+    std::future<std::optional<eng::PixelImage>> picture = std::move(ahead->second);
+    _ahead.erase(ahead);
+    return picture.get();
+}
+
 bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
     AssetLoaderFile& file = *_currentFile;
     std::string address = _basePath + file.getPath();
@@ -217,27 +240,4 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
         default:
             return true;  // a video or an unknown kind: read, but nothing is kept
     }
-}
-
-std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& address,
-                                                          const std::vector<uint8_t>& bytes,
-                                                          std::string& why) {
-    std::future<std::optional<eng::PixelImage>> ahead;
-    if (auto found = _ahead.find(address); found != _ahead.end()) {
-        ahead = std::move(found->second);
-        _ahead.erase(found);
-    }
-    // The header first: a small file can hold a picture of gigabytes (a worker leaves such a
-    // picture undecoded too).
-    std::optional<eng::PictureSize> size = eng::pictureSize(bytes);
-    if (!size) {
-        return std::nullopt;
-    }
-    if (_maxPictureSide > 0 && (size->width > _maxPictureSide || size->height > _maxPictureSide)) {
-        why = "picture too large (" + std::to_string(size->width) + " x " +
-              std::to_string(size->height) + " pixels, at most " + std::to_string(_maxPictureSide) +
-              " a side)";
-        return std::nullopt;
-    }
-    return ahead.valid() ? ahead.get() : eng::decodeImage(bytes);
 }

@@ -29,8 +29,8 @@ struct AssetLoaderPlatform {
     std::function<bool(const eng::PixelImage& picture)> uploadPicture;
     // Starts decoding the picture at an address on a worker (it is still requested through
     // loadFile in its turn, and its result taken then); an invalid future, or none, decodes
-    // when the bytes arrive.
-    // Pictures with a side over maxSide (when above 0) are left undecoded.
+    // when the bytes arrive. A picture wider or taller than maxSide pixels (0: any) is not
+    // decoded.
     std::function<std::future<std::optional<eng::PixelImage>>(const std::string& address,
                                                               int maxSide)>
         decodeAhead;
@@ -92,8 +92,8 @@ class AssetLoader {
     void request();
     // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
     void upload(eng::PixelImage& picture) const;
-    // The picture of the file at address: decoded ahead, or from its bytes now; none with the
-    // reason in `why` (empty when it is not a picture at all).
+    // The picture of the file at address: decoded ahead, or from its bytes now; none when it
+    // is not a picture or is too large (the reason in `why`).
     std::optional<eng::PixelImage> decodePicture(const std::string& address,
                                                  const std::vector<uint8_t>& bytes,
                                                  std::string& why);

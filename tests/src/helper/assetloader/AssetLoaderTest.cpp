@@ -277,3 +277,52 @@ TEST(WorkerPoolTest, JobsRunOnTheWorkersOrAtOnceWithoutAny) {
     none.post([&] { ++direct; });
     EXPECT_EQ(direct, 1);
 }
+
+// A picture larger than the set allows is refused on its header, decoded neither ahead nor
+// when its bytes arrive, and the reason names its size.
+TEST(AssetLoaderTest, APictureLargerThanTheLimitIsRefusedBeforeDecoding) {
+    for (bool withWorkers : {false, true}) {
+        SCOPED_TRACE(withWorkers ? "decoded ahead" : "decoded on arrival");
+        LoaderRun run;
+        run.files.putBytes("assets/images/menu_bg.png", testsupport::pngBytes(9, 4));
+        run.files.putBytes("assets/images/kv_ui.png", testsupport::pngBytes(8, 8));
+        run.files.put("assets/images/kv_ui.xml",
+                      testsupport::atlasXml(testsupport::subTexture("play_btn0000", 0, 0, 4, 4)));
+        eng::WorkerPool workers(1);
+        std::atomic<int> decodedAhead{0};
+        AssetLoaderPlatform platform = run.files.platform();
+        if (withWorkers) {
+            platform.decodeAhead = [&](const std::string& address, int maxSide) {
+                auto promise = std::make_shared<std::promise<std::optional<eng::PixelImage>>>();
+                auto bytes = run.files.files.at(address);
+                workers.post([promise, bytes, maxSide, &decodedAhead] {
+                    auto picture = eng::decodeImage(bytes, maxSide);
+                    decodedAhead += picture ? 1 : 0;
+                    promise->set_value(std::move(picture));
+                });
+                return promise->get_future();
+            };
+        }
+        run.loader = std::make_unique<AssetLoader>(platform);
+        run.loader->setBasePath("assets/");
+        run.loader->setMaxPictureSide(8);
+        run.loader->addFile("images/menu_bg.png", "menuBG", "", true);
+        run.loader->addFile("images/kv_ui.png", "uiAtlas", "", false, true);
+        run.loader->setOnComplete([&] { ++run.completions; });
+        run.loader->loadFiles();
+        while (run.files.answerNext()) {
+        }
+        EXPECT_EQ(run.completions, 1);
+        EXPECT_EQ(assetOf<eng::Texture>(run.loader->assets(), "menuBG"), nullptr);
+        EXPECT_TRUE(assetOf<eng::TextureAtlas>(run.loader->assets(), "uiAtlas"));
+        ASSERT_EQ(run.loader->failedFiles().size(), 1u);
+        EXPECT_EQ(run.loader->failedFiles()[0].address, "assets/images/menu_bg.png");
+        EXPECT_EQ(run.loader->failedFiles()[0].reason,
+                  "picture too large (9 x 4 pixels, at most 8 a side)");
+        EXPECT_EQ(decodedAhead, withWorkers ? 1 : 0);  // only the atlas's picture
+    }
+    EXPECT_FALSE(eng::decodeImage(testsupport::pngBytes(9, 4), 8));
+    EXPECT_TRUE(eng::decodeImage(testsupport::pngBytes(9, 4), 9));
+    ASSERT_TRUE(eng::pictureSize(testsupport::pngBytes(9, 4)));
+    EXPECT_EQ(eng::pictureSize(testsupport::pngBytes(9, 4))->width, 9);
+}
