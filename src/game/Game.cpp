@@ -11,6 +11,7 @@
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
 
 Game::Game() {
     currentRun("Game").playing = this;
@@ -50,6 +51,7 @@ void Game::init() {
     _answerBaloon = addChild(BaseView::create<AnswerBaloon>());
     _answerBaloon->setY(BALOON_Y);
     _aimWidget = addChild(std::make_unique<AimWidget>());
+    _pointsPop = addChild(std::make_unique<PointsPop>());
     _mouseReact = addChild(std::move(surface));
     setTouchSurface(false);
 
@@ -76,6 +78,7 @@ void Game::prepareMission() {
     }
     _shooting = false;
     _settling = false;
+    _pointsPop->stop();
     setTouchSurface(false);
     _aimWidget->setVisible(false);
     _bullet->reset();
@@ -179,6 +182,7 @@ void Game::computeRoute(std::vector<Item*>& route) {
 
 void Game::gameLoop() {
     ++_loopCount;
+    _pointsPop->advance();
     if (_loopCount % _frameRate == 0) {
         _gameModel->addTimerSecond();
     }
@@ -231,7 +235,12 @@ bool Game::subStep() {
         if (!_explodeObjects.empty()) {
             _gameModel->addStreak(1);
             _gameModel->reportHit(true, nullptr);
+            const eng::Point at = centreOf(_explodeObjects);
+            const double before = _gameModel->score();
             _crystals->explodeItem(_explodeObjects, true);
+            if (UserSettingsModel::model().isOn(UserSettingsModel::FEEDBACK_EFFECTS)) {
+                _pointsPop->show(int64_t(std::llround(_gameModel->score() - before)), at);
+            }
             _bullet->setAnimationSuccess(1);
             _runningAnimations.push_back(_bullet);
             _runningAnimations.push_back(_crystals);
@@ -276,6 +285,17 @@ bool Game::subStep() {
         return false;
     }
     return true;
+}
+
+eng::Point Game::centreOf(const std::vector<Item*>& items) const {
+    eng::Point sum{0, 0};
+    for (const Item* item : items) {
+        const eng::Rect r = item->getBounds(this);
+        sum.x += r.x + r.width / 2;
+        sum.y += r.y + r.height / 2;
+    }
+    const float n = float(std::max<size_t>(items.size(), 1));
+    return {sum.x / n, sum.y / n};
 }
 
 bool Game::findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const {
@@ -345,6 +365,7 @@ void Game::prepareNextBullet() {
     if (mark > 0) {
         _crystals->convertRandomCrystalTo(mark);
     } else if (mark < -2) {
+        _gameModel->setLossReason(GameModel::LossReason::WrongInARow);
         gameEnd(STATUS_LOST);
         ended = true;
     } else if (mark < 0) {
@@ -372,6 +393,7 @@ void Game::askNextQuestion() {
     if (_crystals->availableValues().empty()) {
         gameEnd(STATUS_WON);
     } else if (_gameModel->timer() == 0) {
+        _gameModel->setLossReason(_gameModel->outOfTimer());
         gameEnd(STATUS_LOST);
     } else {
         _gameModel->newQuestion(
