@@ -10,6 +10,7 @@
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void Game::init() {
     _answerBaloon = addChild(BaseView::create<AnswerBaloon>());
     _answerBaloon->setY(BALOON_Y);
     _aimWidget = addChild(std::make_unique<AimWidget>());
+    _pointsPop = addChild(std::make_unique<PointsPop>());
     _mouseReact = addChild(std::move(surface));
     setTouchSurface(false);
 
@@ -79,6 +81,7 @@ void Game::prepareMission() {
     }
     _shooting = false;
     _settling = false;
+    _pointsPop->stop();
     setTouchSurface(false);
     _aimWidget->setVisible(false);
     _bullet->reset();
@@ -182,6 +185,7 @@ void Game::computeRoute(std::vector<Item*>& route) {
 
 void Game::gameLoop() {
     ++_loopCount;
+    _pointsPop->advance();
     if (_loopCount % _frameRate == 0) {
         _gameModel->addTimerSecond();
     }
@@ -234,7 +238,12 @@ bool Game::subStep() {
         if (!_explodeObjects.empty()) {
             _gameModel->addStreak(1);
             _gameModel->reportHit(true, nullptr);
+            const eng::Point at = centreOf(_explodeObjects);
+            const double before = _gameModel->score();
             _crystals->explodeItem(_explodeObjects, true);
+            if (UserSettingsModel::model().isOn(UserSettingsModel::FEEDBACK_EFFECTS)) {
+                _pointsPop->show(int64_t(std::llround(_gameModel->score() - before)), at);
+            }
             _bullet->setAnimationSuccess(1);
             _runningAnimations.push_back(_bullet);
             _runningAnimations.push_back(_crystals);
@@ -279,6 +288,17 @@ bool Game::subStep() {
         return false;
     }
     return true;
+}
+
+eng::Point Game::centreOf(const std::vector<Item*>& items) const {
+    eng::Point sum{0, 0};
+    for (const Item* item : items) {
+        const eng::Rect r = item->getBounds(this);
+        sum.x += r.x + r.width / 2;
+        sum.y += r.y + r.height / 2;
+    }
+    const float n = float(std::max<size_t>(items.size(), 1));
+    return {sum.x / n, sum.y / n};
 }
 
 bool Game::findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const {
@@ -348,6 +368,7 @@ void Game::prepareNextBullet() {
     if (mark > 0) {
         _crystals->convertRandomCrystalTo(mark);
     } else if (mark < -2) {
+        _gameModel->setLossReason(GameModel::LossReason::WrongInARow);
         gameEnd(STATUS_LOST);
         ended = true;
     } else if (mark < 0) {
@@ -375,6 +396,7 @@ void Game::askNextQuestion() {
     if (_crystals->availableValues().empty()) {
         gameEnd(STATUS_WON);
     } else if (_gameModel->timer() == 0) {
+        _gameModel->setLossReason(_gameModel->outOfTimer());
         gameEnd(STATUS_LOST);
     } else {
         _gameModel->newQuestion(

@@ -14,6 +14,7 @@
 #include "game/Crystals.h"
 #include "game/Dwarf.h"
 #include "game/IAnimatableElement.h"
+#include "game/PointsPop.h"
 #include "game/ThrowProbe.h"
 
 class GameModel;
@@ -69,6 +70,8 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     Bullet& bullet() { return *_bullet; }
     Dwarf& dwarf() { return *_dwarf; }
     AnswerBaloon& answerBaloon() { return *_answerBaloon; }
+    // The points of the last right hit, shown where it broke the crystals.
+    const PointsPop& pointsPop() const { return *_pointsPop; }
     AimWidget& aimWidget() { return *_aimWidget; }
     eng::ColorRect& touchSurface() { return *_mouseReact; }
 
@@ -82,6 +85,8 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     // Whether the pickaxe touches an item of route; if so, every item of route whose box
     // overlaps it goes into hits.
     bool findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const;
+    // The middle of the items' centres, in this space.
+    eng::Point centreOf(const std::vector<Item*>& items) const;
     // Turns the pickaxe back when it heads into a side wall; true when it did.
     bool bounceOffWalls();
     bool leftThroughTop() const;
@@ -106,6 +111,7 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     Bullet* _bullet = nullptr;
     Dwarf* _dwarf = nullptr;
     AnswerBaloon* _answerBaloon = nullptr;
+    PointsPop* _pointsPop = nullptr;
     AimWidget* _aimWidget = nullptr;
     eng::Point _touchPoint{0, -MIN_AIM_RISE};
     std::vector<Item*> _itemsOnRoute;

@@ -25,6 +25,7 @@ void GameModel::reset() {
     _status = 0;
     _score = 0;
     _timer = 0;
+    _lossReason = LossReason::None;
     _streak = 0;
     _stars = 0;
     _difficulty = 1;
@@ -135,6 +136,7 @@ void GameModel::startGame(int32_t difficulty) {
     }
     setTimer(start);
     setScore(0);
+    _lossReason = LossReason::None;
     resetStreak();
     changed("score");
     changed("timer");

@@ -79,6 +79,16 @@ class GameModel : public BaseModel {
     // The value of the last wrong hit, or null; valid while the mission's values are.
     const ValueData* lastValueHit() const { return _lastValueHit; }
 
+    // Why the last mission was lost (none while it runs and after a win): the game area sets
+    // it as the mission ends; the mission-end dialog says it under "Mission Failed".
+    enum class LossReason { None, TimeUp, NoThrowsLeft, WrongInARow };
+    LossReason lossReason() const { return _lossReason; }
+    void setLossReason(LossReason reason) { _lossReason = reason; }
+    // Time up on a timed mission, else throws used up.
+    LossReason outOfTimer() const {
+        return isTimed() ? LossReason::TimeUp : LossReason::NoThrowsLeft;
+    }
+
     int32_t streak() const { return _streak; }
     void addStreak(int32_t sign);
     void resetStreak();
@@ -107,6 +117,7 @@ class GameModel : public BaseModel {
     int32_t _status = 0;
     double _score = 0;
     int32_t _timer = 0;
+    LossReason _lossReason = LossReason::None;
     int32_t _streak = 0;
     int32_t _stars = 0;
     int32_t _difficulty = 1;

@@ -16,6 +16,10 @@ class UserSettingsModel : public BaseModel {
     static constexpr const char* WORKED_LINES = "workedLines";
     // The facts record and its review screen and practice (on until turned off).
     static constexpr const char* REVIEW_ACTIVE = "reviewActive";
+    // The game's feedback beyond its plain rules (on until turned off): a right hit's points
+    // where the crystals broke, the mission-end stars arriving one by one, and why a mission
+    // was lost.
+    static constexpr const char* FEEDBACK_EFFECTS = "feedbackEffects";
 
     using Value = storedrecord::Json;
 

@@ -25,6 +25,20 @@ std::unique_ptr<eng::Label> bigText() {
 
 }  // namespace
 
+std::string GameEnd::reasonText(int reason) {
+    switch (GameModel::LossReason(reason)) {
+        case GameModel::LossReason::TimeUp:
+            return TIME_UP;
+        case GameModel::LossReason::NoThrowsLeft:
+            return NO_THROWS_LEFT;
+        case GameModel::LossReason::WrongInARow:
+            return WRONG_IN_A_ROW;
+        case GameModel::LossReason::None:
+            break;
+    }
+    return "";
+}
+
 GameEnd::GameEnd() {
     AppModel::model().suscribe(this);
 }
@@ -43,6 +57,12 @@ void GameEnd::init() {
     _message = addChild(bigText());
     centerToNumberH(*_message, WIDTH);
     _message->setY(16);
+
+    // Why a mission was lost, under "Mission Failed" (where a won one shows its stars).
+    _reason = addChild(bigText());
+    centerToNumberH(*_reason, WIDTH);
+    _reason->setY(REASON_Y);
+    _reason->setVisible(false);
 
     _stars = addChild(BaseView::create<Stars>());
     _stars->show();
@@ -103,16 +123,27 @@ void GameEnd::fill() {
     GameModel& game = GameModel::model();
     _review->setVisible(UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE));
     const Translator& tr = Translator::instance();
+    const bool feedback = UserSettingsModel::model().isOn(UserSettingsModel::FEEDBACK_EFFECTS);
+    _reason->setVisible(false);
     if (game.status() == GameModel::COMPLETE) {
         bool last = game.missionId() + 1 >= MissionsModel::model().getMissionCount();
         _message->setText(tr.translate(last ? ALL_COMPLETED : COMPLETED));
         _next->setVisible(!last);
         _score->setText("Score: " + scoreText(game.score()));
-        _stars->setStars(game.stars());
+        if (feedback) {
+            _stars->arrive(game.stars());
+        } else {
+            _stars->setStars(game.stars());
+        }
         _score->setVisible(true);
         _stars->setVisible(true);
     } else {
         _message->setText(tr.translate(FAILED));
+        const std::string reason = reasonText(int(game.lossReason()));
+        if (feedback && !reason.empty()) {
+            _reason->setText(tr.translate(reason));
+            _reason->setVisible(true);
+        }
         _next->setVisible(false);
         _stars->setVisible(false);
         _score->setVisible(false);

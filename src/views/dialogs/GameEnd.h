@@ -25,6 +25,14 @@ class GameEnd : public KVBaseView {
     static constexpr const char* ALL_COMPLETED =
         "Well done, you completed all the missions.\nWhy not try again on a harder level";
 
+    // Why a mission was lost, told under FAILED when the feedback switch is on.
+    static constexpr const char* TIME_UP = "Time ran out";
+    static constexpr const char* NO_THROWS_LEFT = "No throws left";
+    static constexpr const char* WRONG_IN_A_ROW = "Too many wrong answers in a row";
+    static constexpr float REASON_Y = 62;
+    // The untranslated text of a GameModel::LossReason, empty for none.
+    static std::string reasonText(int reason);
+
     GameEnd();
     ~GameEnd() override;
 
@@ -41,6 +49,7 @@ class GameEnd : public KVBaseView {
     void openHighScores();
 
     const eng::Label& message() const { return *_message; }
+    const eng::Label& reasonLabel() const { return *_reason; }
     const eng::Label& scoreLabel() const { return *_score; }
     const Stars& stars() const { return *_stars; }
     eng::Button& exitButton() const { return *_exit; }
@@ -56,6 +65,7 @@ class GameEnd : public KVBaseView {
     void placeButtons();
 
     eng::Label* _message = nullptr;
+    eng::Label* _reason = nullptr;
     Stars* _stars = nullptr;
     eng::Label* _score = nullptr;
     eng::Button* _highScores = nullptr;

@@ -46,21 +46,28 @@ void SettingsDlg::init() {
         [this](eng::Button& b) { store(UserSettingsModel::SFX_ACTIVE, b.isSelected()); });
     music->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::MUSIC_ACTIVE, b.isSelected()); });
-    // The pair stays where it was; the two learning switches come side by side below it.
+    // The pair stays where it was; the two learning switches and the feedback switch come
+    // side by side below it.
     auto worked = makeSwitch("Show working");
     auto review = makeSwitch("Review");
+    auto feedback = makeSwitch("Feedback");
     outsideObjectBottom(*worked, *music, WORKED_GAP);
     outsideObjectBottom(*review, *music, WORKED_GAP);
-    worked->setX(WIDTH / 2 - SWITCH_WIDTH - WORKED_GAP / 2);
-    review->setX(WIDTH / 2 + WORKED_GAP / 2);
+    outsideObjectBottom(*feedback, *music, WORKED_GAP);
+    worked->setX(WIDTH / 2 - SWITCH_WIDTH * 1.5f - WORKED_GAP);
+    review->setX(WIDTH / 2 - SWITCH_WIDTH / 2);
+    feedback->setX(WIDTH / 2 + SWITCH_WIDTH / 2 + WORKED_GAP);
     worked->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::WORKED_LINES, b.isSelected()); });
     review->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::REVIEW_ACTIVE, b.isSelected()); });
+    feedback->addChangeListener(
+        [this](eng::Button& b) { store(UserSettingsModel::FEEDBACK_EFFECTS, b.isSelected()); });
     _sfx = addChild(std::move(sfx));
     _music = addChild(std::move(music));
     _worked = addChild(std::move(worked));
     _review = addChild(std::move(review));
+    _feedback = addChild(std::move(feedback));
 
     auto close = createBigButton(Translator::instance().translate("close"));
     centerToNumberH(*close, WIDTH);
@@ -83,6 +90,7 @@ void SettingsDlg::showDialog(bool startForm) {
     _music->setSelected(settings.isOn(UserSettingsModel::MUSIC_ACTIVE));
     _worked->setSelected(settings.isOn(UserSettingsModel::WORKED_LINES));
     _review->setSelected(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
+    _feedback->setSelected(settings.isOn(UserSettingsModel::FEEDBACK_EFFECTS));
     _filling = false;
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
     show();

@@ -30,6 +30,7 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton& musicSwitch() const { return *_music; }
     eng::ToggleButton& workedLinesSwitch() const { return *_worked; }
     eng::ToggleButton& reviewSwitch() const { return *_review; }
+    eng::ToggleButton& feedbackSwitch() const { return *_feedback; }
     eng::Button& closeButton() const { return *_close; }
 
     // Forgets the dialog; for tests.
@@ -42,6 +43,7 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton* _music = nullptr;
     eng::ToggleButton* _worked = nullptr;
     eng::ToggleButton* _review = nullptr;
+    eng::ToggleButton* _feedback = nullptr;
     eng::Button* _close = nullptr;
     bool _filling = false;  // setting the switches from the stored values
 };

@@ -1,5 +1,8 @@
 #include "views/ui/components/Stars.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "func/ImageMakers.h"
 
 namespace {
@@ -22,6 +25,8 @@ void Stars::init() {
             eng::Image* raw = place->addChild(std::move(image));
             if (std::string(name) == "full_star.png") {
                 _full[size_t(i)] = raw;
+                _baseScaleX[size_t(i)] = raw->scaleX();
+                _baseScaleY[size_t(i)] = raw->scaleY();
             }
         }
         addChild(std::move(place));
@@ -32,8 +37,56 @@ void Stars::init() {
 }
 
 void Stars::setStars(int32_t n) {
+    if (juggler()) {
+        juggler()->remove(this);
+    }
     _stars = n;
     for (int i = 0; i < 3; ++i) {
         _full[size_t(i)]->setVisible(n >= i + 1);
+        grow(i, 1);
     }
+}
+
+void Stars::arrive(int32_t n) {
+    setStars(n);
+    if (n <= 0) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        grow(i, 0);
+    }
+    _clock = 0;
+    eng::Juggler::main().add(this);
+}
+
+bool Stars::arrived(int place) const {
+    return _grown[size_t(place)] >= 1;
+}
+
+void Stars::advanceTime(float seconds) {
+    _clock += seconds;
+    bool done = true;
+    for (int i = 0; i < 3 && i < _stars; ++i) {
+        const float t = (_clock - FIRST_DELAY - float(i) * GAP_SECONDS) / GROW_SECONDS;
+        grow(i, std::clamp(t, 0.0f, 1.0f));
+        done = done && t >= 1;
+    }
+    if (done && juggler()) {
+        juggler()->remove(this);
+    }
+}
+
+void Stars::grow(int place, float share) {
+    eng::Image* star = _full[size_t(place)];
+    _grown[size_t(place)] = share;
+    if (star == nullptr) {
+        return;
+    }
+    // Up to a fifth past its size half way, then settling to it.
+    const float scale = share * (1 + 0.2f * std::sin(share * 3.14159265f));
+    star->setScaleX(_baseScaleX[size_t(place)] * scale);
+    star->setScaleY(_baseScaleY[size_t(place)] * scale);
+    // Grown from its centre.
+    star->setPosition(SIZE * (1 - scale) / 2, SIZE * (1 - scale) / 2);
+    star->setAlpha(share > 0 ? 1 : 0);
 }
