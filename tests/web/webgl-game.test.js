@@ -203,16 +203,49 @@ test('after a lost WebGL context the page draws the screen again by itself', asy
     }
 });
 
-test('the game screen (ld, mission 1) matches the headless render; render time', async () => {
+// Each frame is compared in a page of its own: a frame drawn outside the frame loop (to read it)
+// at frame 1400 changed what frame 2000 showed (the mine's background placed differently), so
+// every page draws only in its loop until the one frame it reads.
+async function gameUpTo(frames, name, throwAt = false) {
     const script = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');
-    const frames = 2000;
-    const reference = headlessFrame('game-ld', 480, 320, frames, script);
     const { context, page, errors, step } = await openGame(480, 320);
+    let events = parseScript(script);
+    await playScript(page, step, events, throwAt ? 2000 : frames, 1);
+    let reference;
+    if (throwAt) {
+        // A throw at a crystal that answers: the same touch at the same frames in both.
+        const aim = await query(page, 'answer');
+        assert.ok(aim, 'a crystal answers the question');
+        const [x, y] = [Math.round(aim.x), Math.round(aim.y)];
+        const throwScript = path.join(output, 'to-a-throw-ld.txt');
+        fs.writeFileSync(throwScript, fs.readFileSync(script, 'utf8') +
+            `2001 began ${x} ${y} px\n2003 ended ${x} ${y} px\n`);
+        reference = headlessFrame(name, 480, 320, frames, throwScript);
+        await playScript(page, step, parseScript(throwScript).filter((e) => e.frame > 2000), frames, 2001);
+    } else {
+        reference = headlessFrame(name, 480, 320, frames, script);
+    }
+    const stats = await compareWithHeadless(page, name, reference);
+    return { context, page, errors, step, stats };
+}
+
+test('the game screen with mission 1\'s opening panel (ld) matches the headless render', async () => {
+    const { context, errors } = await gameUpTo(1400, 'game-opening-ld');
+    await context.close();
+    assert.deepStrictEqual(errors, []);
+});
+
+test('the game screen after a throw at an answer (ld) matches the headless render', async () => {
+    const { context, errors } = await gameUpTo(2020, 'game-throw-ld', true);
+    await context.close();
+    assert.deepStrictEqual(errors, []);
+});
+
+test('the game screen (ld, mission 1) matches the headless render; render time', async () => {
+    const { context, page, errors, stats } = await gameUpTo(2000, 'game-ld');
     try {
-        await playScript(page, step, parseScript(script), frames, 1);
         const status = await query(page, 'status');
         assert.ok(status.takesTouches, 'a mission is running');
-        const stats = await compareWithHeadless(page, 'game-ld', reference);
         assert.ok(stats.drawCalls <= 8, `${stats.drawCalls} draw calls`);
 
         // Render time of this frame: drawing the stage until the GPU has finished it (a read
