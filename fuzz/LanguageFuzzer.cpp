@@ -10,9 +10,11 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "general/Translator.h"
+#include "model/ModelRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    ModelRun run;  // a fresh translator for every input
     const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
     const char* keys[] = {"Name already used", "shots left",         "Play", "Score",
                           "New Game",          "Line one\nLine two", ""};

@@ -9,6 +9,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
+#include "model/ModelRun.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool validCell(int32_t code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    ModelRun run;  // every input meets fresh models
     MissionsModel& missions = MissionsModel::model();
     const bool taken = missions.loadText(text, "json/missions_2.json");
     FUZZ_CHECK(taken == missions.error().empty());

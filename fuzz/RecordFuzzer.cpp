@@ -10,6 +10,7 @@
 #include "engine/platform/MemoryRecordStore.h"
 #include "fuzz/FuzzCheck.h"
 #include "model/HighScoresModel.h"
+#include "model/ModelRun.h"
 #include "model/PlayerModel.h"
 #include "model/StoredRecord.h"
 #include "model/UserSettingsModel.h"
@@ -131,7 +132,7 @@ struct RecordUse {
 
 void check(const RecordUse& record, const std::string& text) {
     eng::MemoryRecordStore store;
-    eng::RecordStore::setCurrent(&store);
+    ModelRun run(store);  // a fresh run's models, on an empty store
     store.save(record.name, text);
 
     record.load();
@@ -157,8 +158,6 @@ void check(const RecordUse& record, const std::string& text) {
     FUZZ_CHECK(record.use() == seen);
     record.write();
     FUZZ_CHECK(store.load(record.name) == written);
-
-    eng::RecordStore::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
 #include "controller/GameController.h"
@@ -29,13 +30,19 @@
 #include "model/FactsModel.h"
 #include "model/FactsReport.h"
 #include "model/HighScoresModel.h"
+#include "model/ModelRun.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 #include "model/WindowStateModel.h"
 #include "views/AppView.h"
 
 Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
-    : _host(host), _dataFolderName(std::move(dataFolderName)) {
+    : Main(host, std::make_unique<ProgramRun>(host.records()), std::move(dataFolderName),
+           webBuild) {}
+
+Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName,
+           bool webBuild)
+    : _run(std::move(run)), _host(host), _dataFolderName(std::move(dataFolderName)) {
     Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
     // A given seed makes a run repeatable (the same walls and questions), for comparing the
@@ -53,10 +60,6 @@ Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
                                                                   ? AppController::WEB_DATA_PATH
                                                                   : AppController::APP_DATA_PATH));
     installMenuLayers(host);
-    // A run begins with none of an earlier run's pictures: those were drawn for that run's
-    // picture set, and shown at this run's factor they would be the wrong size.
-    PlayEnvironment::instance().reset();
-    CrystalTextures::instance().clear();
     // Mission play runs on this host's timers and frame loop.
     PlayEnvironment::instance().host = &host;
     if (!AppModel::model().game()) {
@@ -85,7 +88,10 @@ Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
         _startupPicture = eng::OverlayLayer::of(host.stage()).addChild(std::move(picture));
     }
     // The display is ready on the next turn of the loop.
-    host.setTimeout(0, [this] { rootCreated(); });
+    _rootTimer = host.setTimeout(0, [this] {
+        _rootTimer = 0;
+        rootCreated();
+    });
 }
 
 Main::~Main() {
@@ -97,12 +103,19 @@ Main::~Main() {
     _host.setActivateCallback(nullptr);
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
+    _host.clearTimeout(_rootTimer);
     SoundEffects::setHost(nullptr);
     PlayEnvironment::instance().host = nullptr;
-    // The host outlives this object, the stage's nodes may not outlive the host: let go of both.
+    // The host outlives this object: what this run put on its stage goes before the run does.
     _keyboard.reset();
     eng::FocusManager::instance().disconnect();
     eng::PopUpManager::instance().setRoot(nullptr);
+    if (_startupPicture) {
+        eng::OverlayLayer::of(_host.stage()).removeChild(_startupPicture);
+    }
+    if (_root) {
+        _host.stage().removeChild(_root);
+    }
 }
 
 void Main::keepWindowState() {
@@ -404,13 +417,10 @@ bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std
 int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
               std::ostream& out, std::ostream& err) {
     eng::FileRecordStore records(saveFolder);
-    eng::RecordStore::setCurrent(&records);
-    PlayerModel::model().load();
-    FactsModel::model().load();
+    ModelRun run(records);  // the models only, their records read from the folder
     const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
     std::string error;
     const bool written = factsreport::write(path, error);
-    eng::RecordStore::setCurrent(nullptr);
     if (!written) {
         err << "The report could not be written: " << error << "\n";
         return 1;
@@ -439,11 +449,6 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
-    eng::RecordStore::setCurrent(&host.records());
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
-    FactsModel::model().load();
 
     auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string(), options.webBuild || isBrowser());
@@ -481,6 +486,5 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
         err << "cannot write " << options.screenshot->string() << "\n";
         code = 1;
     }
-    eng::RecordStore::setCurrent(nullptr);
     return code;
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Main.h"
+#include "ProgramRun.h"
 #include "controller/AppController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/FreeMemory.h"
-#include "engine/platform/RecordStore.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
@@ -105,11 +105,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
 
-    // The records first: the window opens as it was left last time.
+    // The records and the run first: the window opens as it was left last time. The host takes
+    // the records over; they are the host's from then on.
     auto records = std::make_unique<eng::FileRecordStore>(saves);
-    eng::RecordStore::setCurrent(records.get());
+    auto run = std::make_unique<ProgramRun>(*records);
     WindowStateModel& window = WindowStateModel::model();
-    window.load();
 
     eng::SdlHost::Config config;
     config.window = options.window.value_or(window.state().windowed);
@@ -122,17 +122,16 @@ int main(int argc, char** argv) {
     eng::SdlHost host(std::move(config));
     if (!host.valid()) {
         std::cerr << program << ": no window could be opened (try --headless)\n";
-        eng::RecordStore::setCurrent(nullptr);
+        run.reset();  // before the host and its records
         return 1;
     }
     {
-        Main game(host, data.string());
+        Main game(host, std::move(run), data.string());
         game.keepWindowState();
         host.playScript(std::move(script));
         runWindow(host, game, options.timings, begin);
         // The answers of a mission left by closing the window.
         FactsModel::model().flush();
     }
-    eng::RecordStore::setCurrent(nullptr);
     return 0;
 }

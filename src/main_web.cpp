@@ -220,7 +220,6 @@ int main() {
     if (webGl) {
         webGl->setContextRestoredCallback([] { webHost->stage().setNeedsRender(); });
     }
-    eng::RecordStore::setCurrent(&webHost->records());
     game = new Main(*webHost);
     webHost->run();
     return 0;

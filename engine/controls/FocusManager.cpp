@@ -1,5 +1,6 @@
 #include "engine/controls/FocusManager.h"
 
+#include "engine/controls/StageServices.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TouchEvent.h"
@@ -8,17 +9,14 @@
 namespace eng {
 
 FocusTarget::~FocusTarget() {
-    FocusManager::instance().forget(this);
+    // A control may outlive the run (a stage torn down after it): then nothing holds it.
+    if (StageServices* services = currentStageServices()) {
+        services->focus().forget(this);
+    }
 }
 
 FocusManager::~FocusManager() {
     disconnect();
-}
-
-FocusManager& FocusManager::instance() {
-    // Never destroyed: controls held by static singletons may leave it during exit.
-    static FocusManager* manager = new FocusManager;
-    return *manager;
 }
 
 void FocusManager::connect(Host& host) {

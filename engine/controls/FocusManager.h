@@ -33,7 +33,8 @@ class FocusManager {
     FocusManager& operator=(const FocusManager&) = delete;
     ~FocusManager();
 
-    // The manager that controls use unless given another.
+    // The manager that controls use unless given another: the current run's (see
+    // StageServices).
     static FocusManager& instance();
 
     // Takes the host's text, key and paste callbacks and watches its stage's touches.

@@ -18,12 +18,6 @@ PopUpManager::~PopUpManager() {
     _entries.clear();
 }
 
-PopUpManager& PopUpManager::instance() {
-    // Never destroyed: static dialogs may close during exit.
-    static PopUpManager* manager = new PopUpManager;
-    return *manager;
-}
-
 void PopUpManager::setRoot(DisplayObjectContainer* root) {
     if (root == _root && rootAlive())
         return;

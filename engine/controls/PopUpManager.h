@@ -21,7 +21,7 @@ class PopUpManager {
     PopUpManager& operator=(const PopUpManager&) = delete;
     ~PopUpManager();
 
-    // The manager the game's dialogs use.
+    // The manager the game's dialogs use: the current run's (see StageServices).
     static PopUpManager& instance();
 
     // The container the pop-ups are added to (their layer is kept as its top child). Open

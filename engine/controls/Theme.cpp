@@ -1,16 +1,15 @@
 #include "engine/controls/Theme.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/controls/Control.h"
+#include "engine/controls/StageServices.h"
 #include "engine/display/DisplayObjectContainer.h"
 
 namespace eng {
 
 namespace {
-
-std::shared_ptr<Theme>& currentTheme() {
-    static std::shared_ptr<Theme> theme;
-    return theme;
-}
 
 void restyleTree(DisplayObject& node) {
     if (auto* control = dynamic_cast<Control*>(&node))
@@ -23,11 +22,17 @@ void restyleTree(DisplayObject& node) {
 }  // namespace
 
 Theme* Theme::current() {
-    return currentTheme().get();
+    StageServices* services = currentStageServices();
+    return services ? services->theme().get() : nullptr;
 }
 
 void Theme::setCurrent(std::shared_ptr<Theme> theme) {
-    currentTheme() = std::move(theme);
+    StageServices* services = currentStageServices();
+    if (!services) {
+        std::fprintf(stderr, "Theme::setCurrent() used with no run of the program alive\n");
+        std::abort();
+    }
+    services->setTheme(std::move(theme));
 }
 
 void applyTheme(std::shared_ptr<Theme> theme, DisplayObject& root) {

@@ -15,7 +15,8 @@ class Theme {
     virtual ~Theme() = default;
     virtual void styleControl(Control& control) = 0;
 
-    // The theme every control asks; null: controls keep their plain default look.
+    // The theme every control asks (the current run's, see StageServices); null: controls keep
+    // their plain default look.
     static Theme* current();
     static void setCurrent(std::shared_ptr<Theme> theme);
 };

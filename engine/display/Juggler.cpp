@@ -1,6 +1,8 @@
 #include "engine/display/Juggler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 
@@ -13,9 +15,24 @@ Juggler::~Juggler() {
     clear();
 }
 
+namespace {
+Juggler* gMain = nullptr;
+}  // namespace
+
 Juggler& Juggler::main() {
-    static Juggler instance;
-    return instance;
+    if (!gMain) {
+        std::fprintf(stderr, "Juggler::main() used with no run of the program alive\n");
+        std::abort();
+    }
+    return *gMain;
+}
+
+Juggler* Juggler::current() {
+    return gMain;
+}
+
+void Juggler::setMain(Juggler* juggler) {
+    gMain = juggler;
 }
 
 void Juggler::add(Animatable* a) {

@@ -34,8 +34,12 @@ class Juggler {
     Juggler& operator=(const Juggler&) = delete;
     ~Juggler();
 
-    // The clock the host advances every frame.
+    // The clock the host advances every frame: the current run's (see StageServices); a call
+    // with none stops the program with a message.
     static Juggler& main();
+    // The same, null when there is none; setMain is for StageServices.
+    static Juggler* current();
+    static void setMain(Juggler* juggler);
 
     void add(Animatable* a);  // moves it from another juggler if needed
     void remove(Animatable* a);

@@ -74,8 +74,17 @@ HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore
       _parameters(std::move(parameters)) {
     _loop.setHooks({
         .beforeLogicFrame = [this](int64_t frame) { feedScript(frame); },
-        .advanceAnimation = [](double s) { Juggler::main().advanceTime(float(s)); },
-        .isAnimating = [] { return Juggler::main().size() > 0; },
+        .advanceAnimation =
+            [](double s) {
+                if (Juggler* juggler = Juggler::current()) {
+                    juggler->advanceTime(float(s));
+                }
+            },
+        .isAnimating =
+            [] {
+                Juggler* juggler = Juggler::current();
+                return juggler && juggler->size() > 0;
+            },
         .keepAwake = [this] { return !scriptFinished(); },
         .needsRender = [this] { return _renderer && _stage->needsRender(); },
         .render = [this] { render(); },

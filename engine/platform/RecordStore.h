@@ -7,6 +7,8 @@ namespace eng {
 
 // Named stored records of plain text (the game keeps JSON in them). Implementations write
 // atomically: after a crash a record is either the old one or the new one, never half of one.
+// The game reaches its records one way: the host's (Host::records()), which the run of the
+// program hands its models.
 class RecordStore {
   public:
     // What reading a record found.
@@ -41,10 +43,6 @@ class RecordStore {
     // same save folder): this store then reads them but refuses every write, so neither
     // program overwrites what the other keeps.
     virtual bool usedElsewhere() { return false; }
-
-    // The store the models use; the host installs one at start-up (a memory store until then).
-    static RecordStore& current();
-    static void setCurrent(RecordStore* store);
 };
 
 }  // namespace eng

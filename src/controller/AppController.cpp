@@ -1,9 +1,12 @@
 #include "controller/AppController.h"
 
+#include "controller/AppLayer.h"
+
 #include <iostream>
 
 #include "engine/controls/PopUpManager.h"
 #include "engine/platform/Host.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
@@ -14,22 +17,16 @@
 #include "views/theme/Korvane.h"
 #include "views/theme/ThemeAssets.h"
 
-namespace {
-AppController*& current() {
-    static AppController* instance = nullptr;
-    return instance;
-}
-}  // namespace
-
 AppController::AppController(eng::Host& host) : _host(host) {
-    current() = this;
+    currentRun("AppController").appController = this;
     setName("app_controller");
     Settings::dataPath = Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH;
 }
 
 AppController::~AppController() {
-    if (current() == this) {
-        current() = nullptr;
+    RunMembers* run = currentRunIfAny();
+    if (run && run->appController == this) {
+        run->appController = nullptr;
     }
     Assets::model().unsuscribe(this);
     if (_appModel) {
@@ -38,7 +35,8 @@ AppController::~AppController() {
 }
 
 AppController* AppController::instance() {
-    return current();
+    RunMembers* run = currentRunIfAny();
+    return run ? run->appController : nullptr;
 }
 
 void AppController::init() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "general/RunMembers.h"
+
 // The dialogs the menu screens and the top bar open. The dialog layer installs itself here;
 // until it does (and in tests without it) the requests do nothing.
 class MenuDialogs {
@@ -14,9 +16,12 @@ class MenuDialogs {
     // The high-score table of a mission (index from 0) of the current topic and difficulty.
     virtual void showHighScores(int32_t missionIndex) = 0;
 
-    static MenuDialogs* current() { return _current; }
-    static void setCurrent(MenuDialogs* dialogs) { _current = dialogs; }
-
-  private:
-    static inline MenuDialogs* _current = nullptr;
+    // The current run's (none with no run alive).
+    static MenuDialogs* current() {
+        RunMembers* run = currentRunIfAny();
+        return run ? run->menuDialogs : nullptr;
+    }
+    static void setCurrent(MenuDialogs* dialogs) {
+        currentRun("MenuDialogs").menuDialogs = dialogs;
+    }
 };

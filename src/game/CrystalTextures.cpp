@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/CrystalAnimation.h"
+#include "general/RunMembers.h"
 
 CrystalTextures& CrystalTextures::instance() {
-    static CrystalTextures textures;
-    return textures;
+    return *currentRun("CrystalTextures::instance()").crystalTextures;
 }
 
 void CrystalTextures::setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, const Bitmaps* bitmaps) {

@@ -45,6 +45,7 @@ class CrystalTextures {
     void clear();
 
   private:
+    friend class ProgramRun;  // makes the one of each run
     CrystalTextures() = default;
 
     std::shared_ptr<eng::TextureAtlas> _atlas;

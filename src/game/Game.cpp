@@ -6,33 +6,30 @@
 
 #include "engine/platform/Host.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 
-namespace {
-
-Game* gCurrent = nullptr;
-
-}  // namespace
-
 Game::Game() {
-    gCurrent = this;
+    currentRun("Game").playing = this;
     _crystals = addChild(std::make_unique<Crystals>());
     _bullet = addChild(std::make_unique<Bullet>());
 }
 
 Game::~Game() {
     stopGame();
-    if (gCurrent == this) {
-        gCurrent = nullptr;
+    RunMembers* run = currentRunIfAny();
+    if (run && run->playing == this) {
+        run->playing = nullptr;
     }
 }
 
 Game* Game::game() {
-    return gCurrent;
+    RunMembers* run = currentRunIfAny();
+    return run ? run->playing : nullptr;
 }
 
 void Game::init() {

@@ -300,8 +300,9 @@ void Item::drop() {
         return;
     }
     _toRemove = true;
-    const double sign = eng::uniform() > 0.5 ? 1 : -1;
-    _speed.x = float(sign * (5 + 10 * eng::uniform()));
+    // The drift only shows: it comes from the effects stream, never shifting the next wall.
+    const double sign = eng::effectUniform() > 0.5 ? 1 : -1;
+    _speed.x = float(sign * (5 + 10 * eng::effectUniform()));
     _speed.y = -25;
     _dropping = true;
 }

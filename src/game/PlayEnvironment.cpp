@@ -1,13 +1,13 @@
 #include "game/PlayEnvironment.h"
 
 #include "game/CrystalTextures.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SoundEffects.h"
 #include "model/Assets.h"
 
 PlayEnvironment& PlayEnvironment::instance() {
-    static PlayEnvironment environment;
-    return environment;
+    return *currentRun("PlayEnvironment::instance()").play;
 }
 
 void PlayEnvironment::playSound(Sound sound) const {

@@ -1,27 +1,16 @@
 #include "general/SoundEffects.h"
 
 #include "engine/platform/Host.h"
+#include "general/RunMembers.h"
 #include "model/Assets.h"
 #include "model/UserSettingsModel.h"
 
-namespace {
-eng::Host*& currentHost() {
-    static eng::Host* host = nullptr;
-    return host;
-}
-}  // namespace
-
 SoundEffects& SoundEffects::instance() {
-    static SoundEffects effects;
-    return effects;
+    return *currentRun("SoundEffects::instance()").soundEffects;
 }
 
 void SoundEffects::setHost(eng::Host* host) {
-    currentHost() = host;
-}
-
-SoundEffects::SoundEffects() {
-    refresh();
+    instance()._host = host;
 }
 
 void SoundEffects::refresh() {
@@ -32,8 +21,11 @@ bool SoundEffects::playEffect(const std::string& name) {
     if (!UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE)) {
         return false;
     }
+    if (_sound.empty()) {
+        refresh();  // the first effect comes after loading: the catalogue's table is there
+    }
     auto it = _sound.find(name);
-    eng::Host* host = currentHost();
+    eng::Host* host = _host;
     if (it == _sound.end() || host == nullptr) {
         return false;
     }

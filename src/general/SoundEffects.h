@@ -17,10 +17,10 @@ class SoundEffects {
     static constexpr const char* GAME_OVER = "sfxGameOver";
     static constexpr const char* COMPLETE = "sfxComplete";
 
-    // Created on first use, after loading: takes the catalogue's sound table then.
+    // The current run's; takes the catalogue's sound table at its first effect (after loading).
     static SoundEffects& instance();
 
-    // The host that plays the sounds (set once at start-up).
+    // The host that plays the current run's sounds (set once at start-up).
     static void setHost(eng::Host* host);
 
     // True when the effect was started.
@@ -30,7 +30,9 @@ class SoundEffects {
     void refresh();
 
   private:
-    SoundEffects();
+    friend class ModelRun;  // makes the one of each run
+    SoundEffects() = default;
 
     std::map<std::string, std::string> _sound;
+    eng::Host* _host = nullptr;
 };

@@ -4,9 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "general/RunMembers.h"
+
 Translator& Translator::instance() {
-    static Translator translator;
-    return translator;
+    return *currentRun("Translator::instance()").translator;
 }
 
 void Translator::reset() {

@@ -30,6 +30,9 @@ class Translator {
     void reset();
 
   private:
+    friend class ModelRun;  // makes the one of each run
+    Translator() = default;
+
     std::string chooseLanguage(const std::vector<std::string>& preferredLanguages) const;
 
     std::string _defaultLanguage = "en";

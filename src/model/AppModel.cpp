@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "general/RunMembers.h"
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
 #include "model/PlayerModel.h"
@@ -54,16 +55,10 @@ constexpr TopicRow TOPICS[] = {
     {SubGameIds::SIMPLIFY_FRACTIONS, "Simplify Fractions", false, 1, make<SimplifyFractionsLogic>},
 };
 
-// Generators that replace a topic's own one at the next init (tests use stand-ins).
-std::map<int32_t, AppModel::LogicFactory>& overrides() {
-    static std::map<int32_t, AppModel::LogicFactory> table;
-    return table;
-}
-
 }  // namespace
 
 void AppModel::setLogicFactory(int32_t topicId, LogicFactory factory) {
-    overrides()[topicId] = std::move(factory);
+    model()._overrides[topicId] = std::move(factory);
 }
 
 std::optional<std::set<int32_t>> AppModel::objectiveIdsOf(int32_t topicId) {
@@ -71,8 +66,9 @@ std::optional<std::set<int32_t>> AppModel::objectiveIdsOf(int32_t topicId) {
         if (row.id != topicId) {
             continue;
         }
-        auto it = overrides().find(row.id);
-        auto logic = it != overrides().end() && it->second ? it->second() : row.makeLogic();
+        const auto& overrides = model()._overrides;
+        auto it = overrides.find(row.id);
+        auto logic = it != overrides.end() && it->second ? it->second() : row.makeLogic();
         std::set<int32_t> ids;
         for (const auto& level : logic->getLevels()) {
             ids.insert(level->id());
@@ -83,8 +79,7 @@ std::optional<std::set<int32_t>> AppModel::objectiveIdsOf(int32_t topicId) {
 }
 
 AppModel& AppModel::model() {
-    static AppModel instance;
-    return instance;
+    return *currentRun("AppModel::model()").app;
 }
 
 void AppModel::init() {
@@ -93,8 +88,8 @@ void AppModel::init() {
     }
     _initialised = true;
     for (const TopicRow& row : TOPICS) {
-        auto it = overrides().find(row.id);
-        auto logic = it != overrides().end() && it->second ? it->second() : row.makeLogic();
+        auto it = _overrides.find(row.id);
+        auto logic = it != _overrides.end() && it->second ? it->second() : row.makeLogic();
         auto topic = std::make_unique<SubGame>(tr(row.name), row.id, std::move(logic),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
@@ -146,5 +141,5 @@ void AppModel::reset() {
     }
     _subGames.clear();
     _initialised = false;
-    overrides().clear();
+    _overrides.clear();
 }

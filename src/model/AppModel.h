@@ -3,18 +3,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <type_traits>
 #include <vector>
 
-#include "controller/AppLayer.h"
 #include "engine/display/DisplayObject.h"
 #include "mvc/BaseModel.h"
 #include "subgameslogic/SubGame.h"
 #include "subgameslogic/SubGameGroup.h"
 
+class AppLayer;  // a layer controller (controller/AppLayer.h): the model only points at them
 class PlayerModel;
 
 // The application status, the four layer controllers and the registry of the topics.
@@ -41,8 +42,8 @@ class AppModel : public BaseModel {
 
     static AppModel& model();
 
-    // Replaces a topic's own generator at the next registration (tests try screens with
-    // made-up objectives); reset() forgets the replacements.
+    // Replaces a topic's own generator of the current run at the next registration (tests try
+    // screens with made-up objectives); reset() forgets the replacements.
     static void setLogicFactory(int32_t topicId, LogicFactory factory);
 
     // The objective ids a topic offers (its generator's, or its stand-in's); none when no topic
@@ -88,6 +89,7 @@ class AppModel : public BaseModel {
     void reset();
 
   private:
+    friend class ModelRun;  // makes the one of each run
     AppModel() = default;
 
     struct Slot {
@@ -101,4 +103,6 @@ class AppModel : public BaseModel {
     std::array<Slot, 4> _layers;
     std::vector<Entry> _subGames;
     bool _initialised = false;
+    // Generators that replace a topic's own one at the next init (tests use stand-ins).
+    std::map<int32_t, LogicFactory> _overrides;
 };

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/platform/FreeMemory.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "model/GameModel.h"
@@ -80,8 +81,7 @@ std::string Assets::missionsPath(int32_t topicId) {
 }
 
 Assets& Assets::model() {
-    static Assets instance;
-    return instance;
+    return *currentRun("Assets::model()").assets;
 }
 
 void Assets::setBuiltIn(std::shared_ptr<const eng::PixelImage> loadingBackground,

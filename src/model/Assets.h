@@ -136,6 +136,7 @@ class Assets : public BaseModel {
     void reset();
 
   private:
+    friend class ModelRun;  // makes the one of each run
     Assets() = default;
     void complete();
     void checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix);

@@ -1,5 +1,7 @@
 #include "model/FactsModel.h"
 
+#include "general/RunMembers.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -77,12 +79,7 @@ bool goesFirst(const Fact& a, const Fact& b) {
 }  // namespace
 
 FactsModel& FactsModel::model() {
-    static FactsModel instance;
-    return instance;
-}
-
-FactsModel::FactsModel() {
-    load();
+    return *currentRun("FactsModel::model()").facts;
 }
 
 std::string FactsModel::utcNow() {

@@ -52,7 +52,8 @@ class FactsModel : public BaseModel {
     static std::string utcNow();
 
   private:
-    FactsModel();
+    friend class ModelRun;  // makes the one of each run
+    FactsModel() = default;
     Facts* playerFacts(const std::string& player, bool create);
     void trim(Facts& facts, size_t cap);
     void trimAll();

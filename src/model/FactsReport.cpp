@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/platform/FileRecordStore.h"
+#include "general/RunMembers.h"
 #include "learning/Csv.h"
 #include "model/AppModel.h"
 #include "model/FactsModel.h"
@@ -70,7 +71,7 @@ bool write(const std::filesystem::path& path, std::string& error) {
 }
 
 std::filesystem::path defaultPath() {
-    if (auto* files = dynamic_cast<eng::FileRecordStore*>(&eng::RecordStore::current())) {
+    if (auto* files = dynamic_cast<eng::FileRecordStore*>(currentRun("factsreport").records)) {
         return files->folder() / "shardmine-report.csv";
     }
     return {};

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "util/NumberHelpers.h"
 #include "util/TextHelpers.h"
 
 GameModel& GameModel::model() {
-    static GameModel instance;
-    return instance;
+    return *currentRun("GameModel::model()").game;
 }
 
 void GameModel::reset() {

@@ -98,6 +98,7 @@ class GameModel : public BaseModel {
     double getStreakPercent() const;
 
   private:
+    friend class ModelRun;  // makes the one of each run
     GameModel() = default;
     bool isTimed() const { return _mission != nullptr && _mission->seconds.has_value(); }
     bool isThrowLimited() const;

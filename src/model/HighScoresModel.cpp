@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/text/Nfc.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/StoredRecord.h"
 
@@ -155,12 +156,7 @@ Json writeRecord(const std::vector<HighScoresModel::TopicTables>& topics) {
 }  // namespace
 
 HighScoresModel& HighScoresModel::model() {
-    static HighScoresModel instance;
-    return instance;
-}
-
-HighScoresModel::HighScoresModel() {
-    load();
+    return *currentRun("HighScoresModel::model()").highScores;
 }
 
 void HighScoresModel::load() {

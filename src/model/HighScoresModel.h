@@ -44,7 +44,8 @@ class HighScoresModel : public BaseModel {
     };
 
   private:
-    HighScoresModel();
+    friend class ModelRun;  // makes the one of each run
+    HighScoresModel() = default;
     std::vector<HighScoreRow>* table(int32_t topicId, int32_t mission, int32_t difficulty);
     void save() const;
 

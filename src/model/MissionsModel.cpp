@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "general/RunMembers.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -248,8 +250,7 @@ class Reader {
 }  // namespace
 
 MissionsModel& MissionsModel::model() {
-    static MissionsModel instance;
-    return instance;
+    return *currentRun("MissionsModel::model()").missions;
 }
 
 std::optional<MissionsFile> MissionsModel::read(const nlohmann::json& data,

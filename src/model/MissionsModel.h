@@ -74,6 +74,7 @@ class MissionsModel : public BaseModel {
     const std::string& fileName() const { return _fileName; }
 
   private:
+    friend class ModelRun;  // makes the one of each run
     MissionsModel() = default;
 
     MissionsFile _missions;

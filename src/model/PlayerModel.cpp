@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/text/Nfc.h"
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/StoredRecord.h"
@@ -260,12 +261,7 @@ Json writeRecord(const std::vector<std::pair<std::string, PlayerEntry>>& players
 }  // namespace
 
 PlayerModel& PlayerModel::model() {
-    static PlayerModel instance;
-    return instance;
-}
-
-PlayerModel::PlayerModel() {
-    load();
+    return *currentRun("PlayerModel::model()").players;
 }
 
 void PlayerModel::load() {

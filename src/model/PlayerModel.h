@@ -76,7 +76,8 @@ class PlayerModel : public BaseModel {
     void setLastMissionPlayed(int32_t mission) { _lastMissionPlayed = mission; }
 
   private:
-    PlayerModel();
+    friend class ModelRun;  // makes the one of each run
+    PlayerModel() = default;
 
     PlayerEntry* findPlayer(const std::string& key);
     const PlayerEntry* findPlayer(const std::string& key) const;

@@ -1,10 +1,10 @@
 #include "model/PracticeModel.h"
 
+#include "general/RunMembers.h"
 #include "subgameslogic/SubGame.h"
 
 PracticeModel& PracticeModel::model() {
-    static PracticeModel instance;
-    return instance;
+    return *currentRun("PracticeModel::model()").practice;
 }
 
 bool PracticeModel::start(SubGame& topic, std::unique_ptr<learning::PracticePlan> plan) {

@@ -23,6 +23,7 @@ class PracticeModel : public BaseModel {
     void reset();
 
   private:
+    friend class ModelRun;  // makes the one of each run
     PracticeModel() = default;
 
     SubGame* _topic = nullptr;

@@ -1,8 +1,9 @@
 #include "model/SaveStatusModel.h"
 
+#include "general/RunMembers.h"
+
 SaveStatusModel& SaveStatusModel::model() {
-    static SaveStatusModel instance;
-    return instance;
+    return *currentRun("SaveStatusModel::model()").saveStatus;
 }
 
 void SaveStatusModel::report(int32_t problem) {

@@ -36,6 +36,7 @@ class SaveStatusModel : public BaseModel {
     void reset() { _problem = NONE; }
 
   private:
+    friend class ModelRun;  // makes the one of each run
     SaveStatusModel() = default;
 
     int32_t _problem = NONE;

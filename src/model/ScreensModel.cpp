@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 
 ScreensModel& ScreensModel::model() {
-    static ScreensModel instance;
-    return instance;
+    return *currentRun("ScreensModel::model()").screens;
 }
 
 void ScreensModel::setCurrentScreen(const std::string& id) {

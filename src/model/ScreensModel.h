@@ -35,6 +35,7 @@ class ScreensModel : public BaseModel {
     void reset() { _currentScreen = NONE; }
 
   private:
+    friend class ModelRun;  // makes the one of each run
     ScreensModel() = default;
 
     std::string _currentScreen = NONE;

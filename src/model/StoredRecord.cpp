@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/platform/RecordStore.h"
+#include "general/RunMembers.h"
 #include "model/SaveStatusModel.h"
 
 namespace storedrecord {
@@ -51,7 +52,7 @@ bool nestedTooDeeply(const std::string& text) {
 }  // namespace
 
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept) {
-    eng::RecordStore& store = eng::RecordStore::current();
+    eng::RecordStore& store = *currentRun("storedrecord::open").records;
     blocked().erase(name);
     eng::RecordStore::Loaded loaded = store.read(name);
     if (store.usedElsewhere()) {
@@ -104,7 +105,7 @@ bool write(const std::string& name, const Json& data) {
     if (blocked().count(name) != 0) {
         return false;
     }
-    eng::RecordStore& store = eng::RecordStore::current();
+    eng::RecordStore& store = *currentRun("storedrecord::write").records;
     if (store.save(name, toText(data))) {
         return true;
     }

@@ -13,13 +13,13 @@ namespace storedrecord {
 
 using Json = nlohmann::ordered_json;
 
-// Opens the record through the current store. Returns false when there is no record. A record
-// that does not parse, is nested more than 64 levels deep, that accept() rejects (wrong shape),
-// or that the store would not read (a special file, far too large), is moved aside, never
-// overwritten, and the caller starts empty; the function then returns false as well. A record
-// that exists but cannot be read (permission, I/O error), or that the store cannot move aside,
-// is left exactly as it is: writes of it are refused for the run. Those cases, a failed write
-// and a save folder held by another copy of the game are reported to SaveStatusModel.
+// Opens the record through the current run's store (the host's records). Returns false when there
+// is no record. A record that does not parse, is nested more than 64 levels deep, that accept()
+// rejects (wrong shape), or that the store would not read (a special file, far too large), is moved
+// aside, never overwritten, and the caller starts empty; the function then returns false as well. A
+// record that exists but cannot be read (permission, I/O error), or that the store cannot move
+// aside, is left exactly as it is: writes of it are refused for the run. Those cases, a failed
+// write and a save folder held by another copy of the game are reported to SaveStatusModel.
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept);
 
 // Writes the whole record; false when the store refused (the caller keeps its state in memory,

@@ -1,10 +1,10 @@
 #include "model/Urls.h"
 
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 
 Urls& Urls::model() {
-    static Urls instance;
-    return instance;
+    return *currentRun("Urls::model()").urls;
 }
 
 std::string Urls::getAdsUrl() const {

@@ -16,5 +16,6 @@ class Urls : public BaseModel {
     std::string getAdsUrl() const;
 
   private:
+    friend class ModelRun;  // makes the one of each run
     Urls() = default;
 };

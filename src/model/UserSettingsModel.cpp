@@ -1,12 +1,9 @@
 #include "model/UserSettingsModel.h"
 
-UserSettingsModel& UserSettingsModel::model() {
-    static UserSettingsModel instance;
-    return instance;
-}
+#include "general/RunMembers.h"
 
-UserSettingsModel::UserSettingsModel() {
-    load();
+UserSettingsModel& UserSettingsModel::model() {
+    return *currentRun("UserSettingsModel::model()").userSettings;
 }
 
 void UserSettingsModel::load() {

@@ -36,7 +36,8 @@ class UserSettingsModel : public BaseModel {
     bool isOn(const std::string& key) const;
 
   private:
-    UserSettingsModel();
+    friend class ModelRun;  // makes the one of each run
+    UserSettingsModel() = default;
 
     Value _data = Value::object();
 };

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "general/RunMembers.h"
 #include "model/StoredRecord.h"
 
 WindowStateModel& WindowStateModel::model() {
-    static WindowStateModel instance;
-    return instance;
-}
-
-WindowStateModel::WindowStateModel() {
-    load();
+    return *currentRun("WindowStateModel::model()").windowState;
 }
 
 eng::WindowSize WindowStateModel::clampSize(eng::WindowSize size) {

@@ -38,7 +38,8 @@ class WindowStateModel : public BaseModel {
     static eng::WindowSize clampSize(eng::WindowSize size);
 
   private:
-    WindowStateModel();
+    friend class ModelRun;  // makes the one of each run
+    WindowStateModel() = default;
 
     eng::WindowState _state{DEFAULT_SIZE, false, 0};
     bool _stored = false;

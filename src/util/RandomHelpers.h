@@ -14,6 +14,8 @@ int32_t randomInt(int32_t min, int32_t max, int32_t step = 1);
 
 // randomInt(0, length - 1), or -1 for an empty list.
 int32_t randomIndex(std::size_t length);
+// The same draw from the effects stream (eng::effectUniform): for what only shows.
+int32_t randomEffectIndex(std::size_t length);
 
 // One element drawn with randomIndex (so the last ones are under-represented), or nothing for
 // an empty list.

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "model/HighScoresModel.h"
@@ -69,17 +70,15 @@ struct Ack {
     uint32_t wins;
 };
 
-void openRecords(eng::RecordStore& store) {
-    eng::RecordStore::setCurrent(&store);
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
+// A run of the program on the store: its models read their records from it.
+std::unique_ptr<ProgramRun> openRecords(eng::RecordStore& store) {
+    return std::make_unique<ProgramRun>(store);
 }
 
 // The child: starts the program's models on the folder and records wins until it is killed.
 [[noreturn]] void recordWinsUntilKilled(const fs::path& folder, Counts from, int ackFd) {
     eng::FileRecordStore store(folder);
-    openRecords(store);
+    auto run = openRecords(store);
     PlayerModel& players = PlayerModel::model();
     if (!players.loadUserData(KEY)) {
         ::_exit(3);
@@ -134,7 +133,7 @@ bool readBack(const fs::path& folder, const Counts& acked, ReadBack& out) {
     }
 
     eng::FileRecordStore store(folder);
-    openRecords(store);
+    auto run = openRecords(store);
     PlayerModel& players = PlayerModel::model();
     EXPECT_TRUE(players.loadUserData(KEY)) << "the player was lost";
     if (players.getSubgames().size() != 1) {
@@ -203,7 +202,6 @@ bool readBack(const fs::path& folder, const Counts& acked, ReadBack& out) {
     EXPECT_LE(c.settings, c.scores);
     EXPECT_LE(c.scores, c.progress);
     EXPECT_LE(c.progress, c.settings + 1);
-    eng::RecordStore::setCurrent(nullptr);
     return !::testing::Test::HasFailure();
 }
 
@@ -219,13 +217,12 @@ TEST(KillWhileWriting, EveryRestartFindsCompleteRecordsOfAWrittenState) {
     fs::create_directories(folder);
     {
         eng::FileRecordStore store(folder);
-        openRecords(store);
+        auto run = openRecords(store);
         PlayerModel& players = PlayerModel::model();
         ASSERT_TRUE(players.newUserData(DISPLAY));
         players.setSubgame(players.addSubGame(TOPIC));
         players.setLevels({3});
         players.setDifficulty(DIFFICULTY);
-        eng::RecordStore::setCurrent(nullptr);
     }
 
     const int kills = killsWanted();

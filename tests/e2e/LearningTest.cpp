@@ -91,7 +91,7 @@ class LearningTest : public ::testing::TestWithParam<WindowCase> {
         if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
             GTEST_SKIP() << "the data folder has not been built";
         }
-        eng::seedUniform(22);
+        eng::seedUniform(23);
         ASSERT_TRUE(game.start());
         ASSERT_TRUE(game.started());
     }

@@ -104,18 +104,19 @@ TEST(PlayerNames, EachIsStoredExactlyOrRefusedWithTheMessage) {
     game.step(60);
 
     ASSERT_TRUE(game.restart());
+    PlayerModel& restarted = PlayerModel::model();  // the new run's
     ASSERT_TRUE(game.started());
-    std::vector<PlayerListEntry> list = players.getPlayerList();
+    std::vector<PlayerListEntry> list = restarted.getPlayerList();
     ASSERT_EQ(list.size(), accepted.size());
     for (size_t i = 0; i < accepted.size(); ++i) {
         SCOPED_TRACE(accepted[i]->what);
         EXPECT_EQ(list[i].displayName, stored(accepted[i]->typed));
         EXPECT_EQ(list[i].name, PlayerModel::playerKey(accepted[i]->typed));
-        ASSERT_TRUE(players.loadUserData(list[i].name)) << players.errorMessage();
-        EXPECT_EQ(players.displayName(), stored(accepted[i]->typed));
-        EXPECT_EQ(players.getSubgames().size(), 1u);
-        players.setSubgame(0);
-        EXPECT_EQ(players.getMissionScore(0), 100);
+        ASSERT_TRUE(restarted.loadUserData(list[i].name)) << restarted.errorMessage();
+        EXPECT_EQ(restarted.displayName(), stored(accepted[i]->typed));
+        EXPECT_EQ(restarted.getSubgames().size(), 1u);
+        restarted.setSubgame(0);
+        EXPECT_EQ(restarted.getMissionScore(0), 100);
     }
     // Names are data: the folder holds the one record, whatever was typed.
     EXPECT_EQ(game.saveFiles(), std::vector<std::string>{"game_progress.json"});
@@ -139,7 +140,8 @@ TEST(PlayerNames, NamesThatMeetInOneKeyAreTakenOnce) {
     EXPECT_TRUE(players.newUserData("Ann  Lee"));  // two spaces: another key
     EXPECT_TRUE(players.newUserData("ann lee"));   // keys keep their letter case
     ASSERT_TRUE(game.restart());
-    EXPECT_EQ(players.getPlayerList().size(), 3u);
+    PlayerModel& restarted = PlayerModel::model();  // the new run's
+    EXPECT_EQ(restarted.getPlayerList().size(), 3u);
 }
 
 }  // namespace

@@ -203,11 +203,12 @@ TEST(UnwritableSaves, ProgressMadeWhileTheFolderIsGoneIsWrittenWhenItComesBack) 
     UserSettingsModel::model().setSetting(UserSettingsModel::SFX_ACTIVE, true);
 
     ASSERT_TRUE(game.restart());
-    ASSERT_TRUE(players.loadUserData("Ivo"));
-    players.setSubgame(0);
+    PlayerModel& restarted = PlayerModel::model();  // the new run's
+    ASSERT_TRUE(restarted.loadUserData("Ivo"));
+    restarted.setSubgame(0);
     expectTheSittingInMemory();
-    EXPECT_EQ(players.getMissionScore(1), 800);
-    EXPECT_EQ(players.getGameProgress(), 2);
+    EXPECT_EQ(restarted.getMissionScore(1), 800);
+    EXPECT_EQ(restarted.getGameProgress(), 2);
     EXPECT_EQ(HighScoresModel::model().getSubGameScores(5, 1, 2).size(), 1u);
     EXPECT_TRUE(UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE));
 }

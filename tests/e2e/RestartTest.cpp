@@ -50,23 +50,24 @@ TEST_F(RestartTest, EverythingAPupilDidIsBackAfterARestart) {
     game.step(60);
 
     ASSERT_TRUE(game.restart());
+    PlayerModel& restarted = PlayerModel::model();  // the new run's
     ASSERT_TRUE(game.started());
-    EXPECT_EQ(players.userName(), "");
-    ASSERT_EQ(players.getPlayerList().size(), 2u);
-    EXPECT_EQ(players.getPlayerList()[0].name, "Mia_Rose");
-    EXPECT_EQ(players.getPlayerList()[0].displayName, typed);
-    EXPECT_EQ(players.getPlayerList()[1].name, "Ben");
-    ASSERT_TRUE(players.loadUserData("Mia_Rose"));
-    ASSERT_EQ(players.getSubgames().size(), 2u);
-    EXPECT_EQ(players.getSubgames()[0].subgameId, 3);
-    players.setSubgame(1);
-    EXPECT_EQ(players.subGameTypeId(), 7);
-    EXPECT_EQ(players.getLevels(), (std::vector<int32_t>{1, 4, 6}));
-    EXPECT_EQ(players.getDifficutly(), 3);
-    EXPECT_EQ(players.getMissionScore(0), 2100);
-    EXPECT_EQ(players.getMissionStars(1), 1);
-    EXPECT_EQ(players.getGameProgress(), 2);
-    EXPECT_EQ(players.getPlayerStars(), 4);
+    EXPECT_EQ(restarted.userName(), "");
+    ASSERT_EQ(restarted.getPlayerList().size(), 2u);
+    EXPECT_EQ(restarted.getPlayerList()[0].name, "Mia_Rose");
+    EXPECT_EQ(restarted.getPlayerList()[0].displayName, typed);
+    EXPECT_EQ(restarted.getPlayerList()[1].name, "Ben");
+    ASSERT_TRUE(restarted.loadUserData("Mia_Rose"));
+    ASSERT_EQ(restarted.getSubgames().size(), 2u);
+    EXPECT_EQ(restarted.getSubgames()[0].subgameId, 3);
+    restarted.setSubgame(1);
+    EXPECT_EQ(restarted.subGameTypeId(), 7);
+    EXPECT_EQ(restarted.getLevels(), (std::vector<int32_t>{1, 4, 6}));
+    EXPECT_EQ(restarted.getDifficutly(), 3);
+    EXPECT_EQ(restarted.getMissionScore(0), 2100);
+    EXPECT_EQ(restarted.getMissionStars(1), 1);
+    EXPECT_EQ(restarted.getGameProgress(), 2);
+    EXPECT_EQ(restarted.getPlayerStars(), 4);
     EXPECT_EQ(HighScoresModel::model().getSubGameScores(7, 1, 3),
               (std::vector<HighScoreRow>{{"Mia_Rose", typed, {1, 4, 6}, 900}}));
     EXPECT_FALSE(UserSettingsModel::model().isOn(UserSettingsModel::MUSIC_ACTIVE));

@@ -62,7 +62,7 @@ void writeLine(int fd, const std::string& line) {
 // folder is in use ("U").
 [[noreturn]] void copyOfTheGame(const fs::path& folder, int round, int copy, int goFd, int out) {
     WatchedStore store(folder);
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     SaveStatusModel::model().reset();
     UserSettingsModel::model().load();
     PlayerModel& players = PlayerModel::model();
@@ -120,14 +120,12 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::set<std::string> playersOnDisk(const fs::path& folder) {
     eng::FileRecordStore store(folder);
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     PlayerModel::model().load();
     std::set<std::string> names;
     for (const PlayerListEntry& p : PlayerModel::model().getPlayerList()) {
         names.insert(p.name);
     }
-    eng::RecordStore::setCurrent(nullptr);
-    PlayerModel::model().load();
     return names;
 }
 

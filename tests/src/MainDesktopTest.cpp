@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
+#include "ProgramRun.h"
 #include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
@@ -60,28 +61,19 @@ namespace {
 class WindowKeepingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Settings::reset();
-        Assets::model().reset();
-        AppModel::model().reset();
-        eng::Juggler::main().clear();
-        eng::RecordStore::setCurrent(&store);
-        WindowStateModel::model().load();
         eng::HeadlessHost::Config config;
         config.dataFolder = empty.path();
         config.window = {850, 640};
         config.screen = {1920, 1080};
         host = std::make_unique<eng::HeadlessHost>(std::move(config));
-        main = std::make_unique<Main>(*host, empty.path().string());
+        // The desktop's order: the run on the records first, then the window, then the entry.
+        main = std::make_unique<Main>(*host, std::make_unique<ProgramRun>(store),
+                                      empty.path().string());
         main->keepWindowState();
     }
     void TearDown() override {
         main.reset();
         host.reset();
-        eng::RecordStore::setCurrent(nullptr);
-        Settings::reset();
-        Assets::model().reset();
-        AppModel::model().reset();
-        eng::Juggler::main().clear();
     }
     std::string record() { return store.load(WindowStateModel::RECORD).value_or(""); }
 
@@ -115,6 +107,6 @@ TEST_F(WindowKeepingTest, FullscreenIsWrittenAtOnceAndWhatIsPendingAtExit) {
     host->setFullscreen(false);
     host->resize({1111, 777});
     main.reset();  // the program ends before the resize settled
-    WindowStateModel::model().load();
+    ProgramRun next(store);
     EXPECT_EQ(WindowStateModel::model().state(), (eng::WindowState{{1111, 777}, false, 0}));
 }

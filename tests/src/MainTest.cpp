@@ -1,8 +1,10 @@
 #include "Main.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include "controller/AppController.h"
+#include "controller/AppLayer.h"
 #include "engine/display/Juggler.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
@@ -78,27 +80,22 @@ struct RecordingLayer : eng::DisplayObjectContainer, AppLayer {
 
 class StartUpTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetAll(); }
     void TearDown() override {
         main.reset();
         host.reset();
-        resetAll();
-    }
-    static void resetAll() {
-        Settings::reset();
-        Assets::model().reset();
-        AppModel::model().reset();
-        Translator::instance().reset();
-        eng::Juggler::main().clear();
     }
 
+    // Starts the program in a fresh run; prepare runs in it before the entry is made.
     void start(const std::filesystem::path& data, eng::WindowSize window,
-               std::vector<std::string> languages = {"en"}) {
+               std::vector<std::string> languages = {"en"},
+               const std::function<void()>& prepare = {}) {
         host = std::make_unique<eng::HeadlessHost>(
             eng::HeadlessHost::Config{data, nullptr, {}, std::move(languages), window, false});
-        eng::RecordStore::setCurrent(&host->records());
-        PlayerModel::model().load();
-        main = std::make_unique<Main>(*host, data.string());
+        auto run = std::make_unique<ProgramRun>(host->records());
+        if (prepare) {
+            prepare();
+        }
+        main = std::make_unique<Main>(*host, std::move(run), data.string());
     }
     bool finishLoading() {
         return host->stepUntil(
@@ -116,12 +113,13 @@ class StartUpTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(StartUpTest, TheRealDataFolderLoadsAndTheLayersComeUpInOrder) {
-    AppModel& app = AppModel::model();
-    app.setLayer(AppModel::Layer::UiScreens, std::make_unique<RecordingLayer>("screens", log));
-    app.setLayer(AppModel::Layer::UiButtons, std::make_unique<RecordingLayer>("buttons", log));
-    app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingLayer>("game", log));
-    app.setLayer(AppModel::Layer::Dialogs, std::make_unique<RecordingLayer>("dialogs", log));
-    start(SHARDMINE_ASSETS_DIR, {1334, 750}, {"fr-FR", "es-MX"});
+    start(SHARDMINE_ASSETS_DIR, {1334, 750}, {"fr-FR", "es-MX"}, [&] {
+        AppModel& app = AppModel::model();
+        app.setLayer(AppModel::Layer::UiScreens, std::make_unique<RecordingLayer>("screens", log));
+        app.setLayer(AppModel::Layer::UiButtons, std::make_unique<RecordingLayer>("buttons", log));
+        app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingLayer>("game", log));
+        app.setLayer(AppModel::Layer::Dialogs, std::make_unique<RecordingLayer>("dialogs", log));
+    });
 
     // First the start-up picture, then the root view with the loading animation.
     EXPECT_TRUE(main->showsStartupPicture());
@@ -158,6 +156,7 @@ TEST_F(StartUpTest, TheRealDataFolderLoadsAndTheLayersComeUpInOrder) {
 
     // The status now switches the layers and the background.
     log.clear();
+    AppModel& app = AppModel::model();
     app.setAppStatus(AppModel::GAME);
     EXPECT_EQ(view->background()->texture(), Assets::model().gameBG());
     app.setAppStatus(AppModel::INACTIVE);

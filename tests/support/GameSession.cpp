@@ -9,7 +9,6 @@
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/FileRecordStore.h"
-#include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "general/Settings.h"
 #include "general/SoundEffects.h"
@@ -34,19 +33,6 @@ GameSession::~GameSession() {
     stop();
 }
 
-void GameSession::resetProgramState() {
-    Settings::reset();
-    Assets::model().reset();
-    AppModel::model().reset();
-    Translator::instance().reset();
-    GameModel::model().reset();
-    PracticeModel::model().reset();
-    // The screen shown last is no business of the next run.
-    ScreensModel::model().reset();
-    MissionsModel::model().clear();
-    eng::Juggler::main().clear();
-}
-
 bool GameSession::start() {
     stop();
     eng::HeadlessHost::Config config;
@@ -65,13 +51,8 @@ bool GameSession::start() {
         _options.onHost(*_host);
     }
 
-    // The same order as the program's own start-up: records first, then the entry.
-    SaveStatusModel::model().reset();
-    eng::RecordStore::setCurrent(&_host->records());
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
-    FactsModel::model().load();
+    // The same order as the program's own start-up: the entry makes a fresh run on the host's
+    // records, so nothing of an earlier start is left.
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
     if (_options.web) {
         Settings::isWeb = true;
@@ -102,16 +83,8 @@ void GameSession::stop() {
     if (!_host) {
         return;
     }
-    _main.reset();
+    _main.reset();  // the run goes with it: the next start begins with nothing in memory
     _host.reset();
-    eng::RecordStore::setCurrent(nullptr);
-    resetProgramState();
-    // What the next process would begin with: nothing in memory.
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
-    SaveStatusModel::model().reset();
-    FactsModel::model().load();
 }
 
 bool GameSession::started() const {

@@ -94,9 +94,6 @@ class GameSession {
     // Records kept aside because they could not be read ("<name>.corrupt-...").
     std::vector<std::string> keptAside(const std::string& name) const;
 
-    // Every model and service back to its state before start-up (the singletons outlive a run).
-    static void resetProgramState();
-
   private:
     Options _options;
     std::unique_ptr<eng::HeadlessHost> _host;

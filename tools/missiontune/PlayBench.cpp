@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Random.h"
 #include "game/CrystalTextures.h"
@@ -36,7 +37,7 @@ bool ended() {
 }  // namespace
 
 PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path missionsFolder)
-    : _missionsFolder(std::move(missionsFolder)) {
+    : _missionsFolder(std::move(missionsFolder)), _run(std::make_unique<ProgramRun>(_store)) {
     if (!std::filesystem::exists(assetsFolder / "images")) {
         _problem = "no compiled data folder at " + assetsFolder.string();
         return;
@@ -44,10 +45,7 @@ PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path m
     eng::HeadlessHost::Config config;
     config.dataFolder = assetsFolder;
     _host = std::make_unique<eng::HeadlessHost>(std::move(config));
-    eng::RecordStore::setCurrent(&_store);
-    Settings::reset();
     Assets& assets = Assets::model();
-    assets.reset();
     assets.setPlatform(AssetLoaderPlatform::of(*_host, Settings::dataPath));
     assets.init();
     if (!_host->stepUntil([&] { return assets.loadComplete(); }, 10000) ||
@@ -56,16 +54,11 @@ PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path m
         return;
     }
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.reset();
     env.host = _host.get();
     env.frameRate = FRAMES_PER_SECOND;
     env.soundPlayer = [](PlayEnvironment::Sound) {};
-    CrystalTextures::instance().clear();
     AppModel::model().init();
-    GameModel::model().reset();
     PlayerModel& players = PlayerModel::model();
-    players.load();
-    HighScoresModel::model().load();
     players.newUserData("Tuning bot");
     _game = _host->stage().addChild(std::make_unique<Game>());
     _game->init();
@@ -76,14 +69,8 @@ PlayBench::~PlayBench() {
         _game->stopGame();
         _host->stage().removeChildren();
     }
-    GameModel::model().reset();
-    MissionsModel::model().clear();
-    CrystalTextures::instance().clear();
-    PlayEnvironment::instance().reset();
-    Assets::model().reset();
-    AppModel::model().reset();
+    _run.reset();
     eng::setUniformSource({});
-    eng::RecordStore::setCurrent(nullptr);
 }
 
 SubGame* PlayBench::topic(int32_t id) const {
@@ -149,6 +136,7 @@ PlayResult PlayBench::play(const PlayRequest& request, const BotSkill& skill) {
         return result;
     }
     eng::seedUniform(request.seed);
+    eng::seedEffects(request.seed);
     PlayerModel& players = PlayerModel::model();
     auto saved = _savedGames.find(request.topicId);
     if (saved == _savedGames.end()) {

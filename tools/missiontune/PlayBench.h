@@ -12,6 +12,7 @@
 #include "missiontune/MissionBot.h"
 
 class Game;
+class ProgramRun;
 class SubGame;
 
 namespace missiontune {
@@ -72,8 +73,9 @@ class PlayBench {
 
     std::string _problem;
     std::filesystem::path _missionsFolder;
-    std::unique_ptr<eng::HeadlessHost> _host;
     eng::MemoryRecordStore _store;
+    std::unique_ptr<ProgramRun> _run;  // the run this bench plays in, on its own records
+    std::unique_ptr<eng::HeadlessHost> _host;
     Game* _game = nullptr;
     int32_t _loadedTopic = 0;
     std::map<int32_t, int32_t> _savedGames;

@@ -4,6 +4,7 @@
 
 #include "engine/display/OverlayLayer.h"
 #include "engine/display/Stage.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/Assets.h"
@@ -15,8 +16,7 @@
 namespace {
 
 PopUpSlot<HelpDlg>& slot() {
-    static PopUpSlot<HelpDlg> s;
-    return s;
+    return *currentRun("HelpDlg").helpDialog;
 }
 
 }  // namespace

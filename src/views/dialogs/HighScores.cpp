@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "func/ImageMakers.h"
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/Assets.h"
 #include "model/GameModel.h"
@@ -15,8 +16,7 @@
 namespace {
 
 PopUpSlot<HighScores>& slot() {
-    static PopUpSlot<HighScores> s;
-    return s;
+    return *currentRun("HighScores").highScoresDialog;
 }
 
 std::unique_ptr<eng::Label> heading(const std::string& text, const std::string& style,

@@ -1,5 +1,6 @@
 #include "views/dialogs/SettingsDlg.h"
 
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/GameModel.h"
 #include "model/UserSettingsModel.h"
@@ -10,8 +11,7 @@
 namespace {
 
 PopUpSlot<SettingsDlg>& slot() {
-    static PopUpSlot<SettingsDlg> s;
-    return s;
+    return *currentRun("SettingsDlg").settingsDialog;
 }
 
 std::unique_ptr<eng::ToggleButton> makeSwitch(const std::string& label) {

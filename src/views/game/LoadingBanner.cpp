@@ -66,8 +66,9 @@ void LoadingBanner::show(const std::any& data) {
     // Without a maker's site there is nowhere for the button to lead: it is not offered.
     _getMoreBtn->setVisible(!Settings::getMoreGamesURL().empty());
     const std::vector<std::string>& messages = PlayEnvironment::instance().adMessages;
-    if (std::optional<std::string> message = randomElement(messages)) {
-        _copy->setText(tr(*message));
+    // Which message shows is an effect: drawn from the effects stream.
+    if (int32_t index = randomEffectIndex(messages.size()); index >= 0) {
+        _copy->setText(tr(messages[size_t(index)]));
     } else {
         _copy->setText("");
     }

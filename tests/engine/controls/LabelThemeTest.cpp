@@ -76,7 +76,6 @@ TEST(ThemeTest, StyleNamesChooseTheLookAndApplyingRestylesTheTree) {
     EXPECT_EQ(late.textFormat().color, (eng::Color{255, 0, 0, 255}));
     late.removeStyleName("red");
     EXPECT_EQ(late.textFormat().color, (eng::Color{255, 255, 255, 255}));
-    eng::Theme::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -18,14 +18,3 @@ TEST(MemoryRecordStore, SavesLoadsRefusesAndSetsAside) {
     EXPECT_EQ(store.setAsideRecords()[0].second, "one");
     EXPECT_FALSE(store.setAside("a"));
 }
-
-TEST(RecordStore, CurrentIsAMemoryStoreUntilOneIsInstalled) {
-    eng::RecordStore& fallback = eng::RecordStore::current();
-    ASSERT_NE(dynamic_cast<eng::MemoryRecordStore*>(&fallback), nullptr);
-
-    eng::MemoryRecordStore mine;
-    eng::RecordStore::setCurrent(&mine);
-    EXPECT_EQ(&eng::RecordStore::current(), &mine);
-    eng::RecordStore::setCurrent(nullptr);
-    EXPECT_EQ(&eng::RecordStore::current(), &fallback);
-}

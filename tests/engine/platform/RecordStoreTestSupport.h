@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStore.h"
+#include "general/RunMembers.h"
 
 namespace testsupport {
 
@@ -58,21 +60,35 @@ inline std::vector<std::string> fileNames(const std::filesystem::path& folder) {
     return names;
 }
 
-// Installs a file store on a temporary folder as the models' store for one test.
+// Points the current run's models at another store for the rest of the run, as if the host's
+// disk changed under them (a full disk, a store that cannot move records aside): the models keep
+// their state.
+inline void useRecords(eng::RecordStore& store) {
+    currentRun("useRecords").records = &store;
+}
+
+// A file store on a temporary folder, and a run of the program on it for one test (the models
+// read their records from it). restart() ends the run and starts a fresh one on the same
+// folder, as a new start of the program would.
 class FileStoreFixture {
   public:
     FileStoreFixture() : _store(std::make_unique<eng::FileRecordStore>(_folder.path())) {
         std::filesystem::create_directories(_folder.path());
-        eng::RecordStore::setCurrent(_store.get());
+        _run = std::make_unique<ProgramRun>(*_store);
     }
-    ~FileStoreFixture() { eng::RecordStore::setCurrent(nullptr); }
+    ~FileStoreFixture() { _run.reset(); }
 
     eng::FileRecordStore& store() { return *_store; }
     const std::filesystem::path& folder() const { return _folder.path(); }
+    void restartRun() {
+        _run.reset();
+        _run = std::make_unique<ProgramRun>(*_store);
+    }
 
   private:
     TempFolder _folder;
     std::unique_ptr<eng::FileRecordStore> _store;
+    std::unique_ptr<ProgramRun> _run;
 };
 
 }  // namespace testsupport

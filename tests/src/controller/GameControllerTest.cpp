@@ -22,7 +22,6 @@ class GameControllerTest : public ::testing::Test {
         controller = world.host.stage().addChild(std::make_unique<GameController>());
         controller->init();
     }
-    void TearDown() override { Settings::reset(); }
 
     playtest::PlayWorld world;
     GameModel& rules = GameModel::model();
@@ -117,7 +116,6 @@ TEST_F(GameControllerTest, WithoutAMakersHostTheBannerOffersNoMoreGamesButton) {
         EXPECT_EQ(rules.status(), GameModel::START);  // the mission starts all the same
         controller->setActive(false);
     }
-    Settings::reset();
 }
 
 TEST_F(GameControllerTest, ChoosingASavedGameMakesItsTopicTheRulesTopic) {

@@ -59,7 +59,6 @@ class KeyboardPlayTest : public ::testing::Test {
             GTEST_SKIP() << "the data folder has not been built";
         }
         eng::seedUniform(5);
-        resetAll();
         eng::StartParameters parameters;
         parameters.set("istest", "1");
         std::unique_ptr<eng::RecordStore> store;
@@ -72,10 +71,6 @@ class KeyboardPlayTest : public ::testing::Test {
         }
         host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
             SHARDMINE_ASSETS_DIR, std::move(store), parameters, {"en"}, {850, 640}, false});
-        eng::RecordStore::setCurrent(&host->records());
-        UserSettingsModel::model().load();
-        PlayerModel::model().load();
-        HighScoresModel::model().load();
         main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
         ASSERT_TRUE(host->stepUntil([&] { return main->root() && main->root()->started(); }, 3000));
         host->step(5);
@@ -83,20 +78,6 @@ class KeyboardPlayTest : public ::testing::Test {
     void TearDown() override {
         main.reset();
         host.reset();
-        eng::RecordStore::setCurrent(nullptr);
-        resetAll();
-    }
-    static void resetAll() {
-        Settings::reset();
-        Assets::model().reset();
-        AppModel::model().reset();
-        // A screen left current by an earlier test would make the entry screen's first show a
-        // change to nothing, and leave the stage without a screen.
-        ScreensModel::model().reset();
-        GameModel::model().reset();
-        Translator::instance().reset();
-        eng::Juggler::main().clear();
-        eng::PopUpManager::instance().removeAllPopUps();
     }
 
     // The "game_progress" record to start with (none: an empty store in memory).

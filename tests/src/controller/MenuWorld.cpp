@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "controller/AppController.h"
 #include "controller/GameController.h"
 #include "engine/controls/Alert.h"
@@ -11,7 +12,6 @@
 #include "engine/controls/Theme.h"
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
-#include "engine/platform/RecordStore.h"
 #include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
@@ -107,19 +107,16 @@ void FakeGame::afterChangeEvent(BaseModel* model, const std::string& key) {
 MenuWorld::MenuWorld() : MenuWorld(Options{}) {}
 
 MenuWorld::MenuWorld(Options options) {
-    resetAll();
-    registerTopics();
-    Settings::setMakerHost(options.makerHost);
     eng::StartParameters parameters;
     if (options.test) {
         parameters.set("istest", "1");  // the test missions, as the program is told
     }
     host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
         SHARDMINE_ASSETS_DIR, nullptr, parameters, {"en"}, options.window, true});
-    eng::RecordStore::setCurrent(&host->records());
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
+    // A fresh run on the host's records, prepared here and handed to the program.
+    auto run = std::make_unique<ProgramRun>(host->records());
+    registerTopics();
+    Settings::setMakerHost(options.makerHost);
     AppModel& app = AppModel::model();
     if (options.realGame) {
         PlayEnvironment::instance().host = host.get();
@@ -128,7 +125,7 @@ MenuWorld::MenuWorld(Options options) {
         game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());
     }
     MenuDialogs::setCurrent(&dialogs);
-    main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
+    main = std::make_unique<Main>(*host, std::move(run), SHARDMINE_ASSETS_DIR);
     // Main fixes the platform flags; a web build is asked for after it.
     if (options.web) {
         Settings::isWeb = true;
@@ -138,27 +135,8 @@ MenuWorld::MenuWorld(Options options) {
 }
 
 MenuWorld::~MenuWorld() {
-    eng::PopUpManager::instance().removeAllPopUps();
-    eng::PopUpManager::instance().setRoot(nullptr);
-    main.reset();
-    PlayEnvironment::instance().host = nullptr;
+    main.reset();  // and with it the run
     host.reset();
-    resetAll();
-}
-
-void MenuWorld::resetAll() {
-    eng::FocusManager::instance().disconnect();
-    eng::Theme::setCurrent(nullptr);
-    MenuDialogs::setCurrent(nullptr);
-    Settings::reset();
-    Assets::model().reset();
-    AppModel::model().reset();
-    ScreensModel::model().reset();
-    GameModel::model().reset();
-    MissionsModel::model().clear();
-    Translator::instance().reset();
-    eng::Juggler::main().clear();
-    eng::RecordStore::setCurrent(nullptr);
 }
 
 bool MenuWorld::start() {

@@ -106,9 +106,6 @@ class MenuWorld {
     FakeGame* game = nullptr;  // null with the real game layer
     FakeDialogs dialogs;
     std::string lastTapError;
-
-  private:
-    static void resetAll();
 };
 
 }  // namespace menutest

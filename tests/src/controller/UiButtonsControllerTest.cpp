@@ -95,7 +95,6 @@ TEST(TopBarTest, AWebBuildShowsItsTopicUnderTheTitle) {
 }
 
 TEST(UrlsTest, TheLinksEndpointIsOnTheMakersHostOnly) {
-    Settings::reset();
     Settings::setMakerHost("");
     EXPECT_EQ(Urls::model().getAdsUrl(), "");
     Settings::setMakerHost("games.example.org");
@@ -105,7 +104,6 @@ TEST(UrlsTest, TheLinksEndpointIsOnTheMakersHostOnly) {
     EXPECT_EQ(Urls::model().getAdsUrl(), "http://games.example.org/api/gamelinks");
     Settings::setMakerHost("evil.example/x?y");
     EXPECT_EQ(Urls::model().getAdsUrl(), "");
-    Settings::reset();
 }
 
 TEST(LinksReplyTest, OnlyAWellFormedReplyWithAWebAddressIsTaken) {

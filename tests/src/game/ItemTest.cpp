@@ -226,9 +226,17 @@ TEST_F(ItemTest, ThePickaxeFliesAtSixUnitsASubStepAndBounces) {
 TEST_F(ItemTest, AFallingItemLeapsThenDropsOutOfSight) {
     std::vector<double> draws = {0.7, 0.5};
     size_t next = 0;
-    eng::setUniformSource([&] { return draws[next++ % draws.size()]; });
+    eng::setEffectSource([&] { return draws[next++ % draws.size()]; });
+    // The drift is an effect: the state stream (walls, questions) is not drawn from.
+    int stateDraws = 0;
+    eng::setUniformSource([&] {
+        ++stateDraws;
+        return 0.5;
+    });
     Item& item = placed(4, 3);
     item.drop();
+    EXPECT_EQ(stateDraws, 0);
+    eng::setUniformSource({});
     EXPECT_TRUE(item.toRemove());
     EXPECT_FLOAT_EQ(item.speed().x, 10);
     EXPECT_FLOAT_EQ(item.speed().y, -25);
@@ -247,4 +255,5 @@ TEST_F(ItemTest, AFallingItemLeapsThenDropsOutOfSight) {
     iron.drop();
     EXPECT_FALSE(iron.toRemove());
     EXPECT_TRUE(iron.isAnimationCompleted());
+    eng::setEffectSource({});
 }

@@ -207,11 +207,9 @@ std::string NumberLogic::getCorrectAnswerText(const ValueData& question) const {
 }
 
 PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
-    eng::RecordStore::setCurrent(&store);
     eng::seedUniform(1234);
     art = makePlayArt();
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.reset();
     env.host = &host;
     env.explossionAtlas = art.explosion;
     env.throwAnimAtlas = art.throwAnim;
@@ -228,10 +226,7 @@ PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
     CrystalTextures::instance().setAtlas(art.game, art.bitmaps.get());
     eng::BitmapFont::registerFont("DesignosaurBM", blockFont());
     topic.setActiveLevelIds({1});
-    GameModel::model().reset();
     GameModel::model().setSubGame(&topic);
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
     PlayerModel& players = PlayerModel::model();
     players.newUserData("Pupil");
     players.setSubgame(players.addSubGame(1));
@@ -240,13 +235,8 @@ PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
 }
 
 PlayWorld::~PlayWorld() {
-    GameModel::model().reset();
-    MissionsModel::model().clear();
-    CrystalTextures::instance().clear();
-    PlayEnvironment::instance().reset();
     eng::BitmapFont::unregisterFont("DesignosaurBM");
     eng::setUniformSource({});
-    eng::RecordStore::setCurrent(nullptr);
 }
 
 void PlayWorld::loadMissions(const std::string& patternsJson, const std::string& levelsJson) {
@@ -271,27 +261,16 @@ bool RealPlayWorld::dataBuilt() {
 RealPlayWorld::RealPlayWorld(uint64_t seed, eng::HeadlessHost::Config config) {
     config.dataFolder = SHARDMINE_ASSETS_DIR;
     host = std::make_unique<eng::HeadlessHost>(std::move(config));
-    eng::RecordStore::setCurrent(&store);
     eng::seedUniform(seed);
-    Settings::reset();
 }
 
 RealPlayWorld::~RealPlayWorld() {
     host->stage().removeChildren();
-    eng::Theme::setCurrent(nullptr);
-    eng::Juggler::main().clear();
-    AppModel::model().reset();
-    GameModel::model().reset();
-    MissionsModel::model().clear();
-    CrystalTextures::instance().clear();
-    PlayEnvironment::instance().reset();
-    Assets::model().reset();
-    eng::RecordStore::setCurrent(nullptr);
+    host.reset();  // before the run its stage's nodes belong to
 }
 
 bool RealPlayWorld::setUp(const std::string& player, int frames) {
     Assets& assets = Assets::model();
-    assets.reset();
     assets.setPlatform(AssetLoaderPlatform::of(*host, Settings::dataPath));
     assets.init();
     if (!host->stepUntil([&] { return assets.loadComplete(); }, frames) ||
@@ -300,17 +279,12 @@ bool RealPlayWorld::setUp(const std::string& player, int frames) {
     }
 
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.reset();
     env.host = host.get();
     env.soundPlayer = [](PlayEnvironment::Sound) {};
-    CrystalTextures::instance().clear();
 
     topic.setActiveLevelIds({1});
-    GameModel::model().reset();
     GameModel::model().setSubGame(&topic);
     PlayerModel& players = PlayerModel::model();
-    players.load();
-    HighScoresModel::model().load();
     players.newUserData(player);
     players.setSubgame(players.addSubGame(1));
     players.setLevels({1});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/TextureAtlas.h"
 #include "engine/platform/MemoryRecordStore.h"
@@ -56,16 +57,17 @@ class PlayWorld {
     // drawn in order).
     void fillValues(ValueSet& set, int count);
 
-    eng::HeadlessHost host;
     eng::MemoryRecordStore store;
+    ProgramRun run{store};  // a fresh run of the program for this world, on its records
+    eng::HeadlessHost host;
     PlayArt art;
     SubGame topic;
     std::vector<PlayEnvironment::Sound> sounds;
 };
 
 // A mission world on the real data folder (its artwork and shipped missions) on a headless
-// host: the number topic in play and a player with a saved game of it. Destroying it clears the
-// stage, the theme and the shared models (stop a running game first).
+// host: the number topic in play and a player with a saved game of it, in a run of its own.
+// Destroying it clears the stage, then ends the run (stop a running game first).
 class RealPlayWorld {
   public:
     // Whether the data folder has been built (without it there is nothing to load).
@@ -85,6 +87,7 @@ class RealPlayWorld {
     void addBackground();
 
     eng::MemoryRecordStore store;
+    ProgramRun run{store};
     std::unique_ptr<eng::HeadlessHost> host;
     SubGame topic{"Numbers", 1, std::make_unique<NumberLogic>()};
 };

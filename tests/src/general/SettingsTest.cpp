@@ -8,8 +8,6 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override { Settings::reset(); }
-    void TearDown() override { Settings::reset(); }
 };
 
 struct WindowCase {

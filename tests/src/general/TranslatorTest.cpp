@@ -17,7 +17,6 @@ std::string fixtureText() {
 
 class TranslatorTest : public ::testing::Test {
   protected:
-    void TearDown() override { Translator::instance().reset(); }
 };
 
 struct TagCase {

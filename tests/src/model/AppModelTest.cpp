@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/AppLayer.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "src/model/ModelTestSupport.h"

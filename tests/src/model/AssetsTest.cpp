@@ -69,14 +69,6 @@ void fillDataFolder(FakeFiles& files, const std::string& suffix) {
 
 class AssetsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Settings::reset();
-        assets.reset();
-    }
-    void TearDown() override {
-        assets.reset();
-        Settings::reset();
-    }
     void load(const std::string& resId) {
         Settings::setScaleFactor(resId == "ld" ? 1 : resId == "sd" ? 2 : 4);
         assets.setPlatform(files.platform());

@@ -45,11 +45,6 @@ class GameModelTest : public ::testing::Test {
             "missions_good.json"));
         game.reset();
     }
-    void TearDown() override {
-        game.reset();
-        MissionsModel::model().clear();
-        Translator::instance().reset();
-    }
 
     GameModel& game = GameModel::model();
 };

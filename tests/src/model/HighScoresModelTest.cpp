@@ -141,10 +141,10 @@ TEST_F(HighScoresModelTest, AnUnreadableRecordIsKeptAsideAndAnEmptyOneIsUsed) {
 TEST_F(HighScoresModelTest, ARefusedWriteKeepsTheTableInMemory) {
     eng::MemoryRecordStore refusing;
     refusing.setRefuseWrites(true);
-    eng::RecordStore::setCurrent(&refusing);
+    testsupport::useRecords(refusing);
     restart();
     enter({300});
     EXPECT_EQ(names(), (std::vector<std::string>{"p0=300"}));
     EXPECT_EQ(refusing.load("high_scores"), std::nullopt);
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
 }

@@ -23,7 +23,6 @@ const std::string FIXTURE = std::string(SHARDMINE_FIXTURES_DIR) + "/records/game
 class PlayerModelTest : public ::testing::Test {
   protected:
     void SetUp() override { restart(); }
-    void TearDown() override { Translator::instance().reset(); }
 
     // What the game sees after being closed and started again on the same folder.
     PlayerModel& restart() {
@@ -273,7 +272,7 @@ TEST_F(PlayerModelTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsEmpty) {
 TEST_F(PlayerModelTest, ARefusedWriteIsReportedForThePupilAndTheChangeStaysInMemory) {
     eng::MemoryRecordStore refusing;
     refusing.setRefuseWrites(true);
-    eng::RecordStore::setCurrent(&refusing);
+    testsupport::useRecords(refusing);
     SaveStatusModel::model().reset();
     restart();
     EXPECT_EQ(SaveStatusModel::model().problem(), SaveStatusModel::NONE);
@@ -285,7 +284,7 @@ TEST_F(PlayerModelTest, ARefusedWriteIsReportedForThePupilAndTheChangeStaysInMem
     EXPECT_TRUE(players.loadUserData("Ann"));
     EXPECT_EQ(players.getMissionScore(0), 400);
     EXPECT_EQ(refusing.load("game_progress"), std::nullopt);
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
 }
 
 TEST_F(PlayerModelTest, LoadingAPlayerSetsTheLastMissionFromTheCurrentSavedGame) {
@@ -307,11 +306,11 @@ TEST_F(PlayerModelTest, AnUnreadableRecordThatCannotBeMovedAsideIsNeverOverwritt
         bool setAside(const std::string&) override { return false; }
     } store;
     store.save("game_progress", "{broken");
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     restart();
     EXPECT_TRUE(players.newUserData("Ann"));  // the game goes on in memory
     EXPECT_TRUE(players.loadUserData("Ann"));
     EXPECT_EQ(store.load("game_progress"), "{broken");
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
     restart();
 }

@@ -19,10 +19,6 @@ namespace {
 
 class RecordValuesTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        Translator::instance().reset();
-        PlayerModel::model().load();
-    }
     void writeProgress(const std::string& text) {
         writeFile(files.folder() / "game_progress.json", text);
         players.load();

@@ -11,20 +11,11 @@
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 
-namespace {
-
-void restartAll() {
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
-    UserSettingsModel::model().load();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A pupil plays and wins a mission; after a restart on the same folder everything is back.
 TEST(RecordsRestart, AWonMissionSurvivesARestart) {
     testsupport::FileStoreFixture files;
-    restartAll();
     ASSERT_TRUE(MissionsModel::model().loadText(
         testsupport::readFile(std::string(SHARDMINE_FIXTURES_DIR) + "/missions/missions_good.json"),
         "missions_good.json"));
@@ -51,15 +42,16 @@ TEST(RecordsRestart, AWonMissionSurvivesARestart) {
     players.setGameProgress(game.missionId(), static_cast<int64_t>(game.score()), game.stars());
     const std::string key = players.userName();
 
-    restartAll();
-    EXPECT_EQ(players.userName(), "");
-    ASSERT_TRUE(players.loadUserData(key));
-    EXPECT_EQ(players.displayName(), typed);
-    EXPECT_EQ(players.getMissionScore(0), 1900);
-    EXPECT_EQ(players.getMissionStars(0), 2);
-    EXPECT_EQ(players.getGameProgress(), 1);
-    EXPECT_EQ(players.lastMissionPlayed(), 1);
-    EXPECT_EQ(players.getDifficutly(), 2);
+    files.restartRun();
+    PlayerModel& restarted = PlayerModel::model();
+    EXPECT_EQ(restarted.userName(), "");
+    ASSERT_TRUE(restarted.loadUserData(key));
+    EXPECT_EQ(restarted.displayName(), typed);
+    EXPECT_EQ(restarted.getMissionScore(0), 1900);
+    EXPECT_EQ(restarted.getMissionStars(0), 2);
+    EXPECT_EQ(restarted.getGameProgress(), 1);
+    EXPECT_EQ(restarted.lastMissionPlayed(), 1);
+    EXPECT_EQ(restarted.getDifficutly(), 2);
     EXPECT_FALSE(UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE));
     std::vector<HighScoreRow> rows = HighScoresModel::model().getSubGameScores(7, 0, 2);
     ASSERT_EQ(rows.size(), 1u);
@@ -69,8 +61,4 @@ TEST(RecordsRestart, AWonMissionSurvivesARestart) {
     EXPECT_EQ(
         testsupport::fileNames(files.folder()),
         (std::vector<std::string>{"game_progress.json", "high_scores.json", "userSettings.json"}));
-    game.reset();
-    MissionsModel::model().clear();
-    eng::RecordStore::setCurrent(nullptr);
-    restartAll();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ProgramRun.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
@@ -28,19 +29,12 @@ TEST(StoredRecordNesting, ARecordNestedTooDeeplyIsSetAsideAndTheModelsStartEmpty
           Case{HighScoresModel::RECORD, R"({"sg_1": )" + deep + "}", false}}) {
         SCOPED_TRACE(std::string(c.record) + " " + c.text.substr(0, 40));
         eng::MemoryRecordStore store;
-        eng::RecordStore::setCurrent(&store);
         store.save(c.record, c.text);
-        UserSettingsModel::model().load();
-        PlayerModel::model().load();
-        HighScoresModel::model().load();
+        ProgramRun run(store);  // a start of the program on these records
         EXPECT_EQ(store.setAsideRecords().size(), c.kept ? 0u : 1u);
         EXPECT_EQ(UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE),
                   !(c.kept && std::string(c.record) == UserSettingsModel::RECORD));
         EXPECT_FALSE(PlayerModel::model().hasUsers());
         EXPECT_TRUE(HighScoresModel::model().getSubGameScores(1, 0, 1).empty());
-        eng::RecordStore::setCurrent(nullptr);
     }
-    UserSettingsModel::model().load();
-    PlayerModel::model().load();
-    HighScoresModel::model().load();
 }

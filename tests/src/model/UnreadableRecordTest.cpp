@@ -42,7 +42,7 @@ int sittingWithoutReadAccess(const fs::path& folder) {
         return 11;  // the test could not take the right away
     }
     eng::FileRecordStore store(folder);
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     SaveStatusModel::model().reset();
     UserSettingsModel::model().load();
     PlayerModel& players = PlayerModel::model();
@@ -68,7 +68,6 @@ int sittingWithoutReadAccess(const fs::path& folder) {
     if (!store.load("high_scores")) {
         return 5;
     }
-    eng::RecordStore::setCurrent(nullptr);
     return 0;
 }
 
@@ -103,11 +102,9 @@ TEST(UnreadableRecord, IsNeverReplacedInThatSittingAndIsReadAgainOnceItCanBe) {
 
     // The next sitting that may read it finds all twenty.
     eng::FileRecordStore store(folder);
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     PlayerModel::model().load();
     EXPECT_EQ(PlayerModel::model().getPlayerList().size(), 20u);
-    eng::RecordStore::setCurrent(nullptr);
-    PlayerModel::model().load();
 }
 
 TEST(UnreadableRecord, AnIoErrorWhileReadingCountsAsUnreadable) {
@@ -117,15 +114,13 @@ TEST(UnreadableRecord, AnIoErrorWhileReadingCountsAsUnreadable) {
     fs::create_directories(temp.path());
     fs::create_symlink("/proc/self/mem", temp.path() / "game_progress.json");
     eng::FileRecordStore store(temp.path());
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     SaveStatusModel::model().reset();
     PlayerModel::model().load();
     EXPECT_EQ(store.read("game_progress").state, eng::RecordStore::State::UNREADABLE);
     EXPECT_TRUE(PlayerModel::model().newUserData("Ivo"));
     EXPECT_TRUE(fs::is_symlink(temp.path() / "game_progress.json"));
     EXPECT_EQ(SaveStatusModel::model().problem(), SaveStatusModel::NOT_SAVED);
-    eng::RecordStore::setCurrent(nullptr);
-    PlayerModel::model().load();
     SaveStatusModel::model().reset();
 }
 
@@ -155,7 +150,7 @@ TEST(UnreadableRecord, OnceReadableAndFoundDamagedItIsKeptAsideAsItIs) {
 
     // The next sitting reads it, finds it damaged, and keeps it aside byte for byte.
     eng::FileRecordStore store(folder);
-    eng::RecordStore::setCurrent(&store);
+    testsupport::useRecords(store);
     PlayerModel::model().load();
     EXPECT_FALSE(PlayerModel::model().hasUsers());
     std::vector<std::string> aside;
@@ -166,6 +161,4 @@ TEST(UnreadableRecord, OnceReadableAndFoundDamagedItIsKeptAsideAsItIs) {
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(folder / aside[0]), damaged);
-    eng::RecordStore::setCurrent(nullptr);
-    PlayerModel::model().load();
 }

@@ -66,9 +66,9 @@ TEST_F(UserSettingsModelTest, AnUnreadableRecordIsKeptAside) {
 TEST_F(UserSettingsModelTest, ARefusedWriteKeepsTheSwitchForTheRun) {
     eng::MemoryRecordStore refusing;
     refusing.setRefuseWrites(true);
-    eng::RecordStore::setCurrent(&refusing);
+    testsupport::useRecords(refusing);
     settings.load();
     settings.setSetting(UserSettingsModel::SFX_ACTIVE, false);
     EXPECT_FALSE(settings.isOn(UserSettingsModel::SFX_ACTIVE));
-    eng::RecordStore::setCurrent(&files.store());
+    testsupport::useRecords(files.store());
 }

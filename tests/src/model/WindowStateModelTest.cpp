@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/MemoryRecordStore.h"
+#include "engine/platform/RecordStoreTestSupport.h"
 #include "src/model/ModelTestSupport.h"
 
 namespace {
@@ -10,10 +11,9 @@ namespace {
 class WindowStateModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::RecordStore::setCurrent(&store);
+        testsupport::useRecords(store);
         window.load();
     }
-    void TearDown() override { eng::RecordStore::setCurrent(nullptr); }
 
     eng::MemoryRecordStore store;
     WindowStateModel& window = WindowStateModel::model();

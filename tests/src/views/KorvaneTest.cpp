@@ -25,10 +25,6 @@ class KorvaneTest : public ::testing::Test {
         theme = std::make_shared<Korvane>(assets);
         eng::Theme::setCurrent(theme);
     }
-    void TearDown() override {
-        eng::FocusManager::instance().clearFocus();
-        eng::Theme::setCurrent(nullptr);
-    }
     // The frame of the borders atlas that a control shows now.
     const eng::Rect& shownRegion(eng::DisplayObject* skin) {
         auto* nine = dynamic_cast<eng::Scale9Image*>(skin);
@@ -156,7 +152,6 @@ TEST(KorvaneFallbackTest, MissingPicturesAndFontsStillGiveUsableControls) {
     eng::Label l("x");
     l.addStyleName("bm-big");
     EXPECT_FLOAT_EQ(l.width(), 0);
-    eng::Theme::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -14,21 +14,12 @@ namespace {
 class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AppModel::model().reset();
-        Assets::model().reset();
-        UserSettingsModel::model().load();
         for (const std::string& key : Assets::soundKeys()) {
             host.loadSound(key, {1});
             Assets::model().sound()[key] = key;
         }
         SoundEffects::setHost(&host);
         SoundEffects::instance().refresh();
-    }
-    void TearDown() override {
-        SoundEffects::setHost(nullptr);
-        Assets::model().reset();
-        SoundEffects::instance().refresh();
-        AppModel::model().reset();
     }
 
     size_t musicStarts() const {

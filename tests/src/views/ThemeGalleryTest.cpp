@@ -18,14 +18,7 @@ struct SetCase {
 
 // Renders the review sheet of the theme at a resolution set into
 // <build>/gallery/korvane_<set>.png.
-class ThemeGalleryTest : public ::testing::TestWithParam<SetCase> {
-  protected:
-    void TearDown() override {
-        eng::FocusManager::instance().clearFocus();
-        eng::Theme::setCurrent(nullptr);
-        Settings::texturesScaleFactor = 1;
-    }
-};
+class ThemeGalleryTest : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(ThemeGalleryTest, EveryControlInEveryStateRendersReadably) {
     const SetCase set = GetParam();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
+#include "ProgramRun.h"
 #include "controller/AppController.h"
 #include "controller/DialogController.h"
 #include "engine/controls/Button.h"
@@ -56,43 +57,21 @@ struct RecordingGameLayer : eng::DisplayObjectContainer, AppLayer, IModelListene
 // a saved game of a topic.
 class DialogTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override {
-        stop();
-        resetAll();
-    }
+    void TearDown() override { stop(); }
 
-    static void resetAll() {
-        HighScores::resetInstance();
-        SettingsDlg::resetInstance();
-        HelpDlg::resetInstance();
-        eng::PopUpManager::instance().removeAllPopUps();
-        eng::PopUpManager::instance().setRoot(nullptr);
-        eng::Theme::setCurrent(nullptr);
-        GameModel::model().reset();
-        MissionsModel::model().clear();
-        Settings::reset();
-        Assets::model().reset();
-        AppModel::model().reset();
-        Translator::instance().reset();
-        eng::Juggler::main().clear();
-    }
-
-    // Starts the program; records live in `folder` (kept across restarts) when given.
+    // Starts the program in a fresh run; records live in `folder` (kept across restarts) when
+    // given.
     void start(eng::WindowSize window = {480, 320}, const std::filesystem::path* folder = nullptr) {
-        AppModel& app = AppModel::model();
-        game = app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingGameLayer>());
-        dialogs = app.setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
         std::unique_ptr<eng::RecordStore> records;
         if (folder)
             records = std::make_unique<eng::FileRecordStore>(*folder);
         host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
             SHARDMINE_ASSETS_DIR, std::move(records), {}, {"en"}, window, false});
-        eng::RecordStore::setCurrent(&host->records());
-        UserSettingsModel::model().load();
-        PlayerModel::model().load();
-        HighScoresModel::model().load();
-        main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
+        auto run = std::make_unique<ProgramRun>(host->records());
+        AppModel& app = AppModel::model();
+        game = app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingGameLayer>());
+        dialogs = app.setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
+        main = std::make_unique<Main>(*host, std::move(run), SHARDMINE_ASSETS_DIR);
         ASSERT_TRUE(host->stepUntil([&] { return main->root() && main->root()->started(); }, 3000));
         AppView* view = main->root()->view();
         if (!eng::PopUpManager::instance().root())
@@ -102,12 +81,8 @@ class DialogTest : public ::testing::Test {
     }
 
     void stop() {
-        HighScores::resetInstance();
-        SettingsDlg::resetInstance();
-        HelpDlg::resetInstance();
-        main.reset();
+        main.reset();  // and with it the run
         host.reset();
-        eng::RecordStore::setCurrent(nullptr);
         game = nullptr;
         dialogs = nullptr;
     }

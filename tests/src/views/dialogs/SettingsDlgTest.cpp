@@ -99,7 +99,6 @@ TEST_F(SettingsDlgTest, TheStartFormSaysPlayAndTheNextOpeningSaysCloseAgain) {
 
 TEST_F(SettingsDlgTest, MusicOffStopsItAtOnceAndStaysOffAfterARestart) {
     stop();
-    resetAll();
     testsupport::TempFolder folder;
     start({480, 320}, &folder.path());
     AppModel::model().setAppStatus(AppModel::GAME);
@@ -114,7 +113,6 @@ TEST_F(SettingsDlgTest, MusicOffStopsItAtOnceAndStaysOffAfterARestart) {
     dlg.close();
 
     stop();
-    resetAll();
     start({480, 320}, &folder.path());
     EXPECT_FALSE(UserSettingsModel::model().isOn(UserSettingsModel::MUSIC_ACTIVE));
     AppModel::model().setAppStatus(AppModel::GAME);

@@ -1,0 +1,72 @@
+#pragma once
+
+namespace eng {
+class RecordStore;
+}
+class AppController;
+class AppModel;
+class Assets;
+class CrystalTextures;
+class FactsModel;
+class Game;
+class GameModel;
+class HelpDlg;
+class HighScores;
+class HighScoresModel;
+class MenuDialogs;
+class MissionsModel;
+class PlayEnvironment;
+class PlayerModel;
+class PracticeModel;
+class SaveStatusModel;
+class ScreensModel;
+class SettingsDlg;
+class SoundEffects;
+class Translator;
+class UiScreensController;
+class Urls;
+class UserSettingsModel;
+class WindowStateModel;
+template <class Dialog>
+class PopUpSlot;
+
+// What the accessors of the game (AppModel::model(), PlayEnvironment::instance(),
+// Game::game() and the like) answer with: the members of the current run of the program. The
+// run object (src/ProgramRun.h) owns them and fills this in; the few pointers below "set while" are
+// filled by the objects themselves while they exist. Nothing here owns anything.
+struct RunMembers {
+    eng::RecordStore* records = nullptr;  // the host's records
+    Translator* translator = nullptr;
+    UserSettingsModel* userSettings = nullptr;
+    PlayerModel* players = nullptr;
+    HighScoresModel* highScores = nullptr;
+    WindowStateModel* windowState = nullptr;
+    Assets* assets = nullptr;
+    Urls* urls = nullptr;
+    ScreensModel* screens = nullptr;
+    GameModel* game = nullptr;
+    MissionsModel* missions = nullptr;
+    AppModel* app = nullptr;
+    SaveStatusModel* saveStatus = nullptr;
+    FactsModel* facts = nullptr;
+    PracticeModel* practice = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    PlayEnvironment* play = nullptr;
+    CrystalTextures* crystalTextures = nullptr;
+    PopUpSlot<HighScores>* highScoresDialog = nullptr;
+    PopUpSlot<SettingsDlg>* settingsDialog = nullptr;
+    PopUpSlot<HelpDlg>* helpDialog = nullptr;
+
+    // Set while they exist: the mission being played, the root controller, the dialogs layer.
+    Game* playing = nullptr;
+    AppController* appController = nullptr;
+    MenuDialogs* menuDialogs = nullptr;
+};
+
+// The current run's members. A call with no run alive is a wiring fault: it stops the
+// program with a message naming what was asked for.
+RunMembers& currentRun(const char* asking);
+// The current run's members, null with no run alive (for objects that may outlive a run).
+RunMembers* currentRunIfAny();
+// Makes `run` current and returns the one current before (the run object only).
+RunMembers* exchangeCurrentRun(RunMembers* run);
