@@ -1,5 +1,6 @@
 #include "game/CrystalTextures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/CrystalAnimation.h"
@@ -69,6 +70,12 @@ std::shared_ptr<const eng::PixelMask> CrystalTextures::getMask(const std::string
 
 std::unique_ptr<CrystalAnimation> CrystalTextures::getCrystalAnimation(
     const std::string& name, const eng::TextureAtlas* atlas) {
+    auto counted = _counts.find(name);
+    if (counted == _counts.end()) {
+        counted = _counts.emplace(name, PoolCount{}).first;
+    }
+    PoolCount& count = counted->second;
+    count.mostOut = std::max(count.mostOut, ++count.out);
     auto pool = _crystalAnimations.find(name);
     if (pool != _crystalAnimations.end() && !pool->second.empty()) {
         std::unique_ptr<CrystalAnimation> animation = std::move(pool->second.back());
@@ -81,6 +88,7 @@ std::unique_ptr<CrystalAnimation> CrystalTextures::getCrystalAnimation(
         frames = source->getTextures(name);
     }
     ++_animationsMade;
+    ++count.made;
     return std::make_unique<CrystalAnimation>(std::move(frames), name);
 }
 
@@ -90,6 +98,9 @@ void CrystalTextures::returnCrystalAnimation(std::unique_ptr<CrystalAnimation> a
     }
     // Found by reference: returning an animation to its pool copies no name.
     const std::string& name = animation->textureName();
+    if (auto counted = _counts.find(name); counted != _counts.end()) {
+        --counted->second.out;
+    }
     auto pool = _crystalAnimations.find(name);
     if (pool == _crystalAnimations.end()) {
         pool = _crystalAnimations.emplace(name, decltype(pool->second){}).first;

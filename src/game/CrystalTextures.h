@@ -41,6 +41,15 @@ class CrystalTextures {
 
     // How many animations were ever made (pools are proven with it).
     int animationsMade() const { return _animationsMade; }
+    // Per animation name: how many were made, how many are out (taken and not yet returned)
+    // and the most ever out at once. A pool that gets back all it gives makes no more than
+    // its busiest moment needed.
+    struct PoolCount {
+        int made = 0;
+        int out = 0;
+        int mostOut = 0;
+    };
+    const std::map<std::string, PoolCount, std::less<>>& poolCounts() const { return _counts; }
     // Drops every cache and pool (tests, or new artwork).
     void clear();
 
@@ -57,4 +66,5 @@ class CrystalTextures {
     std::map<std::string, std::vector<std::unique_ptr<CrystalAnimation>>, std::less<>>
         _crystalAnimations;
     int _animationsMade = 0;
+    std::map<std::string, PoolCount, std::less<>> _counts;
 };

@@ -325,6 +325,9 @@ void SoakBot::sample() {
     s.missions = _figures.missions;
     s.itemsMade = Item::itemsMade();
     s.animationsMade = CrystalTextures::instance().animationsMade();
+    for (const auto& [name, count] : CrystalTextures::instance().poolCounts()) {
+        s.pools.emplace(name, SoakFigures::Sample::Pool{count.made, count.out, count.mostOut});
+    }
     s.juggled = eng::Juggler::main().size();
     s.nodes = countNodes(_session.host().stage());
     // The host's log of sounds is the test's, not the game's.

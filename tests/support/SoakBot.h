@@ -19,8 +19,13 @@ struct SoakFigures {
         int missions = 0;
         int itemsMade = 0;       // crystal items ever made (the field's pool)
         int animationsMade = 0;  // breaking animations ever made (their pool)
-        int juggled = 0;         // animations the main juggler runs
-        int nodes = 0;           // display objects on the stage
+        // Per animation name: made, out (not returned) and the most out at once.
+        struct Pool {
+            int made = 0, out = 0, mostOut = 0;
+        };
+        std::map<std::string, Pool> pools;
+        int juggled = 0;  // animations the main juggler runs
+        int nodes = 0;    // display objects on the stage
         long rssKb = 0;
         long heapKb = 0;  // heap blocks in use
     };

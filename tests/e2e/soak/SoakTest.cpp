@@ -30,6 +30,8 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
     const int wanted = missionsWanted();
     testsupport::TempFolder saves;
     eng::seedUniform(31337);
+    // The effects stream too, so that a run can be played again exactly.
+    eng::seedEffects(31337);
     e2e::GameSession game{{.saveFolder = saves.path() / "saves"}};
     e2e::Pupil pupil{game};
     e2e::SoakBot bot{game, pupil};
@@ -60,7 +62,11 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
         std::cout << "[ sample   ] after " << s.missions << " missions: items made " << s.itemsMade
                   << ", animations made " << s.animationsMade << ", juggled " << s.juggled
                   << ", stage nodes " << s.nodes << ", heap " << s.heapKb << " kB, RSS "
-                  << s.rssKb / 1024 << " MB\n";
+                  << s.rssKb / 1024 << " MB;";
+        for (const auto& [name, pool] : s.pools) {
+            std::cout << ' ' << name << ' ' << pool.made << '/' << pool.out << '/' << pool.mostOut;
+        }
+        std::cout << '\n';
     }
 
     EXPECT_GE(f.missions, wanted);
@@ -84,15 +90,37 @@ TEST(Soak, ABotPlaysManyMissionsAndNothingKeepsGrowing) {
         EXPECT_EQ(int(f.objectives.size()), objectivesInAll);
     }
 
-    // The pools fill up over the first missions (each crystal kind's animations, the widest
-    // field) and then stop: nothing is made over the last quarter of the run. The animations
+    // The crystal items' pool fills up over the first missions (the widest field) and then
+    // stops: nothing is made over the last quarter of the run. The animations
     // running and the nodes on the stage stay within what the first pass over the topics had
     // (the hidden field keeps the crystals its last mission ended with, so the count varies a
     // little with the topic; anything kept per mission would add up past the margin).
     ASSERT_GE(f.samples.size(), size_t(TOPICS));
     const auto& settled = f.samples[f.samples.size() * 3 / 4];
     EXPECT_EQ(f.samples.back().itemsMade, settled.itemsMade);
-    EXPECT_EQ(f.samples.back().animationsMade, settled.animationsMade);
+    // The animations' pools, per kind: one is made only when every one made before is out, so
+    // a kind's pool is what its busiest moment needed (a group of one colour broken at once,
+    // the blasts each field keeps); a rare colour's biggest group can come late in the run.
+    // None is lost: what is out on the missions screen is what the hidden field still shows
+    // (at most a field's crystals), or its blasts, and that does not add up.
+    const auto& firstPools = f.samples.front().pools;
+    for (const auto& s : f.samples) {
+        SCOPED_TRACE(s.missions);
+        int breakingOut = 0;
+        for (const auto& [name, pool] : s.pools) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(pool.made, pool.mostOut);
+            if (name == "explossion") {
+                ASSERT_TRUE(firstPools.contains(name));
+                EXPECT_EQ(pool.out, firstPools.at(name).out);
+            } else {
+                // A colour breaks no more crystals at once than a field holds.
+                EXPECT_LE(pool.made, s.itemsMade);
+                breakingOut += pool.out;
+            }
+        }
+        EXPECT_LE(breakingOut, s.itemsMade);
+    }
     // The heap in use (the host's log of sounds left out) grows by no more than 5% over the
     // last quarter: the records and the high-score tables still fill up a little, anything
     // kept per mission would add up past that.
