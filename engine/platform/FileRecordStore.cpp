@@ -1,5 +1,7 @@
 #include "engine/platform/FileRecordStore.h"
 
+#include "engine/platform/ExclusiveFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <random>
 #include <system_error>
 
 namespace eng {
@@ -19,23 +20,6 @@ namespace {
 
 constexpr size_t MAX_NAME_LENGTH = 64;
 constexpr int MAX_ASIDE_SUFFIX = 1000;
-
-bool writeAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::string utcStamp(std::chrono::system_clock::time_point when) {
     std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -216,24 +200,6 @@ void FileRecordStore::removeStaleTemporaries() const {
     }
 }
 
-int FileRecordStore::createTemporary(const std::string& name, std::filesystem::path& path) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char unique[48];
-        std::snprintf(unique, sizeof unique, "%ld-%llu-%08llx", static_cast<long>(::getpid()),
-                      static_cast<unsigned long long>(++_tempCounter),
-                      static_cast<unsigned long long>(random() & 0xffffffffu));
-        path = _folder / ("." + name + ".json." + unique + ".tmp");
-        // Exclusive: a file or link already there (planted, or left by a dead program) is never
-        // opened, let alone written through.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 bool FileRecordStore::ensureFolder() const {
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
@@ -261,7 +227,9 @@ bool FileRecordStore::save(const std::string& name, const std::string& text) {
         removeStaleTemporaries();
     }
     std::filesystem::path temp;
-    int fd = createTemporary(name, temp);
+    // Exclusive: a file or link already there (planted, or left by a dead program) is never
+    // opened, let alone written through.
+    int fd = createExclusiveTemporary(_folder, name + ".json", temp);
     if (fd < 0) {
         return false;
     }

@@ -60,7 +60,6 @@ class FileRecordStore : public RecordStore {
     // Takes the folder's lock when it is not settled yet and the folder exists.
     void takeLock();
     void removeStaleTemporaries() const;
-    int createTemporary(const std::string& name, std::filesystem::path& path);
 
     std::filesystem::path _folder;
     Clock _clock;
@@ -69,7 +68,6 @@ class FileRecordStore : public RecordStore {
     int _lockFd = -1;
     // Records read as absent before the lock could be taken (the folder did not exist yet).
     std::vector<std::string> _seenAbsent;
-    uint64_t _tempCounter = 0;
 };
 
 }  // namespace eng

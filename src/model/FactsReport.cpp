@@ -1,9 +1,8 @@
 #include "model/FactsReport.h"
 
-#include <unistd.h>
-#include <fstream>
 #include <system_error>
 
+#include "engine/platform/ExclusiveFile.h"
 #include "engine/platform/FileRecordStore.h"
 #include "general/RunMembers.h"
 #include "learning/Csv.h"
@@ -46,28 +45,7 @@ std::string csv() {
 }
 
 bool write(const std::filesystem::path& path, std::string& error) {
-    const std::string text = csv();
-    std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            error = "could not write " + temp.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = "could not write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return eng::replaceFile(path, csv(), error);
 }
 
 std::filesystem::path defaultPath() {
