@@ -37,11 +37,12 @@ std::optional<std::string> KeyValueRecordStore::load(const std::string& name) {
 }
 
 bool KeyValueRecordStore::save(const std::string& name, const std::string& text) {
-    return FileRecordStore::isValidName(name) && _storage->set(keyOf(name), text);
+    return FileRecordStore::isValidName(name) && !usedElsewhere() &&
+           _storage->set(keyOf(name), text);
 }
 
 bool KeyValueRecordStore::setAside(const std::string& name) {
-    if (!FileRecordStore::isValidName(name)) {
+    if (!FileRecordStore::isValidName(name) || usedElsewhere()) {
         return false;
     }
     std::optional<std::string> text = _storage->get(keyOf(name));

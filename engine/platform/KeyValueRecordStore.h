@@ -19,11 +19,15 @@ class KeyValueStorage {
     // False when refused (storage full or switched off); the old value stays.
     virtual bool set(const std::string& key, const std::string& value) = 0;
     virtual bool remove(const std::string& key) = 0;
+    // True when another program (another tab of the page) owns these values for its sitting:
+    // they may be read but never written.
+    virtual bool usedElsewhere() { return false; }
 };
 
 // Records in a key-value storage under "<prefix><name>", with the same names and the same
 // setting-aside of an unreadable record as FileRecordStore: it moves to
-// "<prefix><name>.corrupt-<UTC time>[-n]", never over an earlier one.
+// "<prefix><name>.corrupt-<UTC time>[-n]", never over an earlier one. While the storage is
+// used elsewhere every save and setting-aside is refused, so the owner's records stay whole.
 class KeyValueRecordStore : public RecordStore {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -34,6 +38,7 @@ class KeyValueRecordStore : public RecordStore {
     std::optional<std::string> load(const std::string& name) override;
     bool save(const std::string& name, const std::string& text) override;
     bool setAside(const std::string& name) override;
+    bool usedElsewhere() override { return _storage->usedElsewhere(); }
 
     std::string keyOf(const std::string& name) const { return _prefix + name; }
     KeyValueStorage& storage() { return *_storage; }

@@ -33,6 +33,7 @@
 #include "views/ui/SelectLevel.h"
 #include "views/ui/SelectMission.h"
 #include "views/ui/SelectSubGameA.h"
+#include "views/ui/SelectSubGameB.h"
 #include "views/ui/SelectUser.h"
 #include "views/ui/components/MissionButton.h"
 
@@ -211,6 +212,9 @@ TEST_P(ScreenLayoutTest, NothingOverlapsOrLeavesTheStageOnAnyScreen) {
     ASSERT_TRUE(players.loadUserData(keys.back()));
     screens.newSubGame();
     check("topics");
+    auto* topics = pupil.top<SelectSubGameB>();
+    ASSERT_NE(topics, nullptr);
+    expectOneSize("topics", {topics->shownButtons().begin(), topics->shownButtons().end()});
     bool firstMissions = true;
     for (const AppModel::Entry& e : AppModel::model().subGames()) {
         SubGame& topic = *e.subGame;

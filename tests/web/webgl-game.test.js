@@ -249,7 +249,7 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
         assert.ok(stats.drawCalls <= 8, `${stats.drawCalls} draw calls`);
 
         // Render time of this frame: drawing the stage until the GPU has finished it (a read
-        // of one pixel waits for that), and a logic frame with its render.
+        // of one pixel waits for that).
         const timing = await page.evaluate(() => {
             const gl = document.getElementById('canvas').getContext('webgl2');
             const one = new Uint8Array(4);
@@ -261,16 +261,12 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
                     gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, one);
                     ms.push(performance.now() - t);
                 }
-                return ms.sort((a, b) => a - b)[10];
+                return ms.sort((a, b) => a - b);
             };
-            return {
-                render: median(() => Module._shardmine_test_render()),
-                frame: median(() => Module._shardmine_test_step(1)),
-                nothing: median(() => {}),
-            };
+            return { render: median(() => Module._shardmine_test_render()), read: median(() => {}) };
         });
-        console.log(`game-ld: render ${timing.render.toFixed(2)} ms, a logic frame with its render ` +
-            `${timing.frame.toFixed(2)} ms (medians of 21; a bare one-pixel read ${timing.nothing.toFixed(2)} ms)`);
+        console.log(`game-ld: render ${timing.render[10].toFixed(2)} ms median of 21 (${timing.render[0].toFixed(2)} ` +
+            `to ${timing.render[20].toFixed(2)}; a bare one-pixel read ${timing.read[10].toFixed(2)} ms)`);
         assert.deepStrictEqual(errors, []);
     } finally {
         await context.close();

@@ -26,6 +26,7 @@ char* webhost_query();
 char* webhost_storage_get(const char* key);
 int webhost_storage_set(const char* key, const char* value);
 int webhost_storage_remove(const char* key);
+int webhost_storage_used_elsewhere();
 int webhost_audio_decode(const char* name, const uint8_t* data, int size);
 int webhost_audio_play(const char* name, double channel, double startMs, int loops);
 void webhost_audio_stop(double channel);
@@ -89,6 +90,8 @@ class LocalStorage : public KeyValueStorage {
     bool remove(const std::string& key) override {
         return webhost_storage_remove(key.c_str()) != 0;
     }
+    // Another tab took the records' lock before this page started (library_webhost.js).
+    bool usedElsewhere() override { return webhost_storage_used_elsewhere() != 0; }
 };
 
 Key keyFromName(const char* name) {

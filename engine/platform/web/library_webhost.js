@@ -54,7 +54,46 @@ mergeInto(LibraryManager.library, {
     tick: function () {
       Module['_webhost_tick']();
     },
+
+    // Who owns the page's records: 'held' (this tab, for its whole life), 'elsewhere' (another
+    // tab of the same browser profile had them first: this one reads but never writes) or
+    // 'unsupported' (no Web Locks: writes go ahead as before).
+    recordsLock: 'unsupported',
+    RECORDS_LOCK_NAME: 'shardmine/records',
+    // Asks for the records' lock before the program starts, so that its first read already
+    // knows whether it may write. The lock is released only when the tab closes or navigates;
+    // a tab that found it taken stays read-only for its sitting even after the owner closes,
+    // because what it holds in memory may be older than what the owner wrote.
+    takeRecordsLock: function () {
+      var locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
+      if (!locks || typeof locks.request !== 'function') {
+        return;
+      }
+      addRunDependency('webhost-records-lock');
+      var settled = false;
+      var settle = function (state) {
+        if (!settled) {
+          settled = true;
+          WH.recordsLock = state;
+          removeRunDependency('webhost-records-lock');
+        }
+      };
+      try {
+        locks.request(WH.RECORDS_LOCK_NAME, {mode: 'exclusive', ifAvailable: true},
+                      function (lock) {
+          if (!lock) {
+            settle('elsewhere');
+            return undefined;
+          }
+          settle('held');
+          return new Promise(function () {});  // held until the page goes away
+        }).catch(function () { settle('unsupported'); });
+      } catch (e) {
+        settle('unsupported');  // e.g. a page in a sandboxed frame
+      }
+    },
   },
+  $WH__postset: 'addOnPreRun(function () { WH.takeRecordsLock(); });',
 
   webhost_init__deps: ['$WH'],
   webhost_init: function () {
@@ -262,6 +301,11 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;
     }
+  },
+
+  webhost_storage_used_elsewhere__deps: ['$WH'],
+  webhost_storage_used_elsewhere: function () {
+    return WH.recordsLock === 'elsewhere' ? 1 : 0;
   },
 
   webhost_storage_available: function () {

@@ -57,7 +57,6 @@ void SelectSubGameB::list(const std::vector<Entry>& entries, bool withBack) {
     for (const Entry& e : entries) {
         DataButton* b = takeButton();
         b->setLabel(" " + e.name + " ");
-        fitLabel(*b);
         b->setData(e.data);
         _shown.push_back(b);
     }
@@ -67,6 +66,8 @@ void SelectSubGameB::list(const std::vector<Entry>& entries, bool withBack) {
         b->setData(BACK);
         _shown.push_back(b);
     }
+    // The names at one size, that of the longest.
+    fitLabels(std::vector<eng::Button*>(_shown.begin(), _shown.end()));
     _holder->setPosition(0, 0);
     inNColumns(asDisplayObjects(_shown), GAP, GAP, COLUMNS);
     centerToNumberH(*_holder, STAGE_W);

@@ -22,7 +22,9 @@ class MapStorage : public eng::KeyValueStorage {
         return true;
     }
     bool remove(const std::string& key) override { return _values.erase(key) > 0; }
+    bool usedElsewhere() override { return elsewhere; }
     bool refuse = false;
+    bool elsewhere = false;
 
   private:
     std::map<std::string, std::string>& _values;
@@ -68,6 +70,22 @@ TEST(KeyValueRecordStore, ARefusedWriteKeepsTheOldRecord) {
     s.storage->refuse = true;
     EXPECT_FALSE(s.store->save("high_scores", "new"));
     EXPECT_EQ(s.store->load("high_scores"), "old");
+}
+
+TEST(KeyValueRecordStore, ReadsButNeverWritesWhileAnotherTabOwnsTheStorage) {
+    Store s;
+    ASSERT_TRUE(s.store->save("game_progress", "first tab's players"));
+    ASSERT_TRUE(s.store->save("userSettings", "not json"));
+    EXPECT_FALSE(s.store->usedElsewhere());
+    s.storage->elsewhere = true;
+    EXPECT_TRUE(s.store->usedElsewhere());
+    EXPECT_EQ(s.store->load("game_progress"), "first tab's players");
+    EXPECT_FALSE(s.store->save("game_progress", "second tab's players"));
+    EXPECT_FALSE(s.store->save("high_scores", "x"));
+    EXPECT_FALSE(s.store->setAside("userSettings"));
+    const std::map<std::string, std::string> expected{
+        {"shardmine/game_progress", "first tab's players"}, {"shardmine/userSettings", "not json"}};
+    EXPECT_EQ(s.values, expected);
 }
 
 TEST(KeyValueRecordStore, SetsAnUnreadableRecordAsideLikeTheDesktop) {
