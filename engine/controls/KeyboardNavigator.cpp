@@ -60,10 +60,12 @@ KeyboardNavigator::KeyboardNavigator(Host& host) : _host(host) {
             clear();
         }
     });
+    _frameCallback = host.addFrameCallback([this] { watch(); });
 }
 
 KeyboardNavigator::~KeyboardNavigator() {
     _host.clearTimeout(_refreshTimer);
+    _host.removeFrameCallback(_frameCallback);
     _host.stage().removeTouchListener(_touchListener);
     if (_ring && _ring->parent()) {
         _ring->parent()->removeChild(_ring);
@@ -86,10 +88,16 @@ Rect KeyboardNavigator::ringBounds() const {
 }
 
 bool KeyboardNavigator::focusable(DisplayObject* node) {
+    float alpha = 1;
     for (DisplayObject* n = node; n; n = n->parent()) {
         if (!n->visible()) {
             return false;
         }
+        alpha *= n->alpha();
+    }
+    // A control drawn (nearly) transparent is not on screen for the pupil, touchable or not.
+    if (alpha < MIN_ALPHA) {
+        return false;
     }
     if (auto* button = dynamic_cast<Button*>(node); button && !button->isEnabled()) {
         return false;
@@ -167,6 +175,17 @@ void KeyboardNavigator::refresh() {
     FocusTarget* typing = FocusManager::instance().focus();
     DisplayObject* field = typing ? typing->focusNode() : nullptr;
     focus(std::find(list.begin(), list.end(), field) != list.end() ? field : list.front());
+}
+
+void KeyboardNavigator::watch() {
+    if (!_ring || !_ring->visible()) {
+        return;  // nothing shown: nothing to check
+    }
+    if (!focused()) {
+        clear();  // its control was destroyed
+    } else if (!focusable(_focused)) {
+        refresh();
+    }
 }
 
 void KeyboardNavigator::refreshSoon() {
