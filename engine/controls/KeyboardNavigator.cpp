@@ -60,12 +60,11 @@ KeyboardNavigator::KeyboardNavigator(Host& host) : _host(host) {
             clear();
         }
     });
-    _frameCallback = host.addFrameCallback([this] { watch(); });
 }
 
 KeyboardNavigator::~KeyboardNavigator() {
     _host.clearTimeout(_refreshTimer);
-    _host.removeFrameCallback(_frameCallback);
+    watchFrames(false);
     _host.stage().removeTouchListener(_touchListener);
     if (_ring && _ring->parent()) {
         _ring->parent()->removeChild(_ring);
@@ -151,6 +150,7 @@ void KeyboardNavigator::focus(DisplayObject* control) {
 void KeyboardNavigator::clear() {
     _focused = nullptr;
     _focusedLife.reset();
+    watchFrames(false);
     if (_ring) {
         _ring->setVisible(false);
     }
@@ -175,6 +175,16 @@ void KeyboardNavigator::refresh() {
     FocusTarget* typing = FocusManager::instance().focus();
     DisplayObject* field = typing ? typing->focusNode() : nullptr;
     focus(std::find(list.begin(), list.end(), field) != list.end() ? field : list.front());
+}
+
+void KeyboardNavigator::watchFrames(bool on) {
+    // Only while the ring shows: at rest the game loop is the frame's one callback.
+    if (on && _frameCallback == 0) {
+        _frameCallback = _host.addFrameCallback([this] { watch(); });
+    } else if (!on && _frameCallback != 0) {
+        _host.removeFrameCallback(_frameCallback);
+        _frameCallback = 0;
+    }
 }
 
 void KeyboardNavigator::watch() {
@@ -305,6 +315,7 @@ void KeyboardNavigator::placeRing() {
                 outer.height - 2 * RING_EDGE};
     frame(*_ring, bright, RING_WIDTH, {255, 214, 0, 255});
     _ring->setVisible(true);
+    watchFrames(true);
 }
 
 }  // namespace eng

@@ -22,8 +22,8 @@ class Host;
 //
 // The ring shows only while the keyboard is used: a touch hides it. After a press the screen
 // may change; the focus then moves to the first control of what is shown. The ring is checked
-// every frame, so a control that goes away by itself (a banner that hides on a timer, a
-// button faded out) never keeps a ring around the place where it was.
+// every frame while it shows, so a control that goes away by itself (a banner that hides on a
+// timer, a button faded out) never keeps a ring around the place where it was.
 class KeyboardNavigator {
   public:
     static constexpr float RING_GAP = 2;
@@ -64,6 +64,7 @@ class KeyboardNavigator {
     bool focusable(DisplayObject* node);
     void placeRing();
     void watch();
+    void watchFrames(bool on);
 
     Host& _host;
     int _touchListener = 0;
