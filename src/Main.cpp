@@ -52,6 +52,8 @@ Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFol
         auto [end, ec] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
         if (ec == std::errc() && end == seed->data() + seed->size()) {
             eng::seedUniform(value);
+            // The effects too: a seeded run shows the same banner messages and drifts.
+            eng::seedEffects(value);
         }
     }
     SoundEffects::setHost(&host);

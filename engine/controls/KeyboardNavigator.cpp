@@ -64,6 +64,7 @@ KeyboardNavigator::KeyboardNavigator(Host& host) : _host(host) {
 
 KeyboardNavigator::~KeyboardNavigator() {
     _host.clearTimeout(_refreshTimer);
+    watchFrames(false);
     _host.stage().removeTouchListener(_touchListener);
     if (_ring && _ring->parent()) {
         _ring->parent()->removeChild(_ring);
@@ -86,10 +87,16 @@ Rect KeyboardNavigator::ringBounds() const {
 }
 
 bool KeyboardNavigator::focusable(DisplayObject* node) {
+    float alpha = 1;
     for (DisplayObject* n = node; n; n = n->parent()) {
         if (!n->visible()) {
             return false;
         }
+        alpha *= n->alpha();
+    }
+    // A control drawn (nearly) transparent is not on screen for the pupil, touchable or not.
+    if (alpha < MIN_ALPHA) {
+        return false;
     }
     if (auto* button = dynamic_cast<Button*>(node); button && !button->isEnabled()) {
         return false;
@@ -143,6 +150,7 @@ void KeyboardNavigator::focus(DisplayObject* control) {
 void KeyboardNavigator::clear() {
     _focused = nullptr;
     _focusedLife.reset();
+    watchFrames(false);
     if (_ring) {
         _ring->setVisible(false);
     }
@@ -167,6 +175,27 @@ void KeyboardNavigator::refresh() {
     FocusTarget* typing = FocusManager::instance().focus();
     DisplayObject* field = typing ? typing->focusNode() : nullptr;
     focus(std::find(list.begin(), list.end(), field) != list.end() ? field : list.front());
+}
+
+void KeyboardNavigator::watchFrames(bool on) {
+    // Only while the ring shows: at rest the game loop is the frame's one callback.
+    if (on && _frameCallback == 0) {
+        _frameCallback = _host.addFrameCallback([this] { watch(); });
+    } else if (!on && _frameCallback != 0) {
+        _host.removeFrameCallback(_frameCallback);
+        _frameCallback = 0;
+    }
+}
+
+void KeyboardNavigator::watch() {
+    if (!_ring || !_ring->visible()) {
+        return;  // nothing shown: nothing to check
+    }
+    if (!focused()) {
+        clear();  // its control was destroyed
+    } else if (!focusable(_focused)) {
+        refresh();
+    }
 }
 
 void KeyboardNavigator::refreshSoon() {
@@ -286,6 +315,7 @@ void KeyboardNavigator::placeRing() {
                 outer.height - 2 * RING_EDGE};
     frame(*_ring, bright, RING_WIDTH, {255, 214, 0, 255});
     _ring->setVisible(true);
+    watchFrames(true);
 }
 
 }  // namespace eng

@@ -21,12 +21,16 @@ class Host;
 // or on a hidden screen are skipped without any screen having to say so.
 //
 // The ring shows only while the keyboard is used: a touch hides it. After a press the screen
-// may change; the focus then moves to the first control of what is shown.
+// may change; the focus then moves to the first control of what is shown. The ring is checked
+// every frame while it shows, so a control that goes away by itself (a banner that hides on a
+// timer, a button faded out) never keeps a ring around the place where it was.
 class KeyboardNavigator {
   public:
     static constexpr float RING_GAP = 2;
     static constexpr float RING_WIDTH = 2;
     static constexpr float RING_EDGE = 1;  // the dark edge that keeps the ring visible anywhere
+    // Below this opacity (its own times its parents') a control is not seen, so not focusable.
+    static constexpr float MIN_ALPHA = 0.05f;
 
     explicit KeyboardNavigator(Host& host);
     ~KeyboardNavigator();
@@ -59,9 +63,12 @@ class KeyboardNavigator {
     void press(DisplayObject* control);
     bool focusable(DisplayObject* node);
     void placeRing();
+    void watch();
+    void watchFrames(bool on);
 
     Host& _host;
     int _touchListener = 0;
+    CallbackId _frameCallback = 0;
     DisplayObject* _focused = nullptr;
     std::weak_ptr<void> _focusedLife;
     DisplayObjectContainer* _ring = nullptr;

@@ -42,12 +42,21 @@ inline void blend(uint8_t* d, uint32_t s) {
         store(d, s);
         return;
     }
-    // Per channel, saturating: rounding must never carry into the next channel.
-    uint8_t c[4];
-    std::memcpy(c, &s, 4);
-    uint32_t inv = 255 - a;
-    for (int i = 0; i < 4; ++i)
-        d[i] = uint8_t(std::min<uint32_t>(255, c[i] + mul255(d[i], inv)));
+    // Two channels at a time: each lane of d * inv + 128 stays below 2^16, so neither the
+    // rounding nor the sum with the source carries into the next channel; a lane past 255 is
+    // saturated, as one channel at a time would be.
+    uint32_t dv;
+    std::memcpy(&dv, d, 4);
+    const uint32_t inv = 255 - a;
+    uint32_t rb = (dv & kLanes) * inv + 0x00800080u;
+    uint32_t ag = ((dv >> 8) & kLanes) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
+    rb += s & kLanes;
+    ag += (s >> 8) & kLanes;
+    rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFFu)) & kLanes;
+    ag = (ag | (((ag >> 8) & 0x00010001u) * 0xFFu)) & kLanes;
+    store(d, rb | (ag << 8));
 }
 
 struct Tint {
@@ -280,12 +289,15 @@ void SoftwareRenderer::drawAxisAligned(const Quad& q, int x0, int y0, int x1, in
             _row.resize(size_t(last - first + 2));
             for (int i = first; i <= last + 1; ++i) {
                 int tx = std::clamp(i, smp.x0, smp.x1);
-                _row[size_t(i - first)] = wy ? lerp(ra[tx], rb[tx], wy) : ra[tx];
+                // Mixing a texel with an equal one gives it back exactly: skipped.
+                _row[size_t(i - first)] =
+                    wy && ra[tx] != rb[tx] ? lerp(ra[tx], rb[tx], wy) : ra[tx];
             }
             const uint32_t* col = _row.data();
             for (int x = x0; x < x1; ++x, d += 4, uf += du) {
                 int ix = (uf >> 16) - first;
-                uint32_t p = lerp(col[ix], col[ix + 1], (uint32_t(uf) >> 8) & 255);
+                const uint32_t left = col[ix], right = col[ix + 1];
+                uint32_t p = left == right ? left : lerp(left, right, (uint32_t(uf) >> 8) & 255);
                 if (p)
                     blend(d, tint.apply(p));
             }

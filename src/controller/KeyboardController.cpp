@@ -53,6 +53,9 @@ void KeyboardController::keyPressed(eng::Key key, eng::KeyMods mods) {
         return;
     }
     if (inMission()) {
+        // A ring left on a control that has gone since (the loading banner's button) is no
+        // reason to keep the keys from the game.
+        _navigator.refresh();
         bool onButton = _navigator.ringShown() &&
                         (key == eng::Key::Enter || key == eng::Key::Space || key == eng::Key::Tab);
         if (!onButton && key != eng::Key::Tab && key != eng::Key::Down) {

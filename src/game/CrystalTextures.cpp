@@ -36,7 +36,7 @@ std::shared_ptr<eng::Texture> CrystalTextures::getTexture(const std::string& nam
     return texture;
 }
 
-const eng::PixelImage* CrystalTextures::getTextureBitmap(const std::string& name) const {
+const eng::AlphaPlane* CrystalTextures::getTextureBitmap(const std::string& name) const {
     if (!_bitmaps) {
         return nullptr;
     }
@@ -56,8 +56,8 @@ std::shared_ptr<const eng::PixelMask> CrystalTextures::getMask(const std::string
         }
     }
     std::shared_ptr<const eng::PixelMask> mask;
-    if (const eng::PixelImage* bitmap = getTextureBitmap(name)) {
-        mask = std::make_shared<eng::PixelMask>(eng::PixelMask::fromImage(*bitmap, width, height));
+    if (const eng::AlphaPlane* bitmap = getTextureBitmap(name)) {
+        mask = std::make_shared<eng::PixelMask>(*bitmap, width, height);
     } else if (auto texture = getTexture(name)) {
         mask =
             std::make_shared<eng::PixelMask>(eng::PixelMask::fromTexture(*texture, width, height));

@@ -14,21 +14,22 @@
 class CrystalAnimation;
 
 // The pictures of mission play: textures of the game atlas, the frame pictures cut from it for
-// contact tests, the hit masks made from them, and the pools of breaking animations.
+// contact tests (their alpha alone), the hit masks made from them, and the pools of breaking
+// animations.
 class CrystalTextures {
   public:
-    using Bitmaps = std::map<std::string, std::shared_ptr<const eng::PixelImage>>;
+    using Bitmaps = std::map<std::string, std::shared_ptr<const eng::AlphaPlane>>;
 
     static CrystalTextures& instance();
 
-    // The game atlas and its frame pictures (not owned), as the asset catalogue holds them.
+    // The game atlas and its frames' alpha (not owned), as the asset catalogue holds them.
     void setAtlas(std::shared_ptr<eng::TextureAtlas> atlas, const Bitmaps* bitmaps);
     const std::shared_ptr<eng::TextureAtlas>& atlas() const { return _atlas; }
 
     // The game atlas's picture of that name (cached), null when absent.
     std::shared_ptr<eng::Texture> getTexture(const std::string& name);
-    // The frame's own pixels, null when absent.
-    const eng::PixelImage* getTextureBitmap(const std::string& name) const;
+    // The frame's own alpha, null when absent.
+    const eng::AlphaPlane* getTextureBitmap(const std::string& name) const;
     // The alpha of the frame at width x height logical units, built once per name and size.
     std::shared_ptr<const eng::PixelMask> getMask(const std::string& name, float width,
                                                   float height);

@@ -155,7 +155,8 @@ void Assets::complete() {
         if (_gameAtlasProblem.empty()) {
             _gameAtlas = std::move(atlas);
         }
-        // Separate pictures of the frames, for the pixel-exact collision test.
+        // The alpha of each frame, for the pixel-exact contact test: its colours are not
+        // needed there and would stay in memory after the picture's upload.
         const rapidxml::xml_node<>* root = xml->document().first_node();
         for (auto* n = root ? root->first_node("SubTexture") : nullptr; n;
              n = n->next_sibling("SubTexture")) {
@@ -175,12 +176,8 @@ void Assets::complete() {
                 *x + *w > picture->width() || *y + *h > picture->height()) {
                 continue;  // a rectangle outside the picture cannot be cut
             }
-            auto frame = std::make_shared<eng::PixelImage>(*w, *h);
-            for (int row = 0; row < *h; ++row) {
-                std::copy_n(picture->data() + (size_t(*y + row) * picture->width() + *x) * 4,
-                            size_t(*w) * 4, frame->data() + size_t(row) * *w * 4);
-            }
-            _gameAtlasBitmaps[name->value()] = std::move(frame);
+            _gameAtlasBitmaps[name->value()] =
+                std::make_shared<eng::AlphaPlane>(*picture, *x, *y, *w, *h);
         }
     }
     // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels

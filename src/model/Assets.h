@@ -12,6 +12,7 @@
 #include "engine/display/BitmapFont.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/PixelMask.h"
 #include "engine/display/Texture.h"
 #include "engine/display/TextureAtlas.h"
 #include "helper/assetloader/AssetLoader.h"
@@ -95,7 +96,7 @@ class Assets : public BaseModel {
     std::shared_ptr<eng::TextureAtlas> uiButtonsAtlas() const;
     std::shared_ptr<eng::TextureAtlas> explossionAtlas() const;
     std::shared_ptr<eng::TextureAtlas> gameAtlas() const { return _gameAtlas; }
-    const std::map<std::string, std::shared_ptr<const eng::PixelImage>>& gameAtlasBitmaps() const {
+    const std::map<std::string, std::shared_ptr<const eng::AlphaPlane>>& gameAtlasBitmaps() const {
         return _gameAtlasBitmaps;
     }
     std::shared_ptr<eng::BitmapFont> bmFontBig() const;
@@ -153,7 +154,7 @@ class Assets : public BaseModel {
 
     std::shared_ptr<eng::TextureAtlas> _gameAtlas;
     std::string _gameAtlasProblem;  // why the game atlas was not built
-    std::map<std::string, std::shared_ptr<const eng::PixelImage>> _gameAtlasBitmaps;
+    std::map<std::string, std::shared_ptr<const eng::AlphaPlane>> _gameAtlasBitmaps;
     std::map<std::string, std::string> _sound;
     std::vector<Problem> _problems;
 };

@@ -44,19 +44,24 @@ void SubGame::setActiveLevelIds(std::vector<int32_t> ids) {
 
 Levels SubGame::getActiveLevels() {
     Levels active;
+    fillActiveLevels(active);
+    return active;
+}
+
+void SubGame::fillActiveLevels(Levels& active) {
+    active.clear();
     if (!_levelIdsSource) {
-        return active;
+        return;
     }
     const std::optional<std::vector<int32_t>> ids = _levelIdsSource();
     if (!ids) {
-        return active;
+        return;
     }
     for (const auto& level : levels()) {
         if (std::find(ids->begin(), ids->end(), level->id()) != ids->end()) {
             active.push_back(level.get());
         }
     }
-    return active;
 }
 
 ValueSet& SubGame::getPossibleAnswers(ValueSet& set, int32_t count) {
@@ -73,7 +78,9 @@ ValueSet& SubGame::getPossibleAnswers(ValueSet& set, int32_t count) {
 }
 
 ValueData& SubGame::getQuestion(const ValueList& values, ValueData& into) {
-    return _logic->getQuestion(getActiveLevels(), values, into);
+    // Asked on every throw: the list is refilled in place rather than made anew.
+    fillActiveLevels(_activeScratch);
+    return _logic->getQuestion(_activeScratch, values, into);
 }
 
 bool SubGame::testAnswer(const ValueData& question, const ValueData& value) const {

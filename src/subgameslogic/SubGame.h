@@ -53,6 +53,8 @@ class SubGame : public BaseModel {
     int32_t getData() const { return _id; }
 
   private:
+    void fillActiveLevels(Levels& active);
+
     std::string _name;
     int32_t _id;
     std::unique_ptr<BaseSublevelLogic> _logic;
@@ -61,4 +63,5 @@ class SubGame : public BaseModel {
     int32_t _maxSelect;
     std::optional<std::vector<std::unique_ptr<Level>>> _levels;
     LevelIdsSource _levelIdsSource;
+    Levels _activeScratch;
 };

@@ -272,3 +272,41 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
         await context.close();
     }
 });
+
+// Drawing never changes the game: a page that reads frame 1400 (drawn outside its loop, then
+// compared with the headless render in the page) shows at frame 2000 what a page that drew only
+// in its loop shows.
+test('a frame drawn outside the loop changes nothing that follows (ld)', async () => {
+    const scriptFile = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');
+    const script = parseScript(scriptFile);
+    const frameAt2000 = async (readAt1400) => {
+        const { context, page, errors, step } = await openGame(480, 320);
+        try {
+            await playScript(page, step, script, 1400, 1);
+            if (readAt1400) {
+                await compareWithHeadless(page, 'outside-loop-1400-ld',
+                    headlessFrame('outside-loop-1400-ld', 480, 320, 1400, scriptFile));
+            }
+            await step(600);
+            const frame = await canvasPixels(page, ['_shardmine_test_render']);
+            assert.deepStrictEqual(errors, []);
+            return { frame, status: await query(page, 'status'), texts: await query(page, 'texts') };
+        } finally {
+            await context.close();
+        }
+    };
+    const loopOnly = await frameAt2000(false);
+    const read = await frameAt2000(true);
+    assert.ok(loopOnly.status.takesTouches, 'a mission is running');
+    assert.deepStrictEqual(read.status, loopOnly.status);
+    assert.deepStrictEqual(read.texts, loopOnly.texts);
+    assert.deepStrictEqual([read.frame.width, read.frame.height], [loopOnly.frame.width, loopOnly.frame.height]);
+    let max = 0, differing = 0;
+    for (let i = 0; i < read.frame.data.length; ++i) {
+        const d = Math.abs(read.frame.data[i] - loopOnly.frame.data[i]);
+        if (d > 0) ++differing;
+        max = Math.max(max, d);
+    }
+    console.log(`frame 1400 read: frame 2000 max difference ${max}, ${differing} channels differ`);
+    assert.strictEqual(max, 0, 'frame 2000 is the same');
+});

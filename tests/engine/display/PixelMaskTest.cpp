@@ -58,4 +58,50 @@ TEST(PixelMask, ScalesARegionToItsLogicalSize) {
     EXPECT_FALSE(masksTouch(none, {0, 0}, m, {0, 0}, 0));
 }
 
+// The frame's alpha alone answers every contact question exactly as its full picture does:
+// same mask pixels at every size, same touches at every offset and threshold.
+TEST(PixelMask, AnAlphaPlaneAnswersExactlyAsTheFullPicture) {
+    // Ragged shapes with every level of alpha, cut from a larger picture.
+    auto atlas = testart::solid(64, 48, {0, 0, 0, 0});
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xff; };
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t a = (x - 20) * (x - 20) + (y - 20) * (y - 20) < 300 ? uint8_t(next()) : 0;
+            atlas->setPixel(x, y, {uint8_t(next()), 40, 200, a});
+        }
+    struct Frame {
+        int x, y, w, h;
+    } frames[] = {{3, 5, 37, 31}, {0, 0, 64, 48}, {10, 10, 7, 3}};
+    const std::pair<float, float> sizes[] = {{37, 31}, {12.4f, 9.6f}, {50, 40}, {1, 1}, {5, 17}};
+    for (const Frame& f : frames)
+        for (auto [w, h] : sizes) {
+            Texture texture(atlas, {float(f.x), float(f.y), float(f.w), float(f.h)}, std::nullopt,
+                            1);
+            PixelMask full = PixelMask::fromTexture(texture, w, h);
+            PixelMask compact(AlphaPlane(*atlas, f.x, f.y, f.w, f.h), w, h);
+            ASSERT_EQ(compact.width(), full.width());
+            ASSERT_EQ(compact.height(), full.height());
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    ASSERT_EQ(compact.alphaAt(x, y), full.alphaAt(x, y)) << x << "," << y;
+
+            PixelMask other = PixelMask::fromImage(*atlas, 20, 15);
+            int touches = 0;
+            for (uint8_t threshold : {uint8_t(0), uint8_t(1), uint8_t(100), uint8_t(200)})
+                for (float dy = -20; dy <= 45; dy += 1.5f)
+                    for (float dx = -25; dx <= 55; dx += 1.5f) {
+                        bool expected = masksTouch(full, {0, 0}, other, {dx, dy}, threshold);
+                        ASSERT_EQ(masksTouch(compact, {0, 0}, other, {dx, dy}, threshold),
+                                  expected);
+                        ASSERT_EQ(masksTouch(other, {dx, dy}, compact, {0, 0}, threshold),
+                                  expected);
+                        touches += expected;
+                    }
+            EXPECT_GT(touches, 0);  // the offsets cover contact, not only misses
+        }
+    AlphaPlane none;
+    EXPECT_TRUE(PixelMask(none, 10, 10).empty());
+}
+
 }  // namespace

@@ -124,6 +124,30 @@ class KeyboardPlayTest : public ::testing::Test {
         host->step(30);
         return true;
     }
+    // A touch at the control's centre, as a pupil's finger.
+    bool tap(const eng::DisplayObject* control) {
+        if (control == nullptr) {
+            return false;
+        }
+        eng::Stage& stage = host->stage();
+        eng::Rect b = control->getBounds(&stage);
+        const eng::Rect& vp = stage.viewport();
+        eng::Point px{vp.x + (b.x + b.width / 2) * vp.width / stage.stageWidth(),
+                      vp.y + (b.y + b.height / 2) * vp.height / stage.stageHeight()};
+        host->deliverTouch(0, eng::TouchPhase::Began, px);
+        host->step(1);
+        host->deliverTouch(0, eng::TouchPhase::Ended, px);
+        host->step(30);
+        return true;
+    }
+    bool tap(const std::string& label) {
+        for (eng::DisplayObject* n : nav().focusables()) {
+            if (labelOf(n) == label) {
+                return tap(n);
+            }
+        }
+        return false;
+    }
     template <class V>
     V& view(const std::string& id) {
         return *dynamic_cast<V*>(UiScreensController::instance()->getView(id));
@@ -320,4 +344,54 @@ TEST_F(KeyboardLoadPlayerTest, LoadsAPlayerAndASavedGameAndStartsAMissionByKeysA
         host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
     EXPECT_TRUE(KeyboardController::inMission());
     EXPECT_EQ(PlayerModel::model().getDifficutly(), 1);
+}
+
+// With a maker's site the loading banner offers "More Games"; a pupil who came by touches and
+// pressed Tab while it showed had the ring left on it once it hid: drawn around nothing in the
+// middle of the crystals, and Space "pressed" it instead of throwing.
+TEST_F(KeyboardPlayTest, AMissionReachedByTouchesKeepsNoRingOnAHiddenControlAndSpaceThrows) {
+    const std::string makerHost = Settings::makerHost();
+    Settings::setMakerHost("example.org");
+    struct Restore {
+        std::string host;
+        ~Restore() { Settings::setMakerHost(host); }
+    } restore{makerHost};
+
+    ASSERT_TRUE(tap("Add Player"));
+    host->step(30);
+    tap("<input>");  // the field may already have the focus
+    host->deliverText("Kim");
+    host->step(2);
+    ASSERT_TRUE(tap("Add Player"));
+    ASSERT_TRUE(tap(" Multiplication "));
+    ASSERT_TRUE(tap(" 2. 2 times table (Y2) "));
+    ASSERT_TRUE(tap("Year 3"));
+    ASSERT_TRUE(tap(&view<SelectLevel>(ScreensModel::SELECT_LEVEL).playButton()));
+    ASSERT_TRUE(tap("medium"));
+    ASSERT_TRUE(tap("Play"));
+    auto& missions = view<SelectMission>(ScreensModel::SELECT_MISSION);
+    ASSERT_FALSE(missions.tiles().empty());
+    ASSERT_TRUE(tap(&missions.tiles()[0]->button()));
+    ASSERT_EQ(AppModel::model().appStatus(), AppModel::GAME);
+
+    // The banner's button takes the ring while the mission is prepared.
+    key(eng::Key::Tab);
+    ASSERT_TRUE(nav().ringShown());
+    ASSERT_EQ(labelOf(nav().focused()), "More Games");
+
+    ASSERT_TRUE(
+        host->stepUntil([] { return GameModel::model().status() == GameModel::START; }, 600));
+    host->step(1);
+    ASSERT_TRUE(KeyboardController::inMission());
+    // No ring is drawn, on the banner's hidden button or anywhere else the game is played.
+    EXPECT_FALSE(nav().ringShown());
+    eng::DisplayObject* ring = host->stage().getChildByName("keyboard_focus");
+    EXPECT_TRUE(ring == nullptr || !ring->visible());
+
+    Game& game = *Game::game();
+    playtest::PlayPupil pupil(*host, game);
+    ASSERT_TRUE(pupil.waitForQuestion());
+    EXPECT_FALSE(nav().ringShown());
+    key(eng::Key::Space);  // straight away, no arrow first (an arrow clears any ring)
+    EXPECT_TRUE(game.shooting()) << "the pickaxe stayed";
 }

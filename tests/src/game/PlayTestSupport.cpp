@@ -78,13 +78,8 @@ std::shared_ptr<eng::TextureAtlas> pack(const std::vector<Frame>& frames,
     xml << "</TextureAtlas>";
     if (bitmaps != nullptr) {
         for (size_t i = 0; i < frames.size(); ++i) {
-            auto cut = std::make_shared<eng::PixelImage>(frames[i].w, frames[i].h);
-            for (int yy = 0; yy < frames[i].h; ++yy) {
-                for (int xx = 0; xx < frames[i].w; ++xx) {
-                    cut->setPixel(xx, yy, image->pixel(at[i].first + xx, at[i].second + yy));
-                }
-            }
-            (*bitmaps)[frames[i].name] = cut;
+            (*bitmaps)[frames[i].name] = std::make_shared<eng::AlphaPlane>(
+                *image, at[i].first, at[i].second, frames[i].w, frames[i].h);
         }
     }
     return std::make_shared<eng::TextureAtlas>(image, xml.str());

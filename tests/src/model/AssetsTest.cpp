@@ -170,7 +170,7 @@ TEST_F(AssetsTest, TheGameAtlasIsCutIntoFramePicturesOfTheirRectangles) {
     EXPECT_EQ(bitmaps.at("crystal")->width(), 3);
     EXPECT_EQ(bitmaps.at("crystal")->height(), 2);
     EXPECT_EQ(bitmaps.at("rock")->height(), 6);
-    EXPECT_EQ(bitmaps.at("rock")->pixel(0, 0), (eng::Color{200, 100, 50, 255}));
+    EXPECT_EQ(bitmaps.at("rock")->alphaAt(0, 0), 255);
 }
 
 TEST_F(AssetsTest, MissingOptionalFilesLeaveTheGameRunnable) {
