@@ -19,17 +19,6 @@ namespace eng {
 namespace {
 
 constexpr size_t MAX_NAME_LENGTH = 64;
-constexpr int MAX_ASIDE_SUFFIX = 1000;
-
-std::string utcStamp(std::chrono::system_clock::time_point when) {
-    std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
-    return buffer;
-}
-
 }  // namespace
 
 FileRecordStore::FileRecordStore(std::filesystem::path folder, Clock clock)

@@ -6,21 +6,6 @@
 
 namespace eng {
 
-namespace {
-
-constexpr int MAX_ASIDE_SUFFIX = 1000;
-
-std::string utcStamp(std::chrono::system_clock::time_point when) {
-    std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
-    return buffer;
-}
-
-}  // namespace
-
 KeyValueRecordStore::KeyValueRecordStore(std::unique_ptr<KeyValueStorage> storage,
                                          std::string prefix, Clock clock)
     : _storage(std::move(storage)), _prefix(std::move(prefix)), _clock(std::move(clock)) {

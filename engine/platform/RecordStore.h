@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -44,5 +45,12 @@ class RecordStore {
     // program overwrites what the other keeps.
     virtual bool usedElsewhere() { return false; }
 };
+
+// A record kept aside is named <name>.corrupt-<utcStamp>[-n]: n up to this, so an earlier copy is
+// never replaced.
+constexpr int MAX_ASIDE_SUFFIX = 1000;
+
+// The time in the names of records kept aside, e.g. "20261224T174512Z".
+std::string utcStamp(std::chrono::system_clock::time_point when);
 
 }  // namespace eng
