@@ -72,6 +72,10 @@ struct Quad {
     Color tint;
 };
 
+// False for a quad made from broken data (infinite, NaN or absurdly large numbers): converting
+// such coordinates to pixel indices would overflow, so no renderer draws it.
+bool drawable(const Quad& q);
+
 // The engine draws through this interface only; backends: software (pixels in memory, PNG
 // capture), SDL (GPU or SDL's software fallback) and null (counts, draws nothing).
 class Renderer {

@@ -179,31 +179,6 @@ bool SoftwareRenderer::readPixels(PixelImage& out) {
     return true;
 }
 
-namespace {
-
-// Coordinates beyond these cannot come from a sensible scene (the corners are window pixels,
-// the source picture pixels); converting them to pixel indices would overflow.
-constexpr float MAX_CORNER = 16777216.0f;  // 2^24
-constexpr float MAX_SOURCE = 16384.0f;
-
-bool inRange(float v, float limit) {
-    return v >= -limit && v <= limit;  // false for NaN too
-}
-
-// A quad made from broken data (infinite, NaN or absurdly large numbers) is not drawn.
-bool drawable(const Quad& q) {
-    for (const Point& p : q.corners)
-        if (!inRange(p.x, MAX_CORNER) || !inRange(p.y, MAX_CORNER))
-            return false;
-    if (!q.image)
-        return true;
-    const Rect& s = q.source;
-    return inRange(s.x, MAX_SOURCE) && inRange(s.y, MAX_SOURCE) && inRange(s.right(), MAX_SOURCE) &&
-           inRange(s.bottom(), MAX_SOURCE);
-}
-
-}  // namespace
-
 void SoftwareRenderer::drawQuad(const Quad& q) {
     if (q.tint.a == 0 || _fb.width() == 0 || !drawable(q))
         return;

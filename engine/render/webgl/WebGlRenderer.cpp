@@ -25,24 +25,6 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
-constexpr float kMaxCorner = 16777216.0f;  // as the software renderer: broken data is not drawn
-constexpr float kMaxSource = 16384.0f;
-
-bool inRange(float v, float limit) {
-    return v >= -limit && v <= limit;  // false for NaN too
-}
-
-bool drawable(const Quad& q) {
-    for (const Point& p : q.corners)
-        if (!inRange(p.x, kMaxCorner) || !inRange(p.y, kMaxCorner))
-            return false;
-    if (!q.image)
-        return true;
-    const Rect& s = q.source;
-    return inRange(s.x, kMaxSource) && inRange(s.y, kMaxSource) && inRange(s.right(), kMaxSource) &&
-           inRange(s.bottom(), kMaxSource);
-}
-
 // Texel coordinates are carried in picture pixels so that "nearest" can be floor(u) + 0.5 as in
 // the software sampler; they need high precision in the fragment shader.
 const char* kVertexShader = R"(
