@@ -133,6 +133,12 @@ float BitmapFont::kerning(uint32_t first, uint32_t second) const {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -159,7 +165,6 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += len;
     }
-    return out;
 }
 
 }  // namespace eng

@@ -54,5 +54,7 @@ class BitmapFont {
 
 // Decodes UTF-8 into code points; malformed bytes are dropped.
 std::u32string decodeUtf8(std::string_view text);
+// The same into out (replacing what it held), reusing its storage.
+void decodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/platform/Host.h"
 #include "game/CrystalTextures.h"
@@ -43,13 +44,13 @@ void AnswerBaloon::cancelHide() {
     }
 }
 
-void AnswerBaloon::setText(const std::string& text) {
+void AnswerBaloon::setText(std::string text) {
     if (text.empty()) {
         return;
     }
     init();
     _label->setScale(1);
-    _label->setText(text);
+    _label->setText(std::move(text));
     if (_label->width() > AREA_WIDTH) {
         _label->setScale(AREA_WIDTH / _label->boxWidth());
     }
