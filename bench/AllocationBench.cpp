@@ -19,7 +19,6 @@
 #include <string>
 
 #include "BenchMission.h"
-#include "controller/UiScreensController.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "game/Crystals.h"
 #include "game/Game.h"
@@ -27,9 +26,6 @@
 #include "src/game/PlayPupil.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
-#include "views/ui/SelectLevel.h"
-#include "views/ui/SelectMission.h"
-#include "views/ui/components/MissionButton.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -215,32 +211,12 @@ BENCHMARK(BM_AllocationsPerThrow)->Iterations(40)->Unit(benchmark::kMillisecond)
 // topic's own questions, the learning records and touch dispatch through the screens): a pupil
 // starts the first Addition mission and throws as above. A throw that ends the mission is left
 // out of the figures and the mission is played again.
-bool intoFirstMission(e2e::GameSession& session, e2e::Pupil& pupil) {
-    if (!session.start() || !pupil.tap("Add Player")) {
-        return false;
-    }
-    pupil.type("Bench");
-    if (!pupil.tap("Add Player") || !pupil.tap("Addition")) {
-        return false;
-    }
-    auto* levels =
-        dynamic_cast<SelectLevel*>(UiScreensController::instance()->getView("select_level"));
-    if (levels == nullptr || levels->yearButtons().empty() ||
-        !pupil.tap(*levels->yearButtons().front()) || !pupil.tap(levels->playButton()) ||
-        !pupil.tap("easy") || !pupil.tap("Play")) {
-        return false;
-    }
-    auto* missions =
-        dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
-    return missions != nullptr && pupil.tap(missions->tiles()[0]->button()) &&
-           pupil.waitForMissionStart() && pupil.waitForTurn(1200);
-}
-
 void BM_AllocationsPerThrowOnTheGameScreen(benchmark::State& state) {
     testsupport::TempFolder saves;
     e2e::GameSession session{{.saveFolder = saves.path() / "saves"}};
     e2e::Pupil pupil{session};
-    if (!intoFirstMission(session, pupil)) {
+    if (!session.start() || !pupil.startFirstMission("Bench", "Addition") ||
+        !pupil.waitForTurn(1200)) {
         state.SkipWithError(("no mission started: " + pupil.lastError).c_str());
         return;
     }
