@@ -106,18 +106,18 @@ struct Blender {
 };
 
 // Four pixels mixed between left and right by weights w (0..255 each, towards right), in
-// 16-bit channels: pixels 0 and 1 in s01, 2 and 3 in s23.
+// 16-bit channels: pixels 0 and 1 in s01, 2 and 3 in s23. (l * (256 - w) + r * w) >> 8 is
+// l + floor((r - l) * w / 256), which is mulhi((r - l) * 128, w * 2).
 inline void mixPairs(__m128i left, __m128i right, __m128i w, __m128i& s01, __m128i& s23) {
-    // Channels of left and right interleaved, times (256 - w, w) pairs, summed by madd.
     const __m128i zero = _mm_setzero_si128();
-    __m128i pairs = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), w), _mm_slli_epi32(w, 16));
-    __m128i lr01 = _mm_unpacklo_epi8(left, right), lr23 = _mm_unpackhi_epi8(left, right);
-    __m128i m0 = _mm_madd_epi16(_mm_unpacklo_epi8(lr01, zero), _mm_shuffle_epi32(pairs, 0x00));
-    __m128i m1 = _mm_madd_epi16(_mm_unpackhi_epi8(lr01, zero), _mm_shuffle_epi32(pairs, 0x55));
-    __m128i m2 = _mm_madd_epi16(_mm_unpacklo_epi8(lr23, zero), _mm_shuffle_epi32(pairs, 0xAA));
-    __m128i m3 = _mm_madd_epi16(_mm_unpackhi_epi8(lr23, zero), _mm_shuffle_epi32(pairs, 0xFF));
-    s01 = _mm_packs_epi32(_mm_srli_epi32(m0, 8), _mm_srli_epi32(m1, 8));
-    s23 = _mm_packs_epi32(_mm_srli_epi32(m2, 8), _mm_srli_epi32(m3, 8));
+    __m128i w2 = _mm_slli_epi32(w, 1);
+    w2 = _mm_or_si128(w2, _mm_slli_epi32(w2, 16));  // each weight in both halves
+    __m128i w01 = _mm_unpacklo_epi32(w2, w2), w23 = _mm_unpackhi_epi32(w2, w2);
+    __m128i l01 = _mm_unpacklo_epi8(left, zero), l23 = _mm_unpackhi_epi8(left, zero);
+    __m128i d01 = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(right, zero), l01), 7);
+    __m128i d23 = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(right, zero), l23), 7);
+    s01 = _mm_add_epi16(l01, _mm_mulhi_epi16(d01, w01));
+    s23 = _mm_add_epi16(l23, _mm_mulhi_epi16(d23, w23));
 }
 
 // floor(x) as integers, for |x| < 2^31.
@@ -155,10 +155,13 @@ void mixRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, in
 
 void blendSolid(uint8_t* d, uint32_t s, int n) {
     int k = 0;
-    if (alphaOf(s) != 255) {
+    const __m128i px = _mm_set1_epi32(int(s));
+    if (alphaOf(s) == 255) {
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(k) * 4), px);
+    } else {
         const Blender blender(Tint({255, 255, 255, 255}));
-        const __m128i px = _mm_set1_epi32(int(s)), zero = _mm_setzero_si128();
-        const __m128i s16 = _mm_unpacklo_epi8(px, zero);
+        const __m128i s16 = _mm_unpacklo_epi8(px, _mm_setzero_si128());
         for (; k + 4 <= n; k += 4)
             blender.put(d + size_t(k) * 4, s16, s16, false);
     }
@@ -191,10 +194,17 @@ void blendCopied(uint8_t* d, const uint32_t* row, const int32_t* texel, int n, c
     const __m128i zero = _mm_setzero_si128();
     int k = 0;
     for (; k + 4 <= n; k += 4) {
-        __m128i px = _mm_setr_epi32(int(row[texel[k]]), int(row[texel[k + 1]]),
-                                    int(row[texel[k + 2]]), int(row[texel[k + 3]]));
+        // The table only grows: four texels three apart are side by side.
+        __m128i px = texel[k + 3] - texel[k] == 3
+                         ? load4(row + texel[k])
+                         : _mm_setr_epi32(int(row[texel[k]]), int(row[texel[k + 1]]),
+                                          int(row[texel[k + 2]]), int(row[texel[k + 3]]));
         if (allClear(px))
             continue;
+        if (blender.identity && allOpaque(px)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(k) * 4), px);
+            continue;
+        }
         blender.put(d + size_t(k) * 4, _mm_unpacklo_epi8(px, zero), _mm_unpackhi_epi8(px, zero),
                     allOpaque(px));
     }
