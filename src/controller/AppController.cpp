@@ -17,7 +17,7 @@
 #include "views/theme/Korvane.h"
 #include "views/theme/ThemeAssets.h"
 
-AppController::AppController(eng::Host& host) : _host(host) {
+AppController::AppController() {
     currentRun("AppController").appController = this;
     setName("app_controller");
     Settings::dataPath = Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH;
@@ -43,7 +43,7 @@ void AppController::init() {
     if (_view) {
         return;
     }
-    _view = addView("app", BaseView::create<AppView>(_host));
+    _view = addView("app", BaseView::create<AppView>());
     _view->setName("app");
     showView("app");
 
@@ -99,7 +99,8 @@ void AppController::loadComplete() {
 
     static const nlohmann::json noLanguages = nlohmann::json::object();
     const nlohmann::json* languages = assets.language();
-    Translator::instance().init(_host.preferredLanguages(), languages ? *languages : noLanguages);
+    Translator::instance().init(currentHost("AppController").preferredLanguages(),
+                                languages ? *languages : noLanguages);
 
     // Pop-ups open over everything under the root until the layers' holder takes them, and
     // every control takes its look from the theme by its style names.

@@ -10,10 +10,6 @@ class AppView;
 class Korvane;
 class LoadingErrorView;
 
-namespace eng {
-class Host;
-}
-
 // The root controller: runs the start-up once the display is ready, waits for the data folder,
 // then brings up the translator and the four layer controllers, and from then on switches
 // between the menu and game layers with the application status.
@@ -22,7 +18,7 @@ class AppController : public BaseController {
     static constexpr const char* WEB_DATA_PATH = "/gamedata/27_shardmine/";
     static constexpr const char* APP_DATA_PATH = "assets/";
 
-    explicit AppController(eng::Host& host);
+    AppController();
     ~AppController() override;
 
     // The root controller once the display layer created it, or null.
@@ -49,7 +45,6 @@ class AppController : public BaseController {
     void loadComplete();
     void showLoadingError();
 
-    eng::Host& _host;
     AppModel* _appModel = nullptr;
     AppView* _view = nullptr;
     LoadingErrorView* _loadingError = nullptr;

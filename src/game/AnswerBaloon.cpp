@@ -7,6 +7,7 @@
 #include "engine/platform/Host.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 
 AnswerBaloon::AnswerBaloon() {
@@ -37,7 +38,7 @@ void AnswerBaloon::init() {
 
 void AnswerBaloon::cancelHide() {
     if (_autoHideTimeout != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_autoHideTimeout);
         }
         _autoHideTimeout = 0;
@@ -59,7 +60,7 @@ void AnswerBaloon::setText(std::string text) {
     _label->setX((_bg->width() - _label->width()) / 2);
     show();
     cancelHide();
-    if (eng::Host* host = PlayEnvironment::instance().host) {
+    if (eng::Host* host = currentHostIfAny()) {
         _autoHideTimeout = host->setTimeout(SHOW_MS, [this] {
             _autoHideTimeout = 0;
             hide();

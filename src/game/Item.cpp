@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void Item::reset() {
 
 void Item::cancelAutoHide() {
     if (_autoHideTimeout != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_autoHideTimeout);
         }
         _autoHideTimeout = 0;
@@ -233,7 +234,7 @@ void Item::highlight(bool on, bool autoHide, int colour) {
         _hlG->setVisible(true);
         _hlR->setVisible(false);
     }
-    eng::Host* host = PlayEnvironment::instance().host;
+    eng::Host* host = currentHostIfAny();
     if (autoHide && host != nullptr) {
         _autoHideTimeout = host->setTimeout(HIGHLIGHT_MS, [this] {
             _autoHideTimeout = 0;
