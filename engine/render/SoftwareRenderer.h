@@ -47,6 +47,10 @@ class SoftwareRenderer : public Renderer {
     const Premultiplied& premultiplied(const PixelImage& img);
     void fillSolid(const Quad& q, int x0, int y0, int x1, int y1);
     void drawAxisAligned(const Quad& q, int x0, int y0, int x1, int y1);
+    // Texel columns first..last of two picture rows mixed by wy, edges repeated past
+    // minX..maxX.
+    const uint32_t* mixedRow(const uint32_t* ra, const uint32_t* rb, uint32_t wy, int first,
+                             int last, int minX, int maxX);
     void drawGeneral(const Quad& q, int x0, int y0, int x1, int y1);
 
     PixelImage _fb;
@@ -55,7 +59,11 @@ class SoftwareRenderer : public Renderer {
     uint64_t _frame = 0;
     bool _partial = false;
     std::unordered_map<uint64_t, Premultiplied> _cache;
-    std::vector<uint32_t> _row;  // scratch: one screen row's vertically blended texels
+    // Scratch: one screen row's vertically blended texels; per pixel column of a quad, the
+    // texel column it reads and its filter weight.
+    std::vector<uint32_t> _row;
+    std::vector<int32_t> _texel;
+    std::vector<uint32_t> _weight;
 };
 
 }  // namespace eng
