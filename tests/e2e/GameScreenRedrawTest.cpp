@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
-#include "controller/UiScreensController.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
-#include "views/ui/SelectLevel.h"
-#include "views/ui/SelectMission.h"
-#include "views/ui/components/MissionButton.h"
 
 namespace {
 
-class GameScreenRedrawTest : public ::testing::Test {
+struct WindowCase {
+    const char* name;
+    eng::WindowSize window;
+};
+
+class GameScreenRedrawTest : public ::testing::TestWithParam<WindowCase> {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
@@ -36,29 +38,15 @@ class GameScreenRedrawTest : public ::testing::Test {
     const eng::PixelImage& keptFrame() { return game.host().softwareRenderer().framebuffer(); }
 
     testsupport::TempFolder saves;
-    e2e::GameSession game{{.saveFolder = saves.path() / "saves", .softwareRenderer = true}};
+    e2e::GameSession game{{.saveFolder = saves.path() / "saves",
+                           .window = GetParam().window,
+                           .softwareRenderer = true}};
     e2e::Pupil pupil{game};
 };
 
-#define TAP(what) ASSERT_TRUE(pupil.tap(what)) << pupil.lastError
-
-TEST_F(GameScreenRedrawTest, PartlyRedrawnFramesEqualWholeOnesThroughAThrow) {
+TEST_P(GameScreenRedrawTest, PartlyRedrawnFramesEqualWholeOnesThroughAThrow) {
     game.step(120);
-    TAP("Add Player");
-    pupil.type("Ann");
-    TAP("Add Player");
-    TAP("Addition");
-    SelectLevel& levels =
-        *dynamic_cast<SelectLevel*>(UiScreensController::instance()->getView("select_level"));
-    ASSERT_FALSE(levels.yearButtons().empty());
-    TAP(*levels.yearButtons().front());
-    TAP(levels.playButton());
-    TAP("easy");
-    TAP("Play");
-    SelectMission& missions =
-        *dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
-    TAP(missions.tiles()[0]->button());
-    ASSERT_TRUE(pupil.waitForMissionStart());
+    ASSERT_TRUE(pupil.startFirstMission("Ann", "Addition")) << pupil.lastError;
     ASSERT_TRUE(pupil.waitForTurn(1200));
     game.step(120);
     EXPECT_EQ(keptFrame().bytes(), wholeFrame().bytes());
@@ -95,5 +83,10 @@ TEST_F(GameScreenRedrawTest, PartlyRedrawnFramesEqualWholeOnesThroughAThrow) {
     game.step(240);
     EXPECT_EQ(keptFrame().bytes(), wholeFrame().bytes());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, GameScreenRedrawTest,
+                         ::testing::Values(WindowCase{"ld", {480, 320}},
+                                           WindowCase{"hd", {1334, 750}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
