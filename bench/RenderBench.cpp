@@ -1,5 +1,6 @@
 // One frame of a busy screen through the software renderer at 1280 x 800, and the same tree
-// through a renderer that only counts, to separate the display-list walk from the pixels.
+// through a renderer that only counts, to separate the display-list walk from the pixels; and
+// a frame of that screen in flight, drawn again only where it changed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -143,6 +144,30 @@ void BM_CountingFrame1280x800(benchmark::State& state) {
     state.counters["quads"] = double(s.stage->lastQuadCount());
 }
 BENCHMARK(BM_CountingFrame1280x800)->Unit(benchmark::kMicrosecond);
+
+// A frame in flight: the same screen with one picture moving, on a renderer that keeps its
+// frames, so that only the rows it left and entered are drawn again (recording and comparing
+// the whole tree's quads included).
+void BM_SoftwareFrameInFlight1280x800(benchmark::State& state) {
+    Scene s = buildScene();
+    auto* atlasPicture = s.stage->getChildAt(0);
+    auto* flying = s.stage->addChild(
+        std::make_unique<Image>(dynamic_cast<Image*>(atlasPicture)->texture()));
+    flying->setScale(0.1f);
+    SoftwareRenderer r;
+    r.setPartialRedraw(true);
+    s.stage->render(r, 1280, 800);
+    float y = 280;
+    for (auto _ : state) {
+        y = y < 40 ? 280 : y - 4;
+        flying->setPosition(150, y);
+        s.stage->render(r, 1280, 800);
+        benchmark::DoNotOptimize(r.framebuffer().data());
+    }
+    state.counters["partial"] = s.stage->lastRenderWasPartial() ? 1 : 0;
+    state.counters["redrawn%"] = double(s.stage->lastRedraw().area()) / (1280.0 * 800.0) * 100;
+}
+BENCHMARK(BM_SoftwareFrameInFlight1280x800)->Unit(benchmark::kMillisecond);
 
 // The pickaxe against one crystal, overlapping: a full per-pixel pass with no shared pixel.
 void BM_MasksTouch(benchmark::State& state) {

@@ -72,6 +72,9 @@ struct Quad {
     Color tint;
 };
 
+// The axis-aligned bounds of a quad's corners (window pixels).
+Rect boundsOf(const Quad& q);
+
 // False for a quad made from broken data (infinite, NaN or absurdly large numbers): converting
 // such coordinates to pixel indices would overflow, so no renderer draws it.
 bool drawable(const Quad& q);
@@ -101,6 +104,31 @@ class Renderer {
         (void)image;
         return false;
     }
+
+    // Partial redraw. A backend whose finished frame stays intact until the next (a framebuffer
+    // in memory, a target texture on the GPU) answers true; the stage then compares each frame
+    // with the last and draws again only the rectangles that changed.
+    virtual bool keepsFrames() const { return false; }
+    // Begins a frame over the pixels of the last one, not cleared and not clipped; false (and
+    // nothing begun) when the backend has none of that size.
+    virtual bool beginFrameKeeping(int widthPx, int heightPx) {
+        (void)widthPx;
+        (void)heightPx;
+        return false;
+    }
+    // The window pixels to draw again so that a rectangle gets exactly the pixels a whole frame
+    // would give it: the rectangle itself where drawing does not depend on the clip's extent.
+    virtual Rect redrawArea(const Rect& damage) const { return damage; }
+    // Counts the frames begun (whole or kept): lets a caller that keeps a record of its last
+    // frame see that nobody else drew on this renderer since.
+    uint64_t framesBegun() const { return _framesBegun; }
+
+  protected:
+    // Backends that keep frames call this from beginFrame and beginFrameKeeping.
+    void countFrame() { ++_framesBegun; }
+
+  private:
+    uint64_t _framesBegun = 0;
 };
 
 }  // namespace eng

@@ -52,6 +52,22 @@ void SoftwareRenderer::beginFrame(int widthPx, int heightPx, Color clear) {
     _clip.reset();
     _quads = 0;
     ++_frame;
+    countFrame();
+}
+
+bool SoftwareRenderer::beginFrameKeeping(int widthPx, int heightPx) {
+    if (!_partial || _fb.width() != widthPx || _fb.height() != heightPx || widthPx <= 0 ||
+        heightPx <= 0)
+        return false;
+    _clip.reset();
+    _quads = 0;
+    ++_frame;
+    countFrame();
+    return true;
+}
+
+Rect SoftwareRenderer::redrawArea(const Rect& damage) const {
+    return Rect{0, damage.y, float(_fb.width()), damage.height};
 }
 
 void SoftwareRenderer::setClip(const std::optional<Rect>& clipPx) {

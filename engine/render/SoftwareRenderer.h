@@ -26,6 +26,14 @@ class SoftwareRenderer : public Renderer {
     void endFrame() override;
     bool readPixels(PixelImage& out) override;
 
+    // Keeps each frame for a partial redraw of the next (off by default: every frame whole).
+    // A redraw covers whole rows: a row's pixels follow from the quads and the clip's rows
+    // alone, whatever its columns.
+    void setPartialRedraw(bool on) { _partial = on; }
+    bool keepsFrames() const override { return _partial; }
+    bool beginFrameKeeping(int widthPx, int heightPx) override;
+    Rect redrawArea(const Rect& damage) const override;
+
     const PixelImage& framebuffer() const { return _fb; }
     int quadsDrawn() const { return _quads; }
 
@@ -49,6 +57,7 @@ class SoftwareRenderer : public Renderer {
     std::optional<Rect> _clip;
     int _quads = 0;
     uint64_t _frame = 0;
+    bool _partial = false;
     std::unordered_map<uint64_t, Premultiplied> _cache;
     // Scratch: one screen row's vertically blended texels; per pixel column of a quad, the
     // texel column it reads and its filter weight.
