@@ -51,6 +51,11 @@ class HostBase : public Host {
     bool uploadPicture(const PixelImage& image) override {
         return _renderer && _renderer->upload(image);
     }
+    void forgetPicture(const PixelImage& image) override {
+        if (_renderer) {
+            _renderer->forget(image.id());
+        }
+    }
 
     void startFrameLoop() override { _loop.start(); }
     void stopFrameLoop() override { _loop.stop(); }

@@ -21,6 +21,9 @@ struct Color {
 // data() is then null.
 class PixelImage {
   public:
+    // The encoded file (PNG) the pixels were decoded from.
+    using Encoded = std::shared_ptr<const std::vector<uint8_t>>;
+
     PixelImage() = default;
     PixelImage(int width, int height);
     PixelImage(int width, int height, std::vector<uint8_t> rgba);
@@ -49,13 +52,22 @@ class PixelImage {
     uint64_t version() const { return _version; }
 
     bool hasPixels() const { return !_rgba.empty(); }
-    // Frees the pixels (after an upload); size and id stay.
-    void releasePixels() { std::vector<uint8_t>().swap(_rgba); }
+    // Frees the pixels and the encoded file (after an upload); size and id stay.
+    void releasePixels() {
+        std::vector<uint8_t>().swap(_rgba);
+        _encoded.reset();
+    }
+
+    // The file the pixels came from, for a renderer that may lose its copy (a lost GPU
+    // context) and must then decode them again; null when unknown.
+    const Encoded& encoded() const { return _encoded; }
+    void setEncoded(Encoded file) { _encoded = std::move(file); }
 
   private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _rgba;
+    Encoded _encoded;
     uint64_t _id = nextId();
     uint64_t _version = 0;
 
@@ -104,6 +116,9 @@ class Renderer {
         (void)image;
         return false;
     }
+    // Drops the backend's copy of a picture that will not be drawn again (its last use has
+    // gone); nothing where the backend keeps none.
+    virtual void forget(uint64_t imageId) { (void)imageId; }
 
     // Partial redraw. A backend whose finished frame stays intact until the next (a framebuffer
     // in memory, a target texture on the GPU) answers true; the stage then compares each frame

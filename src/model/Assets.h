@@ -77,7 +77,9 @@ class Assets : public BaseModel {
     // it, when the two were drawn at different pixel scales.
     double loadingAnimationRelativeScale() const { return _loadingRelativeScale; }
 
-    std::unique_ptr<eng::Image> getLoadingBG() const;  // null without a built-in picture
+    // Null without a built-in picture, and once loading is complete (the renderer's copy is
+    // dropped then).
+    std::unique_ptr<eng::Image> getLoadingBG() const;
     std::shared_ptr<eng::Texture> loadingBGTexture() const;
     // The "loading_animation" frames of the built-in atlas at 24 a second (null without them).
     std::unique_ptr<eng::MovieClip> getLoadingAnimation() const;
@@ -85,6 +87,8 @@ class Assets : public BaseModel {
     // Queues the data files with the suffix of the set chosen now and starts loading. Once.
     void init();
     bool loadComplete() const { return _complete; }
+    // The loading picture will not be shown again: the renderer's copy and the picture go.
+    void releaseLoadingBackground();
 
     std::shared_ptr<eng::Texture> menuBG() const;
     std::shared_ptr<eng::Texture> gameBG() const;

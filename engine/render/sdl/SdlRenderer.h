@@ -44,7 +44,7 @@ class SdlRenderer : public Renderer {
     void setKeepFrames(bool keep) { _keepFrames = keep; }
 
     // Drops the cached texture of a picture.
-    void forget(uint64_t imageId);
+    void forget(uint64_t imageId) override;
     size_t cachedTextures() const { return _textures.size(); }
 
   private:
