@@ -17,15 +17,32 @@ bool inRange(float v, float limit) {
 
 }  // namespace
 
-Rect boundsOf(const Quad& q) {
-    float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
+Extent extentOf(const Quad& q) {
+    Extent e{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
     for (const Point& p : q.corners) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
+        e.left = std::min(e.left, p.x);
+        e.top = std::min(e.top, p.y);
+        e.right = std::max(e.right, p.x);
+        e.bottom = std::max(e.bottom, p.y);
     }
-    return Rect{l, t, r - l, b - t};
+    return e;
+}
+
+Extent visibleExtent(const Quad& q, int widthPx, int heightPx, const std::optional<Rect>& clip) {
+    Extent e = extentOf(q);
+    Rect area{0, 0, float(widthPx), float(heightPx)};
+    if (clip)
+        area = area.intersection(*clip);
+    e.left = std::max(e.left, area.x);
+    e.top = std::max(e.top, area.y);
+    e.right = std::min(e.right, area.right());
+    e.bottom = std::min(e.bottom, area.bottom());
+    return e;
+}
+
+Rect boundsOf(const Quad& q) {
+    Extent e = extentOf(q);
+    return Rect{e.left, e.top, e.right - e.left, e.bottom - e.top};
 }
 
 bool drawable(const Quad& q) {

@@ -87,6 +87,14 @@ struct Quad {
 // The axis-aligned bounds of a quad's corners (window pixels).
 Rect boundsOf(const Quad& q);
 
+// The same bounds as edges, left to bottom; visibleExtent cuts them to a frame of that size and
+// to its clip, if any (the pixels a renderer may have to touch).
+struct Extent {
+    float left, top, right, bottom;
+};
+Extent extentOf(const Quad& q);
+Extent visibleExtent(const Quad& q, int widthPx, int heightPx, const std::optional<Rect>& clip);
+
 // False for a quad made from broken data (infinite, NaN or absurdly large numbers): converting
 // such coordinates to pixel indices would overflow, so no renderer draws it.
 bool drawable(const Quad& q);

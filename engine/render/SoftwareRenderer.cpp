@@ -97,20 +97,8 @@ bool SoftwareRenderer::readPixels(PixelImage& out) {
 void SoftwareRenderer::drawQuad(const Quad& q) {
     if (q.tint.a == 0 || _fb.width() == 0 || !drawable(q))
         return;
-    float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
-    for (const Point& p : q.corners) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    Rect area{0, 0, float(_fb.width()), float(_fb.height())};
-    if (_clip)
-        area = area.intersection(*_clip);
-    l = std::max(l, area.x);
-    t = std::max(t, area.y);
-    r = std::min(r, area.right());
-    b = std::min(b, area.bottom());
+    const Extent e = visibleExtent(q, _fb.width(), _fb.height(), _clip);
+    const float l = e.left, t = e.top, r = e.right, b = e.bottom;
     // Pixels whose centres fall inside [l, r) x [t, b).
     int x0 = std::max(int(std::ceil(l - 0.5f)), 0),
         x1 = std::min(int(std::ceil(r - 0.5f)), _fb.width());

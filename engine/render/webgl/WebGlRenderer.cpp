@@ -421,22 +421,10 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
 void WebGlRenderer::drawQuad(const Quad& q) {
     if (!_ready || _lost || q.tint.a == 0 || _width == 0 || _height == 0 || !drawable(q))
         return;
-    float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
-    for (const Point& p : q.corners) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
     // Skip what cannot cover a pixel centre inside the frame and the clip (as the software
     // renderer does; the scissor then cuts the rest).
-    Rect area{0, 0, float(_width), float(_height)};
-    if (_clip)
-        area = area.intersection(*_clip);
-    l = std::max(l, area.x);
-    t = std::max(t, area.y);
-    r = std::min(r, area.right());
-    b = std::min(b, area.bottom());
+    const Extent e = visibleExtent(q, _width, _height, _clip);
+    const float l = e.left, t = e.top, r = e.right, b = e.bottom;
     if (std::ceil(r - 0.5f) <= std::ceil(l - 0.5f) || std::ceil(b - 0.5f) <= std::ceil(t - 0.5f))
         return;
     // A picture with nothing to show (uploaded ones may have let go of their pixels).
