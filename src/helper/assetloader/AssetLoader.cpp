@@ -31,6 +31,11 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
         }
         return host.decodePictureAhead(address.substr(root.size()), maxSide);
     };
+    platform.decodeSoundAhead = [&host, root](const std::string& address, const std::string& name) {
+        if (address.compare(0, root.size(), root) == 0) {
+            host.decodeSoundAhead(address.substr(root.size()), name);
+        }
+    };
     return platform;
 }
 
@@ -63,15 +68,15 @@ void AssetLoader::loadFiles() {
         return;
     }
     _loading = true;
-    if (_platform.decodeAhead) {
-        // Every picture starts decoding now, in queue order, while the files are read in turn.
-        for (const AssetLoaderFile& file : _filesToLoad) {
-            if (file.isImage()) {
-                std::string address = _basePath + file.getPath();
-                auto picture = _platform.decodeAhead(address, _maxPictureSide);
-                if (picture.valid()) {
-                    _ahead.emplace(std::move(address), std::move(picture));
-                }
+    // Every picture and sound starts decoding now, while the files are read in turn.
+    for (const AssetLoaderFile& file : _filesToLoad) {
+        std::string address = _basePath + file.getPath();
+        if (file.isAudio() && _platform.decodeSoundAhead) {
+            _platform.decodeSoundAhead(address, file.name());
+        } else if (file.isImage() && _platform.decodeAhead) {
+            auto picture = _platform.decodeAhead(address, _maxPictureSide);
+            if (picture.valid()) {
+                _ahead.emplace(std::move(address), std::move(picture));
             }
         }
     }

@@ -34,6 +34,9 @@ struct AssetLoaderPlatform {
     std::function<std::future<std::optional<eng::PixelImage>>(const std::string& address,
                                                               int maxSide)>
         decodeAhead;
+    // Starts decoding the sound at an address on a worker, for decodeSound of the same name
+    // in its turn. None: sounds decode in their turn.
+    std::function<void(const std::string& address, const std::string& name)> decodeSoundAhead;
 
     // The host's file loading and sounds. Addresses must begin with root (the data path that
     // names the host's data folder, "assets/"); other addresses fail.
