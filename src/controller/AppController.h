@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FrameLoop.h"
 #include "mvc/BaseController.h"
 
 class AppModel;
@@ -47,6 +48,9 @@ class AppController : public BaseController {
 
   private:
     void loadComplete();
+    // Once the menus have been drawn, the loaded pictures they do not show go to the renderer,
+    // one a frame.
+    void uploadPicturesAfterTheFirstFrame();
     void showLoadingError();
 
     eng::Host& _host;
@@ -55,6 +59,7 @@ class AppController : public BaseController {
     LoadingErrorView* _loadingError = nullptr;
     bool _started = false;
     bool _statusListening = false;
+    eng::CallbackId _uploads = 0;  // the frame callback handing pictures over, or 0
     std::string _dataFolderName;
     std::shared_ptr<Korvane> _theme;
 };

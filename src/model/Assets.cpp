@@ -137,8 +137,23 @@ void Assets::init() {
         _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
                          f.atlasExtension);
     }
+    // The first frame of the menus uploads what it shows as it draws it; the rest follows
+    // (uploadNextPicture), so the menus appear without waiting for the game's pictures.
+    _loader->setUploadLater(true);
     _loader->setOnComplete([this] { complete(); });
     _loader->loadFiles();
+}
+
+bool Assets::uploadNextPicture() {
+    if (_loader && _loader->uploadNextKeptPicture()) {
+        return true;
+    }
+    if (_loader && !_memoryReturned) {
+        // What the decoding left free goes back to the system.
+        _memoryReturned = true;
+        eng::returnFreeMemory();
+    }
+    return false;
 }
 
 const AssetTable& Assets::table() const {
@@ -180,10 +195,6 @@ void Assets::complete() {
                 std::make_shared<eng::AlphaPlane>(*picture, *x, *y, *w, *h);
         }
     }
-    // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels
-    // go, and what the decoding left free goes back to the system.
-    _loader->uploadKeptPictures();
-    eng::returnFreeMemory();
     for (const std::string& key : soundKeys()) {
         if (auto s = assetOf<const SoundAsset>(assets, key)) {
             _sound[key] = s->name;
@@ -457,6 +468,7 @@ std::string Assets::missionsFileName() const {
 
 void Assets::reset() {
     _loader.reset();
+    _memoryReturned = false;
     _started = false;
     _complete = false;
     _basePath.clear();

@@ -85,6 +85,10 @@ class Assets : public BaseModel {
     // Queues the data files with the suffix of the set chosen now and starts loading. Once.
     void init();
     bool loadComplete() const { return _complete; }
+    // Hands the next loaded picture to the renderer, whose own copy lets its decoded pixels go
+    // (the game picture's once its frames were cut); false when none was left. Loading keeps
+    // them all for this, so that the first frame uploads only what it shows.
+    bool uploadNextPicture();
 
     std::shared_ptr<eng::Texture> menuBG() const;
     std::shared_ptr<eng::Texture> gameBG() const;
@@ -146,6 +150,7 @@ class Assets : public BaseModel {
     std::unique_ptr<AssetLoader> _loader;
     bool _started = false;
     bool _complete = false;
+    bool _memoryReturned = false;
     std::string _basePath;
 
     std::shared_ptr<const eng::PixelImage> _loadingBackground;

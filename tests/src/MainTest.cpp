@@ -165,6 +165,67 @@ TEST_F(StartUpTest, TheRealDataFolderLoadsAndTheLayersComeUpInOrder) {
     EXPECT_EQ(view->background()->texture(), Assets::model().menuBG());
 }
 
+namespace {
+
+// A host whose renderer keeps a copy of every picture handed over, recording the number of
+// frames drawn at each hand-over.
+struct UploadingHost : eng::HeadlessHost {
+    using HeadlessHost::HeadlessHost;
+    bool uploadPicture(const eng::PixelImage&) override {
+        uploads.push_back(frameLoop().renderCount());
+        return true;
+    }
+    std::vector<int64_t> uploads;
+};
+
+}  // namespace
+
+// Loading hands no picture to the renderer: the menus' first frame uploads what it shows as it
+// draws it, and only after it the loaded pictures go over, one a frame, their pixels let go.
+// The loop then rests.
+TEST_F(StartUpTest, ThePicturesGoToTheRendererOneAFrameAfterTheMenusWereFirstDrawn) {
+    host = std::make_unique<UploadingHost>(
+        eng::HeadlessHost::Config{SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
+    auto& uploading = static_cast<UploadingHost&>(*host);
+    main = std::make_unique<Main>(*host, std::make_unique<ProgramRun>(host->records()),
+                                  SHARDMINE_ASSETS_DIR);
+    int64_t rendersBefore = 0;
+    ASSERT_TRUE(host->stepUntil(
+        [&] {
+            if (main->root() && main->root()->started()) {
+                return true;
+            }
+            rendersBefore = host->frameLoop().renderCount();
+            return false;
+        },
+        2000));
+    const int64_t menusDrawn = host->frameLoop().renderCount();
+    EXPECT_GT(menusDrawn, rendersBefore);  // in the turn the layers came up
+    EXPECT_TRUE(uploading.uploads.empty());
+    auto menu = Assets::model().menuBG();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->image()->hasPixels());
+
+    auto resting = [&] {
+        std::optional<double> idle = host->frameLoop().idleMs();
+        return !idle || *idle > 0;
+    };
+    for (int frame = 0; frame < 100 && !resting(); ++frame) {
+        const size_t before = uploading.uploads.size();
+        host->step(1);
+        EXPECT_LE(uploading.uploads.size(), before + 1);
+    }
+    EXPECT_TRUE(resting());
+    // Textures, atlases and fonts of the catalogue, and the game picture.
+    EXPECT_GE(uploading.uploads.size(), 14u);
+    for (int64_t drawn : uploading.uploads) {
+        EXPECT_GE(drawn, menusDrawn);
+    }
+    EXPECT_FALSE(menu->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().gameAtlas()->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().uploadNextPicture());
+}
+
 TEST_F(StartUpTest, DeactivationStopsTheFrameLoopAndActivationRestoresTheStatus) {
     start(SHARDMINE_ASSETS_DIR, {480, 320});
     EXPECT_EQ(Settings::resId, "ld");

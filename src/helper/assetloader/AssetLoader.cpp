@@ -48,11 +48,28 @@ void AssetLoader::upload(eng::PixelImage& picture) const {
     }
 }
 
+void AssetLoader::handOver(const std::shared_ptr<eng::PixelImage>& picture) {
+    if (_uploadLater) {
+        _keptPictures.push_back(picture);
+    } else {
+        upload(*picture);
+    }
+}
+
 void AssetLoader::uploadKeptPictures() {
     for (auto& picture : _keptPictures) {
         upload(*picture);
     }
     _keptPictures.clear();
+}
+
+bool AssetLoader::uploadNextKeptPicture() {
+    if (_keptPictures.empty()) {
+        return false;
+    }
+    upload(*_keptPictures.front());
+    _keptPictures.erase(_keptPictures.begin());
+    return true;
 }
 
 AssetLoader::~AssetLoader() = default;
@@ -178,7 +195,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             if (auto font = eng::BitmapFont::create(picture, text)) {
                 _assets[name] = font;
                 if (own == picture) {
-                    upload(*own);
+                    handOver(own);
                 }
                 return true;
             }
@@ -193,7 +210,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
         }
         _assets[name] = atlas;
         if (own == picture) {
-            upload(*own);
+            handOver(own);
         }
         return true;
     }
@@ -205,7 +222,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             }
             auto shared = std::make_shared<eng::PixelImage>(std::move(*picture));
             if (file.isTexture()) {
-                upload(*shared);
+                handOver(shared);
                 _assets[name] = eng::Texture::fromImage(shared);
             } else {
                 _keptPictures.push_back(shared);

@@ -76,6 +76,12 @@ class AssetLoader {
     // the renderer now, and their pixels are let go where it keeps a copy: call once they
     // have been read.
     void uploadKeptPictures();
+    // Keeps every picture until uploadKeptPictures or uploadNextKeptPicture rather than
+    // uploading it as it loads, so the first frames upload only what they show, as they draw
+    // it (set before loadFiles).
+    void setUploadLater(bool later) { _uploadLater = later; }
+    // Hands the first kept picture over; false when none was left.
+    bool uploadNextKeptPicture();
 
     const AssetTable& assets() const { return _assets; }
     AssetTable& assets() { return _assets; }
@@ -95,6 +101,8 @@ class AssetLoader {
     void request();
     // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
     void upload(eng::PixelImage& picture) const;
+    // Uploads a loaded picture now, or keeps it for later (setUploadLater).
+    void handOver(const std::shared_ptr<eng::PixelImage>& picture);
     // The picture of the file at address: decoded ahead, or from its bytes now; none when it
     // is not a picture or is too large (the reason in `why`).
     std::optional<eng::PixelImage> decodePicture(const std::string& address,
@@ -113,6 +121,7 @@ class AssetLoader {
     std::map<std::string, std::future<std::optional<eng::PixelImage>>> _ahead;
     std::vector<Failure> _failed;
     bool _loading = false;
+    bool _uploadLater = false;
     int _maxPictureSide = 0;
     // Expires with the loader, so a late reply never reaches a destroyed loader.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
