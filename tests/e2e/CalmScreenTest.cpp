@@ -24,10 +24,7 @@
 #include "views/dialogs/HelpDlg.h"
 #include "views/dialogs/HighScores.h"
 #include "views/dialogs/SettingsDlg.h"
-#include "views/ui/SelectLevel.h"
-#include "views/ui/SelectMission.h"
 #include "views/ui/UiButtons.h"
-#include "views/ui/components/MissionButton.h"
 
 namespace {
 
@@ -104,24 +101,9 @@ TEST_F(CalmScreenTest, NothingFlashesMoreThanThreeTimesASecondOverALargeArea) {
         game.host().deliverKey(eng::Key::Tab, {});
         game.step(2);
     }
-    TAP("Add Player");
-    pupil.type("Ann");
-    game.step(60);  // the caret blinks
-    TAP("Add Player");
-    TAP("Addition");
-    SelectLevel& levels =
-        *dynamic_cast<SelectLevel*>(UiScreensController::instance()->getView("select_level"));
-    ASSERT_FALSE(levels.yearButtons().empty());
-    TAP(*levels.yearButtons().front());
-    TAP(levels.playButton());
-    TAP("easy");
-    TAP("Play");
-    SelectMission& missions =
-        *dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
     // A mission: a right hit, three wrong hits in a row (highlights, the balloon, a rock),
     // then right again; bombs are thrown at when reachable.
-    TAP(missions.tiles()[0]->button());
-    ASSERT_TRUE(pupil.waitForMissionStart());
+    ASSERT_TRUE(pupil.startFirstMission("Ann", "Addition")) << pupil.lastError;
     // The help and its animation, then back to the mission.
     TAP(pupil.top<UiButtons>()->helpButton());
     ASSERT_NE(pupil.top<HelpDlg>(), nullptr);

@@ -6,16 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "controller/UiScreensController.h"
 #include "engine/platform/Keys.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/Game.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
-#include "views/ui/SelectLevel.h"
-#include "views/ui/SelectMission.h"
-#include "views/ui/components/MissionButton.h"
 
 namespace {
 
@@ -46,21 +42,7 @@ TEST_F(DrawOnChangeTest, RestDrawsNothingAndAThrowDrawsOnlyWhileItMoves) {
     // The entry screen left alone: not one frame in ten seconds.
     EXPECT_EQ(drawsOver(600), 0);
 
-    TAP("Add Player");
-    pupil.type("Ann");
-    TAP("Add Player");
-    TAP("Addition");
-    SelectLevel& levels =
-        *dynamic_cast<SelectLevel*>(UiScreensController::instance()->getView("select_level"));
-    ASSERT_FALSE(levels.yearButtons().empty());
-    TAP(*levels.yearButtons().front());
-    TAP(levels.playButton());
-    TAP("easy");
-    TAP("Play");
-    SelectMission& missions =
-        *dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
-    TAP(missions.tiles()[0]->button());
-    ASSERT_TRUE(pupil.waitForMissionStart());
+    ASSERT_TRUE(pupil.startFirstMission("Ann", "Addition")) << pupil.lastError;
     ASSERT_TRUE(pupil.waitForTurn(1200));
     game.step(120);
 

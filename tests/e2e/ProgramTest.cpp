@@ -101,13 +101,25 @@ TEST(Program, KilledAtRandomMomentsOfItsStartUpItLeavesTheRecordsAsTheyWere) {
     writeFile(saves.path() / "game_progress.json", progress);
     writeFile(saves.path() / "userSettings.json", settings);
 
+    // The kills land within the time a short run takes from start to end, which is loading
+    // and the first frames: under a second with sanitizers, a few tens of milliseconds in an
+    // optimised build. A long run outlives that span, so every kill finds it running.
+    testsupport::TempFolder timed;
+    fs::copy(saves.path(), timed.path(), fs::copy_options::recursive);
+    const auto shortRunStart = std::chrono::steady_clock::now();
+    Program::Result shortRun = Program::run(
+        {"--headless", "--frames", "30", "--window", "480x320", "--save-dir", timed.path()});
+    ASSERT_EQ(shortRun.exitCode, 0) << shortRun.err;
+    const auto startUp = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - shortRunStart);
+
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delayMs(0, 900);  // loading takes about that long
+    std::uniform_int_distribution<int64_t> delayUs(0, startUp.count());
     for (int kill = 0; kill < 6; ++kill) {
         Program game({"--headless", "--frames", "10000000", "--window", "480x320", "--save-dir",
                       saves.path().string()});
         ASSERT_GT(game.pid(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         int status = game.kill();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         EXPECT_EQ(readFile(saves.path() / "game_progress.json"), progress);

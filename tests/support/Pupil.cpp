@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "controller/GameController.h"
+#include "controller/UiScreensController.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Keys.h"
 #include "engine/platform/headless/HeadlessHost.h"
@@ -13,6 +14,9 @@
 #include "model/GameModel.h"
 #include "src/game/AnswerAim.h"
 #include "support/GameSession.h"
+#include "views/ui/SelectLevel.h"
+#include "views/ui/SelectMission.h"
+#include "views/ui/components/MissionButton.h"
 
 namespace e2e {
 
@@ -114,6 +118,41 @@ void Pupil::type(const std::string& text) {
 void Pupil::pressEnter() {
     _session.host().deliverKey(eng::Key::Enter, eng::KeyMods{});
     _session.host().step(1);
+}
+
+bool Pupil::startFirstMission(const std::string& player, const std::string& topic) {
+    if (!tap("Add Player")) {
+        return false;
+    }
+    type(player);
+    _session.host().step(60);
+    if (!tap("Add Player") || !tap(topic)) {
+        return false;
+    }
+    auto* levels =
+        dynamic_cast<SelectLevel*>(UiScreensController::instance()->getView("select_level"));
+    if (levels == nullptr || levels->yearButtons().empty()) {
+        lastError = "no year groups to choose on the objectives screen";
+        return false;
+    }
+    if (!tap(*levels->yearButtons().front()) || !tap(levels->playButton()) || !tap("easy") ||
+        !tap("Play")) {
+        return false;
+    }
+    auto* missions =
+        dynamic_cast<SelectMission*>(UiScreensController::instance()->getView("select_mission"));
+    if (missions == nullptr || missions->tiles().empty()) {
+        lastError = "no missions to choose";
+        return false;
+    }
+    if (!tap(missions->tiles()[0]->button())) {
+        return false;
+    }
+    if (!waitForMissionStart()) {
+        lastError = "the first mission did not start";
+        return false;
+    }
+    return true;
 }
 
 GameController* Pupil::gameLayer() const {

@@ -54,6 +54,12 @@ class Pupil {
     void type(const std::string& text);
     void pressEnter();
 
+    // From the entry screen to a running first mission, by taps alone: a new player of that
+    // name, the topic of that label, its first year group's objectives, "easy", the first
+    // mission. The caret is left to blink a second while the name is in the field. False (with
+    // lastError) at the first step that could not be taken.
+    bool startFirstMission(const std::string& player, const std::string& topic);
+
     // Mission play. The game under the game layer, or null.
     Game* game() const;
     GameController* gameLayer() const;
