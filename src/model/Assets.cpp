@@ -137,15 +137,26 @@ void Assets::init() {
         _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
                          f.atlasExtension);
     }
-    // The first frame of the menus uploads what it shows as it draws it; the rest follows
-    // (uploadNextPicture), so the menus appear without waiting for the game's pictures.
-    _loader->setUploadLater(true);
+    // The pictures the menus do not show go to the renderer after their first frame
+    // (uploadNextPicture), so the menus appear without waiting for them.
+    for (const QueuedFile& f : catalogue()) {
+        if (!menuPictures().count(f.key)) {
+            _loader->uploadLater(f.key);
+        }
+    }
     _loader->setOnComplete([this] { complete(); });
     _loader->loadFiles();
 }
 
+const std::set<std::string>& Assets::menuPictures() {
+    static const std::set<std::string> keys{"menuBG",         "uiAtlas",   "uiBordersAtlas",
+                                            "uiButtonsAtlas", "bmFontBig", "bmFontArial",
+                                            "gameAtlasImage"};
+    return keys;
+}
+
 bool Assets::uploadNextPicture() {
-    if (_loader && _loader->uploadNextKeptPicture()) {
+    if (_loader && _loader->uploadNextLaterPicture()) {
         return true;
     }
     if (_loader && !_memoryReturned) {
@@ -195,6 +206,10 @@ void Assets::complete() {
                 std::make_shared<eng::AlphaPlane>(*picture, *x, *y, *w, *h);
         }
     }
+    // The game picture has been cut: where the renderer keeps its own copy, its decoded pixels
+    // go, and what the decoding left free goes back to the system.
+    _loader->uploadKeptPictures();
+    eng::returnFreeMemory();
     for (const std::string& key : soundKeys()) {
         if (auto s = assetOf<const SoundAsset>(assets, key)) {
             _sound[key] = s->name;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,11 @@ class Assets : public BaseModel {
     // Queues the data files with the suffix of the set chosen now and starts loading. Once.
     void init();
     bool loadComplete() const { return _complete; }
-    // Hands the next loaded picture to the renderer, whose own copy lets its decoded pixels go
-    // (the game picture's once its frames were cut); false when none was left. Loading keeps
-    // them all for this, so that the first frame uploads only what it shows.
+    // The keys of the pictures the menus show, uploaded as they load; the others wait for
+    // uploadNextPicture.
+    static const std::set<std::string>& menuPictures();
+    // Hands the next loaded picture the menus do not show to the renderer, whose own copy lets
+    // its decoded pixels go; false when none was left (call once the menus were drawn).
     bool uploadNextPicture();
 
     std::shared_ptr<eng::Texture> menuBG() const;

@@ -180,10 +180,9 @@ struct UploadingHost : eng::HeadlessHost {
 
 }  // namespace
 
-// Loading hands no picture to the renderer: the menus' first frame uploads what it shows as it
-// draws it, and only after it the loaded pictures go over, one a frame, their pixels let go.
-// The loop then rests.
-TEST_F(StartUpTest, ThePicturesGoToTheRendererOneAFrameAfterTheMenusWereFirstDrawn) {
+// The pictures the menus show go to the renderer as they load; the others only after the
+// menus' first frame, one a frame, their pixels let go. The loop then rests.
+TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFrame) {
     host = std::make_unique<UploadingHost>(
         eng::HeadlessHost::Config{SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
     auto& uploading = static_cast<UploadingHost&>(*host);
@@ -201,10 +200,12 @@ TEST_F(StartUpTest, ThePicturesGoToTheRendererOneAFrameAfterTheMenusWereFirstDra
         2000));
     const int64_t menusDrawn = host->frameLoop().renderCount();
     EXPECT_GT(menusDrawn, rendersBefore);  // in the turn the layers came up
-    EXPECT_TRUE(uploading.uploads.empty());
-    auto menu = Assets::model().menuBG();
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->image()->hasPixels());
+    EXPECT_EQ(uploading.uploads.size(), Assets::menuPictures().size());
+    EXPECT_FALSE(Assets::model().menuBG()->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().gameAtlas()->image()->hasPixels());
+    auto game = Assets::model().gameBG();
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->image()->hasPixels());
 
     auto resting = [&] {
         std::optional<double> idle = host->frameLoop().idleMs();
@@ -216,13 +217,14 @@ TEST_F(StartUpTest, ThePicturesGoToTheRendererOneAFrameAfterTheMenusWereFirstDra
         EXPECT_LE(uploading.uploads.size(), before + 1);
     }
     EXPECT_TRUE(resting());
-    // Textures, atlases and fonts of the catalogue, and the game picture.
-    EXPECT_GE(uploading.uploads.size(), 14u);
-    for (int64_t drawn : uploading.uploads) {
-        EXPECT_GE(drawn, menusDrawn);
+    // The game's background, the banner, the help, the explosions, the crystals' font, the
+    // throw and mission-end animations.
+    ASSERT_EQ(uploading.uploads.size(), Assets::menuPictures().size() + 7);
+    for (size_t i = Assets::menuPictures().size(); i < uploading.uploads.size(); ++i) {
+        EXPECT_GE(uploading.uploads[i], menusDrawn);
     }
-    EXPECT_FALSE(menu->image()->hasPixels());
-    EXPECT_FALSE(Assets::model().gameAtlas()->image()->hasPixels());
+    EXPECT_FALSE(game->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().throwAnimAtlas()->image()->hasPixels());
     EXPECT_FALSE(Assets::model().uploadNextPicture());
 }
 

@@ -48,9 +48,10 @@ void AssetLoader::upload(eng::PixelImage& picture) const {
     }
 }
 
-void AssetLoader::handOver(const std::shared_ptr<eng::PixelImage>& picture) {
-    if (_uploadLater) {
-        _keptPictures.push_back(picture);
+void AssetLoader::handOver(const std::shared_ptr<eng::PixelImage>& picture,
+                           const std::string& name) {
+    if (_later.count(name)) {
+        _laterPictures.push_back(picture);
     } else {
         upload(*picture);
     }
@@ -63,12 +64,12 @@ void AssetLoader::uploadKeptPictures() {
     _keptPictures.clear();
 }
 
-bool AssetLoader::uploadNextKeptPicture() {
-    if (_keptPictures.empty()) {
+bool AssetLoader::uploadNextLaterPicture() {
+    if (_laterPictures.empty()) {
         return false;
     }
-    upload(*_keptPictures.front());
-    _keptPictures.erase(_keptPictures.begin());
+    upload(*_laterPictures.front());
+    _laterPictures.erase(_laterPictures.begin());
     return true;
 }
 
@@ -195,7 +196,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             if (auto font = eng::BitmapFont::create(picture, text)) {
                 _assets[name] = font;
                 if (own == picture) {
-                    handOver(own);
+                    handOver(own, name);
                 }
                 return true;
             }
@@ -210,7 +211,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
         }
         _assets[name] = atlas;
         if (own == picture) {
-            handOver(own);
+            handOver(own, name);
         }
         return true;
     }
@@ -222,7 +223,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             }
             auto shared = std::make_shared<eng::PixelImage>(std::move(*picture));
             if (file.isTexture()) {
-                handOver(shared);
+                handOver(shared, name);
                 _assets[name] = eng::Texture::fromImage(shared);
             } else {
                 _keptPictures.push_back(shared);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,12 @@ class AssetLoader {
     // the renderer now, and their pixels are let go where it keeps a copy: call once they
     // have been read.
     void uploadKeptPictures();
-    // Keeps every picture until uploadKeptPictures or uploadNextKeptPicture rather than
-    // uploading it as it loads, so the first frames upload only what they show, as they draw
-    // it (set before loadFiles).
-    void setUploadLater(bool later) { _uploadLater = later; }
-    // Hands the first kept picture over; false when none was left.
-    bool uploadNextKeptPicture();
+    // The picture of the file of this name is kept rather than uploaded as it loads, until
+    // uploadNextLaterPicture hands it over: what the first frames do not show need not keep
+    // them waiting (set before loadFiles).
+    void uploadLater(const std::string& name) { _later.insert(name); }
+    // Hands the first picture kept for later over; false when none was left.
+    bool uploadNextLaterPicture();
 
     const AssetTable& assets() const { return _assets; }
     AssetTable& assets() { return _assets; }
@@ -101,8 +102,8 @@ class AssetLoader {
     void request();
     // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
     void upload(eng::PixelImage& picture) const;
-    // Uploads a loaded picture now, or keeps it for later (setUploadLater).
-    void handOver(const std::shared_ptr<eng::PixelImage>& picture);
+    // Uploads the loaded picture of a file now, or keeps it for later (uploadLater).
+    void handOver(const std::shared_ptr<eng::PixelImage>& picture, const std::string& name);
     // The picture of the file at address: decoded ahead, or from its bytes now; none when it
     // is not a picture or is too large (the reason in `why`).
     std::optional<eng::PixelImage> decodePicture(const std::string& address,
@@ -118,10 +119,11 @@ class AssetLoader {
     std::function<bool(const eng::PixelImage&)> _uploadPicture;  // outlives the platform
     std::shared_ptr<eng::PixelImage> _atlasPicture;              // between an atlas's two steps
     std::vector<std::shared_ptr<eng::PixelImage>> _keptPictures;
+    std::set<std::string> _later;
+    std::vector<std::shared_ptr<eng::PixelImage>> _laterPictures;
     std::map<std::string, std::future<std::optional<eng::PixelImage>>> _ahead;
     std::vector<Failure> _failed;
     bool _loading = false;
-    bool _uploadLater = false;
     int _maxPictureSide = 0;
     // Expires with the loader, so a late reply never reaches a destroyed loader.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

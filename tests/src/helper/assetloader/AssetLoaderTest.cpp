@@ -269,15 +269,15 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     EXPECT_EQ(game->width(), 5);
 }
 
-// Told to upload later, the loader hands no picture over while it loads; then one at a time,
-// in loading order, each letting its pixels go.
+// The pictures of the files told to upload later are not handed over as they load: then one
+// at a time, in loading order, each letting its pixels go. The others go as they load.
 TEST(AssetLoaderTest, PicturesToUploadLaterGoOverOneAtATimeInLoadingOrder) {
     LoaderRun run;
     run.files.putBytes("assets/images/menu_bg.png", testsupport::pngBytes(6, 4));
+    run.files.putBytes("assets/images/game_bg.png", testsupport::pngBytes(7, 4));
     run.files.putBytes("assets/images/kv_ui.png", testsupport::pngBytes(8, 8));
     run.files.put("assets/images/kv_ui.xml",
                   testsupport::atlasXml(testsupport::subTexture("play_btn0000", 0, 0, 4, 4)));
-    run.files.putBytes("assets/images/game.png", testsupport::pngBytes(5, 3));
     std::vector<int> uploaded;  // widths
     AssetLoaderPlatform platform = run.files.platform();
     platform.uploadPicture = [&](const eng::PixelImage& picture) {
@@ -286,26 +286,26 @@ TEST(AssetLoaderTest, PicturesToUploadLaterGoOverOneAtATimeInLoadingOrder) {
     };
     run.loader = std::make_unique<AssetLoader>(platform);
     run.loader->setBasePath("assets/");
-    run.loader->setUploadLater(true);
+    run.loader->uploadLater("gameBG");
+    run.loader->uploadLater("uiAtlas");
     run.loader->addFile("images/menu_bg.png", "menuBG", "", true);
+    run.loader->addFile("images/game_bg.png", "gameBG", "", true);
     run.loader->addFile("images/kv_ui.png", "uiAtlas", "", false, true);
-    run.loader->addFile("images/game.png", "game");
     run.loader->setOnComplete([&] { ++run.completions; });
     run.loader->loadFiles();
     ASSERT_EQ(run.completions, 1);
-    EXPECT_TRUE(uploaded.empty());
-    auto menu = assetOf<eng::Texture>(run.loader->assets(), "menuBG");
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->image()->hasPixels());
-
-    EXPECT_TRUE(run.loader->uploadNextKeptPicture());
     EXPECT_EQ(uploaded, (std::vector<int>{6}));
-    EXPECT_FALSE(menu->image()->hasPixels());
-    EXPECT_TRUE(run.loader->uploadNextKeptPicture());
-    EXPECT_TRUE(run.loader->uploadNextKeptPicture());
-    EXPECT_FALSE(run.loader->uploadNextKeptPicture());
-    EXPECT_EQ(uploaded, (std::vector<int>{6, 8, 5}));
-    EXPECT_FALSE(assetOf<const eng::PixelImage>(run.loader->assets(), "game")->hasPixels());
+    auto game = assetOf<eng::Texture>(run.loader->assets(), "gameBG");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->image()->hasPixels());
+
+    EXPECT_TRUE(run.loader->uploadNextLaterPicture());
+    EXPECT_EQ(uploaded, (std::vector<int>{6, 7}));
+    EXPECT_FALSE(game->image()->hasPixels());
+    EXPECT_TRUE(run.loader->uploadNextLaterPicture());
+    EXPECT_FALSE(run.loader->uploadNextLaterPicture());
+    EXPECT_EQ(uploaded, (std::vector<int>{6, 7, 8}));
+    EXPECT_FALSE(assetOf<eng::TextureAtlas>(run.loader->assets(), "uiAtlas")->image()->hasPixels());
 }
 
 TEST(WorkerPoolTest, JobsRunOnTheWorkersOrAtOnceWithoutAny) {
