@@ -3,64 +3,29 @@
 // wall, and one whole frame of the game screen (logic plus software rendering).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
-#include "engine/platform/headless/HeadlessHost.h"
+#include "BenchMission.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
-#include "general/Settings.h"
-#include "model/GameModel.h"
-#include "model/MissionsModel.h"
-#include "src/game/PlayTestSupport.h"
 
 namespace {
 
 // A mission of the full 240-cell wall, at rest before its first throw.
-struct World {
-    std::unique_ptr<playtest::RealPlayWorld> real;
-    Game* game = nullptr;
-    bool ok = false;
-
-    World() {
-        eng::HeadlessHost::Config config;
-        config.window = {1280, 800};
-        config.softwareRenderer = true;
-        real = std::make_unique<playtest::RealPlayWorld>(5, std::move(config));
-        Settings::setScaleFactor(1280.0 / 425.0 > 800.0 / 320.0 ? 1280.0 / 425.0 : 800.0 / 320.0);
-        if (!real->setUp("Bench", 10000)) {
-            return;
-        }
-        std::string cells;
-        for (int i = 0; i < 240; ++i) {
-            cells += (i ? "," : "") + std::to_string(1 + (i / 3) % 7);
-        }
-        MissionsModel::model().loadText(
-            R"({"patterns": {"1": [)" + cells +
-                R"(]}, "levels": [{"pattern": "1", "numberCount": 9, "seconds": [999, 999, 999], "stars": [1, 2, 3]}]})",
-            "bench.json");
-
-        real->addBackground();
-        game = real->host->stage().addChild(std::make_unique<Game>());
-        game->init();
-        GameModel::model().setMissionId(0);
-        game->prepareMission();
-        game->startGame();
-        ok = real->host->stepUntil([&] { return game->takesTouches(); }, 600);
-    }
-    ~World() {
-        if (game != nullptr) {
-            game->stopGame();
-        }
-    }
-};
-
-World& world() {
-    static World w;
+BenchMission& world() {
+    static BenchMission w([] {
+        BenchMission::Options options;
+        options.seed = 5;
+        options.host.window = {1280, 800};
+        options.host.softwareRenderer = true;
+        options.scaleFactor = 1280.0 / 425.0 > 800.0 / 320.0 ? 1280.0 / 425.0 : 800.0 / 320.0;
+        options.cells = 240;
+        options.seconds = 999;
+        return options;
+    }());
     return w;
 }
 
 void BM_FlightFrame(benchmark::State& state) {
-    World& w = world();
+    BenchMission& w = world();
     if (!w.ok) {
         state.SkipWithError("the data folder did not load");
         return;
@@ -86,7 +51,7 @@ void BM_FlightFrame(benchmark::State& state) {
 BENCHMARK(BM_FlightFrame);
 
 void BM_SweepFullWall(benchmark::State& state) {
-    World& w = world();
+    BenchMission& w = world();
     if (!w.ok) {
         state.SkipWithError("the data folder did not load");
         return;
@@ -101,7 +66,7 @@ void BM_SweepFullWall(benchmark::State& state) {
 BENCHMARK(BM_SweepFullWall);
 
 void BM_GameScreenFrame(benchmark::State& state) {
-    World& w = world();
+    BenchMission& w = world();
     if (!w.ok) {
         state.SkipWithError("the data folder did not load");
         return;

@@ -1,10 +1,12 @@
 // One frame of a busy screen through the software renderer at 1280 x 800, and the same tree
-// through a renderer that only counts, to separate the display-list walk from the pixels.
+// through a renderer that only counts, to separate the display-list walk from the pixels; and
+// a frame of that screen in flight, drawn again only where it changed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/controls/StageServices.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/Image.h"
 #include "engine/display/PixelMask.h"
@@ -41,6 +43,7 @@ void paint(PixelImage& img, int x0, int y0, int w, int h, Color c, bool rounded)
 }
 
 struct Scene {
+    std::unique_ptr<StageServices> services;  // the fonts by name live there
     std::unique_ptr<Stage> stage;
     std::shared_ptr<BitmapFont> font;
 };
@@ -64,6 +67,7 @@ std::shared_ptr<BitmapFont> makeFont() {
 
 Scene buildScene() {
     Scene s;
+    s.services = std::make_unique<StageServices>();
     s.stage = std::make_unique<Stage>(425, 320);
     // No-border fit of 425 x 320 into 1280 x 800.
     float f = std::max(1280 / 425.0f, 800 / 320.0f);
@@ -140,6 +144,30 @@ void BM_CountingFrame1280x800(benchmark::State& state) {
     state.counters["quads"] = double(s.stage->lastQuadCount());
 }
 BENCHMARK(BM_CountingFrame1280x800)->Unit(benchmark::kMicrosecond);
+
+// A frame in flight: the same screen with one picture moving, on a renderer that keeps its
+// frames, so that only the rows it left and entered are drawn again (recording and comparing
+// the whole tree's quads included).
+void BM_SoftwareFrameInFlight1280x800(benchmark::State& state) {
+    Scene s = buildScene();
+    auto* atlasPicture = s.stage->getChildAt(0);
+    auto* flying = s.stage->addChild(
+        std::make_unique<Image>(dynamic_cast<Image*>(atlasPicture)->texture()));
+    flying->setScale(0.1f);
+    SoftwareRenderer r;
+    r.setPartialRedraw(true);
+    s.stage->render(r, 1280, 800);
+    float y = 280;
+    for (auto _ : state) {
+        y = y < 40 ? 280 : y - 4;
+        flying->setPosition(150, y);
+        s.stage->render(r, 1280, 800);
+        benchmark::DoNotOptimize(r.framebuffer().data());
+    }
+    state.counters["partial"] = s.stage->lastRenderWasPartial() ? 1 : 0;
+    state.counters["redrawn%"] = double(s.stage->lastRedraw().area()) / (1280.0 * 800.0) * 100;
+}
+BENCHMARK(BM_SoftwareFrameInFlight1280x800)->Unit(benchmark::kMillisecond);
 
 // The pickaxe against one crystal, overlapping: a full per-pixel pass with no shared pixel.
 void BM_MasksTouch(benchmark::State& state) {

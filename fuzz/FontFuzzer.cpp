@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(font->numGlyphs() > 0);
     FUZZ_CHECK(font->size() > 0 && font->lineHeight() > 0);
+    // Fonts by name live in a run's registry; this input is a run of its own.
+    eng::BitmapFont::Registry fonts;
+    eng::BitmapFont::setRegistry(&fonts);
     eng::BitmapFont::registerFont(FONT_NAME, font);
 
     const std::string texts[] = {
@@ -68,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     eng::SoftwareRenderer renderer;
     stage.render(renderer, 120, 80);
-    eng::BitmapFont::unregisterFont(FONT_NAME);
+    eng::BitmapFont::setRegistry(nullptr);
     return 0;
 }

@@ -22,9 +22,7 @@
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
-#include "game/PlayEnvironment.h"
 #include "general/Settings.h"
-#include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
 #include "model/FactsModel.h"
@@ -43,6 +41,8 @@ Main::Main(eng::Host& host, std::string dataFolderName, bool webBuild)
 Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFolderName,
            bool webBuild)
     : _run(std::move(run)), _host(host), _dataFolderName(std::move(dataFolderName)) {
+    // The one way game code reaches the host from here on: the run's (see ProgramRun.h).
+    _run->setHost(&host);
     Settings::setPlatform(isIOS(), webBuild);
     Settings::setTestParameter(host.startParameter("istest"));
     // A given seed makes a run repeatable (the same walls and questions), for comparing the
@@ -56,18 +56,15 @@ Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFol
             eng::seedEffects(value);
         }
     }
-    SoundEffects::setHost(&host);
     // The loader reads below the data path that the root controller sets.
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
                                                                   ? AppController::WEB_DATA_PATH
                                                                   : AppController::APP_DATA_PATH));
-    installMenuLayers(host);
-    // Mission play runs on this host's timers and frame loop.
-    PlayEnvironment::instance().host = &host;
+    installMenuLayers();
     if (!AppModel::model().game()) {
         AppModel::model().setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
     }
-    _keyboard = std::make_unique<KeyboardController>(host);
+    _keyboard = std::make_unique<KeyboardController>();
     if (!AppModel::model().dialogs()) {
         AppModel::model().setLayer(AppModel::Layer::Dialogs, std::make_unique<DialogController>());
     }
@@ -106,8 +103,6 @@ Main::~Main() {
     _host.setDeactivateCallback(nullptr);
     _host.setResizeCallback(nullptr);
     _host.clearTimeout(_rootTimer);
-    SoundEffects::setHost(nullptr);
-    PlayEnvironment::instance().host = nullptr;
     // The host outlives this object: what this run put on its stage goes before the run does.
     _keyboard.reset();
     eng::FocusManager::instance().disconnect();
@@ -153,7 +148,7 @@ void Main::rootCreated() {
         eng::OverlayLayer::of(_host.stage()).removeChild(_startupPicture);
         _startupPicture = nullptr;
     }
-    auto root = std::make_unique<AppController>(_host);
+    auto root = std::make_unique<AppController>();
     root->setDataFolderName(_dataFolderName);
     _root = _host.stage().addChild(std::move(root));
     _root->init();

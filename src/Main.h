@@ -20,10 +20,11 @@ namespace eng {
 class Image;
 }
 
-// The entry: owns the run of the program (see ProgramRun.h), sets the platform flags and the test
-// flag, shows the start-up picture, creates the root controller once the display is ready, fits the
-// stage to the window (which chooses the resolution set) and passes activation and
-// deactivation on. Destroyed, it takes what it put on the host's stage, then the run.
+// The entry: owns the run of the program (see ProgramRun.h) and gives it the host, sets the
+// platform flags and the test flag, shows the start-up picture, creates the root controller once
+// the display is ready, fits the stage to the window (which chooses the resolution set) and passes
+// activation and deactivation on. Destroyed, it takes what it put on the host's stage, then the
+// run.
 class Main {
   public:
     // dataFolderName: how the data folder is named to the user when files are missing.

@@ -81,6 +81,8 @@ void ProgramRun::destroy() {
     o.models.reset();
     o.stage.reset();
     _owned.reset();
+    // Held to the last, so what goes before can still cancel its timers on the host.
+    RunMembers::host = nullptr;
     Settings::reset();
     exchangeCurrentRun(_previous);
 }

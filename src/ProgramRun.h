@@ -5,16 +5,18 @@
 #include "general/RunMembers.h"
 
 namespace eng {
+class Host;
 class MemoryRecordStore;
 class StageServices;
 }  // namespace eng
 
 // One run of the program: owns everything that run has and makes it, in this order,
 //   1. the per-run settings, back to a fresh start's values
-//   2. the stage's services: animation clock, focus manager, pop-up manager (and theme slot)
-//   3. the models' part (ModelRun): the translator; the models (user settings, players, high
-//      scores, window state, assets, addresses, screens, game, missions, application, save
-//      status, facts, practice); the sound effects
+//   2. the stage's services: animation clock, focus manager, pop-up manager (and theme slot,
+//      fonts by name)
+//   3. the models' part (ModelRun): the records it must not write; the translator; the models
+//      (user settings, players, high scores, window state, assets, addresses, screens, game,
+//      missions, application, save status, facts, practice); the sound effects
 //   4. the play environment, the crystal textures
 //   5. the slots of the three reused dialogs (high scores, settings, help)
 //   6. then it reads the stored records into the models (user settings, players, high
@@ -24,7 +26,9 @@ class StageServices;
 // run made while another lives stands in front of it until it goes (tests nest them).
 //
 // Main owns the run of the program; a run can be made before Main (records read before the
-// window opens, tests preparing layers) and handed to it.
+// window opens, tests preparing layers) and handed to it. Main gives the run its host, and game
+// code reaches the host only through the run (currentHost()); the run lets go of it once all it
+// owns is gone. Tools and tests may make a run without a host.
 class ProgramRun : private RunMembers {
   public:
     // records: the host's records (Host::records()), which must outlive the run.
@@ -36,6 +40,11 @@ class ProgramRun : private RunMembers {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     eng::RecordStore& records() const { return *RunMembers::records; }
+
+    // The host the run plays on (null: none, or taken back); it must outlive the run or be
+    // taken back before it goes.
+    void setHost(eng::Host* host) { RunMembers::host = host; }
+    eng::Host* host() const { return RunMembers::host; }
 
   private:
     void create();

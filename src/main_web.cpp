@@ -175,7 +175,8 @@ std::string testQuery(const std::string& what) {
             << ",\"webgl\":" << (webGl ? webGl->webGlVersion() : 0)
             << ",\"drawCalls\":" << (webGl ? webGl->drawCallsInFrame() : 0)
             << ",\"quads\":" << (webGl ? webGl->quadsInFrame() : 0)
-            << ",\"textures\":" << (webGl ? webGl->cachedTextures() : 0) << "}";
+            << ",\"textures\":" << (webGl ? webGl->cachedTextures() : 0)
+            << ",\"fromFiles\":" << (webGl ? webGl->picturesFromFiles() : 0) << "}";
         return out.str();
     }
     return "null";

@@ -26,6 +26,7 @@ StageServices::StageServices()
       _previous(gCurrent) {
     gCurrent = this;
     Juggler::setMain(_juggler.get());
+    BitmapFont::setRegistry(&_fonts);
 }
 
 StageServices::~StageServices() {
@@ -36,6 +37,7 @@ StageServices::~StageServices() {
     _juggler.reset();
     gCurrent = _previous;
     Juggler::setMain(_previous ? &_previous->juggler() : nullptr);
+    BitmapFont::setRegistry(_previous ? &_previous->_fonts : nullptr);
 }
 
 StageServices* currentStageServices() {

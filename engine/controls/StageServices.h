@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/display/BitmapFont.h"
+
 namespace eng {
 
 class FocusManager;
@@ -9,11 +11,11 @@ class Juggler;
 class PopUpManager;
 class Theme;
 
-// The stage's animation clock, focus manager, pop-up manager and theme of one run of the
-// program: Juggler::main(), FocusManager::instance(), PopUpManager::instance() and
-// Theme::current() answer with these while they live. Made in that order (pop-ups hold
-// focusable controls, so they go first); services made later stand in front of earlier ones
-// until they go.
+// The stage's animation clock, focus manager, pop-up manager, theme and fonts by name of one
+// run of the program: Juggler::main(), FocusManager::instance(), PopUpManager::instance(),
+// Theme::current() and BitmapFont::get() answer with these while they live. Made in that order
+// (pop-ups hold focusable controls, so they go first); services made later stand in front of
+// earlier ones until they go.
 class StageServices {
   public:
     StageServices();
@@ -32,6 +34,7 @@ class StageServices {
     std::unique_ptr<FocusManager> _focus;
     std::unique_ptr<PopUpManager> _popUps;
     std::shared_ptr<Theme> _theme;
+    BitmapFont::Registry _fonts;
     StageServices* _previous = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/display/BitmapFont.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -33,10 +34,7 @@ std::optional<uint32_t> attrCode(rapidxml::xml_node<>* n, const char* name) {
     return uint32_t(v);
 }
 
-std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>>& registry() {
-    static std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> fonts;
-    return fonts;
-}
+BitmapFont::Registry* gRegistry = nullptr;
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
@@ -106,19 +104,31 @@ std::shared_ptr<BitmapFont> BitmapFont::create(std::shared_ptr<Texture> texture,
 }
 
 void BitmapFont::registerFont(const std::string& name, std::shared_ptr<BitmapFont> font) {
-    if (font)
-        registry()[name] = std::move(font);
-    else
+    if (!font) {
         unregisterFont(name);
+        return;
+    }
+    if (!gRegistry) {
+        std::fprintf(stderr, "BitmapFont::registerFont() used with no run of the program alive\n");
+        std::abort();
+    }
+    (*gRegistry)[name] = std::move(font);
 }
 
 void BitmapFont::unregisterFont(const std::string& name) {
-    registry().erase(name);
+    if (gRegistry)
+        gRegistry->erase(name);
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::get(std::string_view name) {
-    auto it = registry().find(name);
-    return it == registry().end() ? nullptr : it->second;
+    if (!gRegistry)
+        return nullptr;
+    auto it = gRegistry->find(name);
+    return it == gRegistry->end() ? nullptr : it->second;
+}
+
+void BitmapFont::setRegistry(Registry* registry) {
+    gRegistry = registry;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(uint32_t id) const {
@@ -133,6 +143,12 @@ float BitmapFont::kerning(uint32_t first, uint32_t second) const {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -159,7 +175,6 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += len;
     }
-    return out;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,10 +29,14 @@ class BitmapFont {
     static std::shared_ptr<BitmapFont> create(std::shared_ptr<const PixelImage> image,
                                               std::string_view descriptorXml);
 
-    // Fonts registered by name for text fields.
+    // Fonts registered by name for text fields, in the current run's registry (its stage
+    // services own it and install it with setRegistry). get() finds nothing with none
+    // installed; registering then is a wiring fault and stops the program.
+    using Registry = std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>>;
     static void registerFont(const std::string& name, std::shared_ptr<BitmapFont> font);
     static void unregisterFont(const std::string& name);
     static std::shared_ptr<BitmapFont> get(std::string_view name);
+    static void setRegistry(Registry* registry);
 
     const std::string& face() const { return _face; }
     float size() const { return _size; }
@@ -54,5 +60,7 @@ class BitmapFont {
 
 // Decodes UTF-8 into code points; malformed bytes are dropped.
 std::u32string decodeUtf8(std::string_view text);
+// The same into out (replacing what it held), reusing its storage.
+void decodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace eng

@@ -39,6 +39,8 @@ class DisplayObjectContainer : public DisplayObject {
     void removeChildren();  // destroys them
 
     int numChildren() const { return int(_children.size()); }
+    // Room for that many children: adding them up to there allocates nothing.
+    void reserveChildren(size_t count) { _children.reserve(count); }
     DisplayObject* getChildAt(int index) const;
     int getChildIndex(const DisplayObject* child) const;  // -1 when not a child
     void setChildIndex(DisplayObject* child, int index);  // index clamped

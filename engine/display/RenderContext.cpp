@@ -45,14 +45,7 @@ void RenderContext::drawRect(const PixelImage* image, const Rect& source, const 
     q.corners = {m.transform({local.x, local.y}), m.transform({local.right(), local.y}),
                  m.transform({local.right(), local.bottom()}),
                  m.transform({local.x, local.bottom()})};
-    float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
-    for (const Point& p : q.corners) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    Rect box{l, t, r - l, b - t};
+    const Rect box = boundsOf(q);
     Rect visible = _state.clip ? _state.clip->intersection(_frame) : _frame;
     if (box.right() <= visible.x || box.bottom() <= visible.y || box.x >= visible.right() ||
         box.y >= visible.bottom() || visible.empty())

@@ -136,8 +136,7 @@ void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
     }
 }
 
-void Stage::render(Renderer& renderer, int windowWidthPx, int windowHeightPx, Color clear) {
-    renderer.beginFrame(windowWidthPx, windowHeightPx, clear);
+int Stage::drawTree(Renderer& renderer, int windowWidthPx, int windowHeightPx) {
     renderer.setClip(std::nullopt);
     RenderContext ctx(renderer, viewportMatrix() * transformationMatrix(), windowWidthPx,
                       windowHeightPx);
@@ -146,8 +145,50 @@ void Stage::render(Renderer& renderer, int windowWidthPx, int windowHeightPx, Co
         DisplayObjectContainer::render(ctx);
         ctx.leave(saved);
     }
+    return ctx.quadsDrawn();
+}
+
+void Stage::render(Renderer& renderer, int windowWidthPx, int windowHeightPx, Color clear) {
+    _lastPartial = false;
+    _redraw.clear();
+    if (!renderer.keepsFrames()) {
+        renderer.beginFrame(windowWidthPx, windowHeightPx, clear);
+        _lastQuads = drawTree(renderer, windowWidthPx, windowHeightPx);
+        renderer.endFrame();
+        _needsRender = false;
+        return;
+    }
+    DrawList& now = _lists[_currentList];
+    const DrawList& before = _lists[1 - _currentList];
+    now.beginFrame(windowWidthPx, windowHeightPx, clear);
+    _lastQuads = drawTree(now, windowWidthPx, windowHeightPx);
+    // The kept pixels are the last list's only if nobody drew on the renderer since; a
+    // partial redraw fills with the clear colour, so that must be opaque.
+    if (_keptBy == &renderer && _keptFrame == renderer.framesBegun() && clear.a == 255 &&
+        before.width() == now.width() && before.height() == now.height() &&
+        before.clearColor() == clear) {
+        _damage.clear();
+        now.addDamageSince(before, _damage);
+        for (const Rect& r : _damage.rects()) {
+            _redraw.add(renderer.redrawArea(r));
+        }
+        const float frameArea = float(now.width()) * float(now.height());
+        _lastPartial = _redraw.area() <= MAX_REDRAW_SHARE * frameArea &&
+                       renderer.beginFrameKeeping(windowWidthPx, windowHeightPx);
+    }
+    if (_lastPartial) {
+        for (const Rect& r : _redraw.rects()) {
+            now.replayInside(renderer, r);
+        }
+    } else {
+        _redraw.clear();
+        renderer.beginFrame(windowWidthPx, windowHeightPx, clear);
+        now.replay(renderer);
+    }
     renderer.endFrame();
-    _lastQuads = ctx.quadsDrawn();
+    _keptBy = &renderer;
+    _keptFrame = renderer.framesBegun();
+    _currentList = 1 - _currentList;
     _needsRender = false;
 }
 

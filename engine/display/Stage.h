@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/render/DamageRegion.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -34,9 +37,17 @@ class Stage : public DisplayObjectContainer {
     DisplayObject* hitTestStage(Point stagePoint);
     int activeTouches() const { return int(_touches.size()); }
 
-    // beginFrame .. endFrame of the whole tree.
+    // beginFrame .. endFrame of the whole tree. On a renderer that keeps its frames the tree's
+    // quads are recorded first and compared with the last frame drawn there: only the
+    // rectangles where they differ are drawn again (the rest of the picture stays as it was).
     void render(Renderer& renderer, int windowWidthPx, int windowHeightPx,
                 Color clear = {0, 0, 0, 255});
+    // Beyond this share of the frame to draw again, the whole frame is drawn.
+    static constexpr float MAX_REDRAW_SHARE = 0.5f;
+    // The rectangles the last render drew again over the kept frame; empty after a whole
+    // frame.
+    const DamageRegion& lastRedraw() const { return _redraw; }
+    bool lastRenderWasPartial() const { return _lastPartial; }
     using DisplayObjectContainer::render;
     // Something changed since the last render (any node property, child list, texture, text).
     bool needsRender() const { return _needsRender; }
@@ -64,6 +75,16 @@ class Stage : public DisplayObjectContainer {
     std::deque<Scratch> _scratch;  // a deque: a nested dispatch's buffers never move others
     size_t _dispatchDepth = 0;
     static Tracked track(DisplayObject* n);
+
+    // Draws the tree (between a frame's begin and end); returns the quads emitted.
+    int drawTree(Renderer& renderer, int windowWidthPx, int windowHeightPx);
+    // This frame's quads and the last one's, for renderers that keep frames.
+    std::array<DrawList, 2> _lists;
+    size_t _currentList = 0;
+    const Renderer* _keptBy = nullptr;  // the renderer holding the last list's pixels
+    uint64_t _keptFrame = 0;            // and its frame count then
+    DamageRegion _damage, _redraw;
+    bool _lastPartial = false;
 
     float _logicalW, _logicalH;
     Rect _viewport;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "engine/display/RenderContext.h"
 #include "engine/text/Nfc.h"
@@ -89,6 +91,33 @@ std::shared_ptr<BitmapFont> TextField::resolveFont() const {
     return _font ? _font : BitmapFont::get(_fontName);
 }
 
+namespace {
+
+struct LayoutEntry {
+    char32_t cp;
+    const BitmapFont::Glyph* g;
+    float x, advance;
+};
+struct LayoutLine {
+    size_t begin, end;  // its entries
+    float width;        // font pixels, trailing spaces excluded
+};
+// The working lists of layout, shared by every text field of the thread: once they have grown
+// to the longest text laid out, laying text out again allocates nothing.
+struct LayoutWork {
+    std::string composed;
+    std::u32string codePoints;
+    std::vector<LayoutEntry> entries;  // of every line, in order
+    std::vector<LayoutLine> lines;
+};
+
+LayoutWork& layoutWork() {
+    thread_local LayoutWork work;
+    return work;
+}
+
+}  // namespace
+
 void TextField::layout() const {
     std::shared_ptr<BitmapFont> font = resolveFont();
     // A font registered (or replaced) after the text was set takes effect at once.
@@ -99,16 +128,11 @@ void TextField::layout() const {
     _glyphs.clear();
     _lines = 0;
 
-    struct Entry {
-        char32_t cp;
-        const BitmapFont::Glyph* g;
-        float x, advance;
-    };
-    struct Line {
-        std::vector<Entry> entries;
-        float width = 0;  // font pixels, trailing spaces excluded
-    };
-    std::vector<Line> lines;
+    LayoutWork& work = layoutWork();
+    std::vector<LayoutEntry>& entries = work.entries;
+    std::vector<LayoutLine>& lines = work.lines;
+    entries.clear();
+    lines.clear();
     float scale = 0;
     bool wrap =
         _wordWrap && _w > 0 && (_autoSize == AutoSize::None || _autoSize == AutoSize::Vertical);
@@ -120,23 +144,31 @@ void TextField::layout() const {
         const BitmapFont::Glyph* spaceGlyph = font->glyph(U' ');
         const float spaceAdvance = spaceGlyph ? spaceGlyph->xAdvance : font->size() * 0.25f;
 
-        auto finish = [](Line& l) {
-            l.width = 0;
-            for (const Entry& e : l.entries)
-                if (e.cp != U' ')
-                    l.width = std::max(l.width, e.x + e.advance);
+        // The line being filled is entries[lineBegin, end).
+        size_t lineBegin = 0;
+        auto finishLine = [&](size_t end) {
+            float width = 0;
+            for (size_t i = lineBegin; i < end; ++i)
+                if (entries[i].cp != U' ')
+                    width = std::max(width, entries[i].x + entries[i].advance);
+            lines.push_back({lineBegin, end, width});
+            lineBegin = end;
         };
-        Line line;
         float pen = 0;
         char32_t prev = 0;
         // Composed first: "e" + a combining mark draws as the font's "ë" when it has one.
-        for (char32_t cp : decodeUtf8(toNfc(_text))) {
+        // ASCII text is composed already.
+        std::string_view composed = _text;
+        if (!isAscii(_text)) {
+            work.composed = toNfc(_text);
+            composed = work.composed;
+        }
+        decodeUtf8(composed, work.codePoints);
+        for (char32_t cp : work.codePoints) {
             if (cp == U'\r')
                 continue;
             if (cp == U'\n') {
-                finish(line);
-                lines.push_back(std::move(line));
-                line = {};
+                finishLine(entries.size());
                 pen = 0;
                 prev = 0;
                 continue;
@@ -152,38 +184,37 @@ void TextField::layout() const {
             }
             float x = pen + (prev ? font->kerning(prev, cp) : 0);
             float advance = g ? g->xAdvance : spaceAdvance;
-            bool hasInk = std::any_of(line.entries.begin(), line.entries.end(),
-                                      [](const Entry& e) { return e.cp != U' '; });
+            const auto line = entries.begin() + std::ptrdiff_t(lineBegin);
+            bool hasInk =
+                std::any_of(line, entries.end(), [](const LayoutEntry& e) { return e.cp != U' '; });
             if (wrap && cp != U' ' && hasInk && x + (g->xOffset + g->region.width) > maxW) {
-                auto space = std::find_if(line.entries.rbegin(), line.entries.rend(),
-                                          [](const Entry& e) { return e.cp == U' '; });
-                Line next;
-                if (space != line.entries.rend()) {
-                    // Move the word after the last space down to the next line.
-                    auto cut = space.base();  // first entry after the space
-                    next.entries.assign(cut, line.entries.end());
-                    line.entries.erase(cut - 1, line.entries.end());
-                    float shift = next.entries.empty() ? x : next.entries.front().x;
-                    for (Entry& e : next.entries)
-                        e.x -= shift;
+                auto space = std::find_if(std::make_reverse_iterator(entries.end()),
+                                          std::make_reverse_iterator(line),
+                                          [](const LayoutEntry& e) { return e.cp == U' '; });
+                if (space != std::make_reverse_iterator(line)) {
+                    // Move the word after the last space down to the next line (the space
+                    // itself goes).
+                    const size_t cut = size_t(space.base() - entries.begin()) - 1;
+                    entries.erase(entries.begin() + std::ptrdiff_t(cut));
+                    float shift = cut == entries.size() ? x : entries[cut].x;
+                    for (size_t i = cut; i < entries.size(); ++i)
+                        entries[i].x -= shift;
                     x -= shift;
+                    finishLine(cut);
                 } else {
                     x = 0;
+                    finishLine(entries.size());
                 }
-                finish(line);
-                lines.push_back(std::move(line));
-                line = std::move(next);
             }
-            line.entries.push_back({cp, g, x, advance});
+            entries.push_back({cp, g, x, advance});
             pen = x + advance;
             prev = cp;
         }
-        finish(line);
-        lines.push_back(std::move(line));
+        finishLine(entries.size());
     }
 
     float textW = 0;
-    for (const Line& l : lines)
+    for (const LayoutLine& l : lines)
         textW = std::max(textW, l.width * scale);
     float lineH = font ? font->lineHeight() * scale : 0;
     float textH = float(lines.size()) * lineH;
@@ -200,7 +231,8 @@ void TextField::layout() const {
         float dx = (_layoutW - lines[i].width * scale) * fx;
         if (lines[i].width > 0)
             left = std::min(left, dx);
-        for (const Entry& e : lines[i].entries) {
+        for (size_t k = lines[i].begin; k < lines[i].end; ++k) {
+            const LayoutEntry& e = entries[k];
             if (!e.g || e.g->region.empty())
                 continue;
             Rect r{dx + (e.x + e.g->xOffset) * scale, top + float(i) * lineH + e.g->yOffset * scale,

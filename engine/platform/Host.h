@@ -76,6 +76,8 @@ class Host {
         (void)image;
         return false;
     }
+    // The renderer drops its copy of a picture that will not be drawn again.
+    virtual void forgetPicture(const PixelImage& image) { (void)image; }
     // Starts reading and decoding a picture of the data folder on a worker thread, for a load
     // that asks for the same file later in its turn (that request still goes through
     // loadFile, in order). The result: the picture, or none when it cannot be read or decoded.

@@ -52,6 +52,11 @@ class HostBase : public Host {
         Renderer* renderer = activeRenderer();
         return renderer && renderer->upload(image);
     }
+    void forgetPicture(const PixelImage& image) override {
+        if (_renderer) {
+            _renderer->forget(image.id());
+        }
+    }
 
     void startFrameLoop() override { _loop.start(); }
     void stopFrameLoop() override { _loop.stop(); }

@@ -16,13 +16,14 @@ PixelImage::PixelImage(int width, int height, std::vector<uint8_t> rgba)
     : _width(width), _height(height), _rgba(std::move(rgba)) {}
 
 PixelImage::PixelImage(const PixelImage& other)
-    : _width(other._width), _height(other._height), _rgba(other._rgba) {}
+    : _width(other._width), _height(other._height), _rgba(other._rgba), _encoded(other._encoded) {}
 
 PixelImage& PixelImage::operator=(const PixelImage& other) {
     if (this != &other) {
         _width = other._width;
         _height = other._height;
         _rgba = other._rgba;
+        _encoded = other._encoded;
         ++_version;
     }
     return *this;
@@ -31,7 +32,10 @@ PixelImage& PixelImage::operator=(const PixelImage& other) {
 // The moved-to picture carries the pixels on under its own id, as a new version: a renderer
 // that cached its old pixels uploads these.
 PixelImage::PixelImage(PixelImage&& other) noexcept
-    : _width(other._width), _height(other._height), _rgba(std::move(other._rgba)) {
+    : _width(other._width),
+      _height(other._height),
+      _rgba(std::move(other._rgba)),
+      _encoded(std::move(other._encoded)) {
     other._width = other._height = 0;
     ++other._version;
 }
@@ -41,9 +45,11 @@ PixelImage& PixelImage::operator=(PixelImage&& other) noexcept {
         _width = other._width;
         _height = other._height;
         _rgba = std::move(other._rgba);
+        _encoded = std::move(other._encoded);
         ++_version;
         other._width = other._height = 0;
         other._rgba.clear();
+        other._encoded.reset();
         ++other._version;
     }
     return *this;

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -14,6 +16,17 @@ bool inRange(float v, float limit) {
 }
 
 }  // namespace
+
+Rect boundsOf(const Quad& q) {
+    float l = q.corners[0].x, t = q.corners[0].y, r = l, b = t;
+    for (const Point& p : q.corners) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return Rect{l, t, r - l, b - t};
+}
 
 bool drawable(const Quad& q) {
     for (const Point& p : q.corners) {

@@ -21,6 +21,9 @@ struct Color {
 // data() is then null.
 class PixelImage {
   public:
+    // The encoded file (PNG) the pixels were decoded from.
+    using Encoded = std::shared_ptr<const std::vector<uint8_t>>;
+
     PixelImage() = default;
     PixelImage(int width, int height);
     PixelImage(int width, int height, std::vector<uint8_t> rgba);
@@ -49,13 +52,22 @@ class PixelImage {
     uint64_t version() const { return _version; }
 
     bool hasPixels() const { return !_rgba.empty(); }
-    // Frees the pixels (after an upload); size and id stay.
-    void releasePixels() { std::vector<uint8_t>().swap(_rgba); }
+    // Frees the pixels and the encoded file (after an upload); size and id stay.
+    void releasePixels() {
+        std::vector<uint8_t>().swap(_rgba);
+        _encoded.reset();
+    }
+
+    // The file the pixels came from, for a renderer that may lose its copy (a lost GPU
+    // context) and must then decode them again; null when unknown.
+    const Encoded& encoded() const { return _encoded; }
+    void setEncoded(Encoded file) { _encoded = std::move(file); }
 
   private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _rgba;
+    Encoded _encoded;
     uint64_t _id = nextId();
     uint64_t _version = 0;
 
@@ -71,6 +83,9 @@ struct Quad {
     std::array<Point, 4> corners;
     Color tint;
 };
+
+// The axis-aligned bounds of a quad's corners (window pixels).
+Rect boundsOf(const Quad& q);
 
 // False for a quad made from broken data (infinite, NaN or absurdly large numbers): converting
 // such coordinates to pixel indices would overflow, so no renderer draws it.
@@ -101,6 +116,34 @@ class Renderer {
         (void)image;
         return false;
     }
+    // Drops the backend's copy of a picture that will not be drawn again (its last use has
+    // gone); nothing where the backend keeps none.
+    virtual void forget(uint64_t imageId) { (void)imageId; }
+
+    // Partial redraw. A backend whose finished frame stays intact until the next (a framebuffer
+    // in memory, a target texture on the GPU) answers true; the stage then compares each frame
+    // with the last and draws again only the rectangles that changed.
+    virtual bool keepsFrames() const { return false; }
+    // Begins a frame over the pixels of the last one, not cleared and not clipped; false (and
+    // nothing begun) when the backend has none of that size.
+    virtual bool beginFrameKeeping(int widthPx, int heightPx) {
+        (void)widthPx;
+        (void)heightPx;
+        return false;
+    }
+    // The window pixels to draw again so that a rectangle gets exactly the pixels a whole frame
+    // would give it: the rectangle itself where drawing does not depend on the clip's extent.
+    virtual Rect redrawArea(const Rect& damage) const { return damage; }
+    // Counts the frames begun (whole or kept): lets a caller that keeps a record of its last
+    // frame see that nobody else drew on this renderer since.
+    uint64_t framesBegun() const { return _framesBegun; }
+
+  protected:
+    // Backends that keep frames call this from beginFrame and beginFrameKeeping.
+    void countFrame() { ++_framesBegun; }
+
+  private:
+    uint64_t _framesBegun = 0;
 };
 
 }  // namespace eng

@@ -4,120 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/SoftwareSpans.h"
+
 namespace eng {
 
 namespace {
 
-// Pixels are handled as packed 32-bit RGBA (byte order as in memory), two channels at a time
-// in the 0x00FF00FF lanes.
-constexpr uint32_t kLanes = 0x00FF00FF;
-
-inline void store(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-inline uint32_t alphaOf(uint32_t c) {
-    return c >> 24;
-}  // little-endian: A is the last byte
-
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-// a + (b - a) * w / 256, w in 0..256.
-inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t iw = 256 - w;
-    uint32_t rb = ((a & kLanes) * iw + (b & kLanes) * w) >> 8;
-    uint32_t ag = (((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w) >> 8;
-    return (rb & kLanes) | ((ag & kLanes) << 8);
-}
-
-// Source-over of a premultiplied colour.
-inline void blend(uint8_t* d, uint32_t s) {
-    uint32_t a = alphaOf(s);
-    if (a == 0)
-        return;
-    if (a == 255) {
-        store(d, s);
-        return;
-    }
-    // Two channels at a time: each lane of d * inv + 128 stays below 2^16, so neither the
-    // rounding nor the sum with the source carries into the next channel; a lane past 255 is
-    // saturated, as one channel at a time would be.
-    uint32_t dv;
-    std::memcpy(&dv, d, 4);
-    const uint32_t inv = 255 - a;
-    uint32_t rb = (dv & kLanes) * inv + 0x00800080u;
-    uint32_t ag = ((dv >> 8) & kLanes) * inv + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-    ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
-    rb += s & kLanes;
-    ag += (s >> 8) & kLanes;
-    rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFFu)) & kLanes;
-    ag = (ag | (((ag >> 8) & 0x00010001u) * 0xFFu)) & kLanes;
-    store(d, rb | (ag << 8));
-}
-
-struct Tint {
-    bool identity;
-    uint32_t r, g, b, a;  // colour factors already include alpha
-    explicit Tint(Color c)
-        : identity(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255),
-          r(mul255(c.r, c.a)),
-          g(mul255(c.g, c.a)),
-          b(mul255(c.b, c.a)),
-          a(c.a) {}
-    inline uint32_t apply(uint32_t p) const {
-        if (identity || p == 0)
-            return p;
-        uint8_t c[4];
-        std::memcpy(c, &p, 4);
-        c[0] = uint8_t(mul255(c[0], r));
-        c[1] = uint8_t(mul255(c[1], g));
-        c[2] = uint8_t(mul255(c[2], b));
-        c[3] = uint8_t(mul255(c[3], a));
-        uint32_t out;
-        std::memcpy(&out, c, 4);
-        return out;
-    }
-};
-
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    uint8_t c[4] = {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
-    uint32_t out;
-    std::memcpy(&out, c, 4);
-    return out;
-}
-
-// Sampling inside a source rectangle of whole texels (never past its edges, so neighbouring
-// atlas pictures do not bleed in).
-struct Sampler {
-    const uint32_t* px;
-    int stride;
-    int x0, y0, x1, y1;  // inclusive texel bounds
-
-    Sampler(const uint32_t* pixels, int w, int h, const Rect& src) : px(pixels), stride(w) {
-        x0 = std::clamp(int(std::floor(src.x)), 0, w - 1);
-        y0 = std::clamp(int(std::floor(src.y)), 0, h - 1);
-        x1 = std::clamp(int(std::ceil(src.right())) - 1, x0, w - 1);
-        y1 = std::clamp(int(std::ceil(src.bottom())) - 1, y0, h - 1);
-    }
-
-    // u, v in 16.16 fixed point, already shifted by half a texel.
-    inline uint32_t bilinearFixed(int32_t uf, int32_t vf) const {
-        int ix = uf >> 16, iy = vf >> 16;
-        uint32_t wx = (uint32_t(uf) >> 8) & 255, wy = (uint32_t(vf) >> 8) & 255;
-        int xa = std::clamp(ix, x0, x1), xb = std::clamp(ix + 1, x0, x1);
-        const uint32_t* ra = px + size_t(std::clamp(iy, y0, y1)) * stride;
-        const uint32_t* rb = px + size_t(std::clamp(iy + 1, y0, y1)) * stride;
-        return lerp(lerp(ra[xa], ra[xb], wx), lerp(rb[xa], rb[xb], wx), wy);
-    }
-    inline uint32_t bilinear(float u, float v) const {
-        return bilinearFixed(int32_t(std::floor((u - 0.5f) * 65536.0f)),
-                             int32_t(std::floor((v - 0.5f) * 65536.0f)));
-    }
-};
+using spans::blend;
+using spans::lerp;
+using spans::mul255;
+using spans::pack;
+using spans::Sampler;
+using spans::store;
+using spans::Tint;
 
 }  // namespace
 
@@ -153,6 +52,22 @@ void SoftwareRenderer::beginFrame(int widthPx, int heightPx, Color clear) {
     _clip.reset();
     _quads = 0;
     ++_frame;
+    countFrame();
+}
+
+bool SoftwareRenderer::beginFrameKeeping(int widthPx, int heightPx) {
+    if (!_partial || _fb.width() != widthPx || _fb.height() != heightPx || widthPx <= 0 ||
+        heightPx <= 0)
+        return false;
+    _clip.reset();
+    _quads = 0;
+    ++_frame;
+    countFrame();
+    return true;
+}
+
+Rect SoftwareRenderer::redrawArea(const Rect& damage) const {
+    return Rect{0, damage.y, float(_fb.width()), damage.height};
 }
 
 void SoftwareRenderer::setClip(const std::optional<Rect>& clipPx) {
@@ -220,11 +135,8 @@ void SoftwareRenderer::fillSolid(const Quad& q, int x0, int y0, int x1, int y1) 
     Tint tint(q.tint);
     uint32_t s = pack(tint.r, tint.g, tint.b, tint.a);
     const int w = _fb.width();
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* d = _fb.data() + (size_t(y) * w + x0) * 4;
-        for (int x = x0; x < x1; ++x, d += 4)
-            blend(d, s);
-    }
+    for (int y = y0; y < y1; ++y)
+        spans::blendSolid(_fb.data() + (size_t(y) * w + x0) * 4, s, x1 - x0);
 }
 
 void SoftwareRenderer::drawAxisAligned(const Quad& q, int x0, int y0, int x1, int y1) {
@@ -236,48 +148,66 @@ void SoftwareRenderer::drawAxisAligned(const Quad& q, int x0, int y0, int x1, in
     Tint tint(q.tint);
     // At 1:1 the picture is copied texel for texel; otherwise it is filtered.
     bool exact = (std::abs(dudx - 1) < 1e-3f && std::abs(dvdy - 1) < 1e-3f);
-    const int w = _fb.width();
+    const int w = _fb.width(), n = x1 - x0;
     const int32_t du = int32_t(std::lround(dudx * 65536.0f));
+    // Which texel columns each pixel column reads (and how much of each) is the same on every
+    // row: worked out once.
+    const float u = q.source.x + (float(x0) + 0.5f - c0.x) * dudx;
+    _texel.resize(size_t(n));
+    _weight.resize(size_t(n));
+    int first = 0;
+    if (exact) {
+        float uk = u;
+        for (int k = 0; k < n; ++k, uk += dudx)
+            _texel[size_t(k)] = std::clamp(int(std::floor(uk)), smp.x0, smp.x1);
+    } else {
+        int32_t uf = int32_t(std::floor((u - 0.5f) * 65536.0f));
+        first = uf >> 16;
+        for (int k = 0; k < n; ++k, uf += du) {
+            _texel[size_t(k)] = (uf >> 16) - first;
+            _weight[size_t(k)] = (uint32_t(uf) >> 8) & 255;
+        }
+    }
+    const int last = first + (n ? _texel[size_t(n - 1)] : 0);
     for (int y = y0; y < y1; ++y) {
         float v = q.source.y + (float(y) + 0.5f - c0.y) * dvdy;
-        float u = q.source.x + (float(x0) + 0.5f - c0.x) * dudx;
         uint8_t* d = _fb.data() + (size_t(y) * w + x0) * 4;
         if (exact) {
             int ty = std::clamp(int(std::floor(v)), smp.y0, smp.y1);
-            const uint32_t* row = smp.px + size_t(ty) * smp.stride;
-            for (int x = x0; x < x1; ++x, d += 4, u += dudx) {
-                uint32_t p = row[std::clamp(int(std::floor(u)), smp.x0, smp.x1)];
-                if (p)
-                    blend(d, tint.apply(p));
-            }
-        } else {
-            // Blend the two texture rows once per texel column, then each pixel only mixes
-            // two neighbouring columns (fewer lerps and no clamping in the inner loop).
-            int32_t uf = int32_t(std::floor((u - 0.5f) * 65536.0f));
-            int32_t vf = int32_t(std::floor((v - 0.5f) * 65536.0f));
-            int iy = vf >> 16;
-            uint32_t wy = (uint32_t(vf) >> 8) & 255;
-            const uint32_t* ra = smp.px + size_t(std::clamp(iy, smp.y0, smp.y1)) * smp.stride;
-            const uint32_t* rb = smp.px + size_t(std::clamp(iy + 1, smp.y0, smp.y1)) * smp.stride;
-            const int first = uf >> 16;
-            const int last = int32_t(uf + int64_t(du) * (x1 - x0 - 1)) >> 16;
-            _row.resize(size_t(last - first + 2));
-            for (int i = first; i <= last + 1; ++i) {
-                int tx = std::clamp(i, smp.x0, smp.x1);
-                // Mixing a texel with an equal one gives it back exactly: skipped.
-                _row[size_t(i - first)] =
-                    wy && ra[tx] != rb[tx] ? lerp(ra[tx], rb[tx], wy) : ra[tx];
-            }
-            const uint32_t* col = _row.data();
-            for (int x = x0; x < x1; ++x, d += 4, uf += du) {
-                int ix = (uf >> 16) - first;
-                const uint32_t left = col[ix], right = col[ix + 1];
-                uint32_t p = left == right ? left : lerp(left, right, (uint32_t(uf) >> 8) & 255);
-                if (p)
-                    blend(d, tint.apply(p));
-            }
+            spans::blendCopied(d, smp.px + size_t(ty) * smp.stride, _texel.data(), n, tint);
+            continue;
         }
+        // The two texture rows are mixed once per texel column, then each pixel only mixes two
+        // neighbouring columns.
+        int32_t vf = int32_t(std::floor((v - 0.5f) * 65536.0f));
+        int iy = vf >> 16;
+        uint32_t wy = (uint32_t(vf) >> 8) & 255;
+        const uint32_t* ra = smp.px + size_t(std::clamp(iy, smp.y0, smp.y1)) * smp.stride;
+        const uint32_t* rb = smp.px + size_t(std::clamp(iy + 1, smp.y0, smp.y1)) * smp.stride;
+        const uint32_t* col = mixedRow(ra, rb, wy, first, last + 1, smp.x0, smp.x1);
+        spans::blendFiltered(d, col, _texel.data(), _weight.data(), n, tint);
     }
+}
+
+const uint32_t* SoftwareRenderer::mixedRow(const uint32_t* ra, const uint32_t* rb, uint32_t wy,
+                                           int first, int last, int minX, int maxX) {
+    // Mixing a texel with itself gives it back: a row inside the picture is read in place.
+    if ((wy == 0 || ra == rb) && first >= minX && last <= maxX)
+        return ra + first;
+    _row.resize(size_t(last - first + 1));
+    uint32_t* out = _row.data();
+    const int inFrom = std::max(first, minX), inTo = std::min(last, maxX);
+    for (int i = first; i <= last; ++i) {
+        if (i == inFrom && inFrom <= inTo) {
+            spans::mixRows(ra + i, rb + i, wy, out + (i - first), inTo - inFrom + 1);
+            i = inTo;
+            continue;
+        }
+        // Columns past the source's edges repeat its edge texels.
+        const int tx = std::clamp(i, minX, maxX);
+        out[i - first] = lerp(ra[tx], rb[tx], wy);
+    }
+    return out;
 }
 
 void SoftwareRenderer::drawGeneral(const Quad& q, int x0, int y0, int x1, int y1) {
@@ -323,17 +253,11 @@ void SoftwareRenderer::drawGeneral(const Quad& q, int x0, int y0, int x1, int y1
         int k0 = int(lo), k1 = int(hi);
         float s = s0 + k0 * dsdx, t = t0 + k0 * dtdx;
         uint8_t* d = _fb.data() + (size_t(y) * w + x0 + k0) * 4;
-        for (int k = k0; k < k1; ++k, d += 4, s += dsdx, t += dtdx) {
-            if (!smp) {
+        if (smp)
+            spans::blendSampled(d, *smp, q.source, s, dsdx, t, dtdx, k1 - k0, tint);
+        else
+            for (int k = k0; k < k1; ++k, d += 4)
                 blend(d, solid);
-                continue;
-            }
-            float u = q.source.x + std::clamp(s, 0.0f, 1.0f) * q.source.width;
-            float v = q.source.y + std::clamp(t, 0.0f, 1.0f) * q.source.height;
-            uint32_t p = smp->bilinear(u, v);
-            if (p)
-                blend(d, tint.apply(p));
-        }
     }
 }
 

@@ -26,6 +26,14 @@ class SoftwareRenderer : public Renderer {
     void endFrame() override;
     bool readPixels(PixelImage& out) override;
 
+    // Keeps each frame for a partial redraw of the next (off by default: every frame whole).
+    // A redraw covers whole rows: a row's pixels follow from the quads and the clip's rows
+    // alone, whatever its columns.
+    void setPartialRedraw(bool on) { _partial = on; }
+    bool keepsFrames() const override { return _partial; }
+    bool beginFrameKeeping(int widthPx, int heightPx) override;
+    Rect redrawArea(const Rect& damage) const override;
+
     const PixelImage& framebuffer() const { return _fb; }
     int quadsDrawn() const { return _quads; }
 
@@ -39,14 +47,23 @@ class SoftwareRenderer : public Renderer {
     const Premultiplied& premultiplied(const PixelImage& img);
     void fillSolid(const Quad& q, int x0, int y0, int x1, int y1);
     void drawAxisAligned(const Quad& q, int x0, int y0, int x1, int y1);
+    // Texel columns first..last of two picture rows mixed by wy, edges repeated past
+    // minX..maxX.
+    const uint32_t* mixedRow(const uint32_t* ra, const uint32_t* rb, uint32_t wy, int first,
+                             int last, int minX, int maxX);
     void drawGeneral(const Quad& q, int x0, int y0, int x1, int y1);
 
     PixelImage _fb;
     std::optional<Rect> _clip;
     int _quads = 0;
     uint64_t _frame = 0;
+    bool _partial = false;
     std::unordered_map<uint64_t, Premultiplied> _cache;
-    std::vector<uint32_t> _row;  // scratch: one screen row's vertically blended texels
+    // Scratch: one screen row's vertically blended texels; per pixel column of a quad, the
+    // texel column it reads and its filter weight.
+    std::vector<uint32_t> _row;
+    std::vector<int32_t> _texel;
+    std::vector<uint32_t> _weight;
 };
 
 }  // namespace eng

@@ -12,15 +12,6 @@ namespace eng {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 #ifdef __EMSCRIPTEN__
 // The browser's own normaliser: the web build has no utf8proc.
 // clang-format off
@@ -39,6 +30,15 @@ EM_JS(int, shardmineBaseLetterOf, (int codePoint), {
 #endif
 
 }  // namespace
+
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string toNfc(std::string_view utf8) {
     if (isAscii(utf8)) {

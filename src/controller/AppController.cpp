@@ -18,7 +18,7 @@
 #include "views/theme/Korvane.h"
 #include "views/theme/ThemeAssets.h"
 
-AppController::AppController(eng::Host& host) : _host(host) {
+AppController::AppController() {
     currentRun("AppController").appController = this;
     setName("app_controller");
     Settings::dataPath = Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH;
@@ -26,7 +26,7 @@ AppController::AppController(eng::Host& host) : _host(host) {
 
 AppController::~AppController() {
     if (_uploads) {
-        _host.removeFrameCallback(_uploads);
+        _uploadHost->removeFrameCallback(_uploads);
     }
     RunMembers* run = currentRunIfAny();
     if (run && run->appController == this) {
@@ -47,7 +47,7 @@ void AppController::init() {
     if (_view) {
         return;
     }
-    _view = addView("app", BaseView::create<AppView>(_host));
+    _view = addView("app", BaseView::create<AppView>());
     _view->setName("app");
     showView("app");
 
@@ -103,7 +103,8 @@ void AppController::loadComplete() {
 
     static const nlohmann::json noLanguages = nlohmann::json::object();
     const nlohmann::json* languages = assets.language();
-    Translator::instance().init(_host.preferredLanguages(), languages ? *languages : noLanguages);
+    Translator::instance().init(currentHost("AppController").preferredLanguages(),
+                                languages ? *languages : noLanguages);
 
     // Pop-ups open over everything under the root until the layers' holder takes them, and
     // every control takes its look from the theme by its style names.
@@ -131,17 +132,18 @@ void AppController::loadComplete() {
 
 void AppController::uploadPicturesAfterTheFirstFrame() {
     auto waited = std::make_shared<int>(0);  // logic frames, -1 once the menus were drawn
-    _uploads = _host.addFrameCallback([this, waited] {
+    _uploadHost = &currentHost("AppController");
+    _uploads = _uploadHost->addFrameCallback([this, waited] {
         // The menus have been drawn once the stage has nothing left to draw, and surely once
         // more logic frames ran than one turn of the loop runs (each turn ends drawing).
         if (*waited >= 0) {
-            const bool drawn =
-                !_host.stage().needsRender() || ++*waited > eng::FrameLoop::MAX_FRAMES_PER_TICK;
+            const bool drawn = !_uploadHost->stage().needsRender() ||
+                               ++*waited > eng::FrameLoop::MAX_FRAMES_PER_TICK;
             *waited = drawn ? -1 : *waited;
             return;
         }
         if (!Assets::model().uploadNextPicture()) {
-            _host.removeFrameCallback(_uploads);
+            _uploadHost->removeFrameCallback(_uploads);
             _uploads = 0;
         }
     });

@@ -23,7 +23,7 @@ class AppController : public BaseController {
     static constexpr const char* WEB_DATA_PATH = "/gamedata/27_shardmine/";
     static constexpr const char* APP_DATA_PATH = "assets/";
 
-    explicit AppController(eng::Host& host);
+    AppController();
     ~AppController() override;
 
     // The root controller once the display layer created it, or null.
@@ -53,13 +53,13 @@ class AppController : public BaseController {
     void uploadPicturesAfterTheFirstFrame();
     void showLoadingError();
 
-    eng::Host& _host;
     AppModel* _appModel = nullptr;
     AppView* _view = nullptr;
     LoadingErrorView* _loadingError = nullptr;
     bool _started = false;
     bool _statusListening = false;
-    eng::CallbackId _uploads = 0;  // the frame callback handing pictures over, or 0
+    eng::CallbackId _uploads = 0;      // the frame callback handing pictures over, or 0
+    eng::Host* _uploadHost = nullptr;  // whose frame loop runs it
     std::string _dataFolderName;
     std::shared_ptr<Korvane> _theme;
 };

@@ -3,7 +3,7 @@
 #include "engine/controls/Alert.h"
 #include "engine/controls/PopUpManager.h"
 #include "engine/platform/Host.h"
-#include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/GameModel.h"
 #include "model/SaveStatusModel.h"
@@ -31,7 +31,7 @@ DialogController::~DialogController() {
         eng::PopUpManager::instance().removePopUp(_saveNotice);
     }
     if (_noticeTimer != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_noticeTimer);
         }
     }
@@ -52,7 +52,7 @@ void DialogController::init() {
     }
     // The records were opened before the layers existed: a problem found then is told once
     // they are all in place (the next frame), above everything.
-    if (eng::Host* host = PlayEnvironment::instance().host) {
+    if (eng::Host* host = currentHostIfAny()) {
         _noticeTimer = host->setTimeout(0, [this] {
             _noticeTimer = 0;
             showSaveNoticeWhenDue();

@@ -5,6 +5,7 @@
 #include "engine/platform/Host.h"
 #include "game/Game.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
@@ -27,7 +28,7 @@ GameController::~GameController() {
         _gameModel->unsuscribe(_workedLine);
     }
     if (_prepareTimer != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_prepareTimer);
         }
     }
@@ -103,7 +104,7 @@ void GameController::onStatus(int32_t status) {
             hideView("thermometer");
             setChildIndex(_loadingBanner, numChildren() - 1);
             _loadingBanner->show();
-            if (eng::Host* host = PlayEnvironment::instance().host) {
+            if (eng::Host* host = currentHostIfAny()) {
                 if (_prepareTimer != 0) {
                     host->clearTimeout(_prepareTimer);
                 }

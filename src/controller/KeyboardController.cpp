@@ -8,6 +8,7 @@
 #include "engine/controls/PopUpManager.h"
 #include "game/Game.h"
 #include "game/KeyboardAim.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
 #include "views/dialogs/GameEnd.h"
@@ -28,7 +29,7 @@ bool shown(const eng::DisplayObject* node) {
 
 }  // namespace
 
-KeyboardController::KeyboardController(eng::Host& host) : _navigator(host) {
+KeyboardController::KeyboardController() : _navigator(currentHost("KeyboardController")) {
     eng::FocusManager::instance().setOtherKeysHandler(
         [this](eng::Key key, eng::KeyMods mods) { keyPressed(key, mods); });
     // Once a dialog over a mission closes, the keys belong to the game again, not to a button

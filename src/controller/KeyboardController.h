@@ -3,10 +3,6 @@
 #include "engine/controls/KeyboardNavigator.h"
 #include "engine/platform/Keys.h"
 
-namespace eng {
-class Host;
-}
-
 // Where the keys that no text field takes go. In a running mission Left, Right, Up, Space and
 // Enter aim and throw (unless the pupil has moved the focus to a button with Tab); everywhere
 // else Tab and the arrows move the focus between the buttons and Enter or Space presses.
@@ -14,7 +10,8 @@ class Host;
 // the settings, which pauses it.
 class KeyboardController {
   public:
-    explicit KeyboardController(eng::Host& host);
+    // On the keys of the run's host.
+    KeyboardController();
     ~KeyboardController();
     KeyboardController(const KeyboardController&) = delete;
     KeyboardController& operator=(const KeyboardController&) = delete;

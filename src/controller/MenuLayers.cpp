@@ -4,12 +4,12 @@
 #include "controller/UiScreensController.h"
 #include "model/AppModel.h"
 
-void installMenuLayers(eng::Host& host) {
+void installMenuLayers() {
     AppModel& app = AppModel::model();
     if (!app.uiScreens()) {
         app.setLayer(AppModel::Layer::UiScreens, std::make_unique<UiScreensController>());
     }
     if (!app.uiButtons()) {
-        app.setLayer(AppModel::Layer::UiButtons, std::make_unique<UiButtonsController>(&host));
+        app.setLayer(AppModel::Layer::UiButtons, std::make_unique<UiButtonsController>());
     }
 }

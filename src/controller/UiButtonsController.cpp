@@ -3,7 +3,7 @@
 #include "model/GameModel.h"
 #include "views/ui/UiButtons.h"
 
-UiButtonsController::UiButtonsController(eng::Host* host) : _host(host) {
+UiButtonsController::UiButtonsController() {
     setName("ui_buttons");
 }
 
@@ -15,7 +15,7 @@ void UiButtonsController::init() {
     if (_buttons) {
         return;
     }
-    _buttons = addView("buttons", BaseView::create<UiButtons>(_host));
+    _buttons = addView("buttons", BaseView::create<UiButtons>());
     showView("buttons");
     GameModel::model().suscribe(this);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/platform/Host.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 
 AnswerBaloon::AnswerBaloon() {
@@ -36,20 +38,20 @@ void AnswerBaloon::init() {
 
 void AnswerBaloon::cancelHide() {
     if (_autoHideTimeout != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_autoHideTimeout);
         }
         _autoHideTimeout = 0;
     }
 }
 
-void AnswerBaloon::setText(const std::string& text) {
+void AnswerBaloon::setText(std::string text) {
     if (text.empty()) {
         return;
     }
     init();
     _label->setScale(1);
-    _label->setText(text);
+    _label->setText(std::move(text));
     if (_label->width() > AREA_WIDTH) {
         _label->setScale(AREA_WIDTH / _label->boxWidth());
     }
@@ -58,7 +60,7 @@ void AnswerBaloon::setText(const std::string& text) {
     _label->setX((_bg->width() - _label->width()) / 2);
     show();
     cancelHide();
-    if (eng::Host* host = PlayEnvironment::instance().host) {
+    if (eng::Host* host = currentHostIfAny()) {
         _autoHideTimeout = host->setTimeout(SHOW_MS, [this] {
             _autoHideTimeout = 0;
             hide();

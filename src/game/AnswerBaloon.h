@@ -22,7 +22,7 @@ class AnswerBaloon : public KVBaseView, public IAnimatableElement {
 
     void init() override;
 
-    void setText(const std::string& text);
+    void setText(std::string text);
     const eng::TextField* label() const { return _label; }
     const eng::Scale9Image* background() const { return _bg; }
 

@@ -38,6 +38,8 @@ void Crystals::init() {
     _explossionsHold = addChild(std::make_unique<eng::DisplayObjectContainer>());
     setTouchable(false);
     setClipRect(eng::Rect{0, 0, WIDTH, HEIGHT});
+    _explossionsHold->reserveChildren(BLAST_SLOTS);
+    _slots.reserve(BLAST_SLOTS);
 
     const eng::TextureAtlas* atlas = PlayEnvironment::instance().explossionAtlas.get();
     for (int32_t slot = 0; slot < BLAST_SLOTS; ++slot) {
@@ -81,7 +83,23 @@ void Crystals::startMission() {
     for (size_t id = 0; id < pattern.size(); ++id) {
         addItem(pattern[id], int32_t(id));
     }
+    Item::preparePictures();
+    reserveWorkLists();
     animateCeiling();
+}
+
+// Each work list holds an item (or a running animation of one) at most once, so room for
+// the whole wall, made as the mission starts, means no throw grows them.
+void Crystals::reserveWorkLists() {
+    const size_t cells = _items.size();
+    const size_t itemsMade = _itemPool.size() + size_t(_itemsHold->numChildren());
+    _itemPool.reserve(itemsMade);
+    _attachedItems.reserve(cells);
+    _bombs.reserve(cells);
+    _victims.reserve(cells);
+    _animations.reserve(cells + BLAST_SLOTS);
+    _animHold->reserveChildren(cells);
+    _ids.reserve(Item::mostPatternIds(std::max(Item::rowPairsOf(cells), BLAST_PAIRS)));
 }
 
 void Crystals::addItem(int32_t code, int32_t id) {
@@ -356,13 +374,14 @@ void Crystals::explodeBombs() {
         if (!bomb->isBomb() || listed(_bombs, bomb)) {
             continue;
         }
-        bomb->getSpecialPatterIds(5, first, _ids);
+        bomb->getSpecialPatterIds(BLAST_PAIRS, first, _ids);
         for (int32_t slot : _ids) {
-            if (std::find(_slots.begin(), _slots.end(), slot) == _slots.end()) {
+            if (slot >= 0 && slot < BLAST_SLOTS &&
+                std::find(_slots.begin(), _slots.end(), slot) == _slots.end()) {
                 _slots.push_back(slot);
             }
         }
-        bomb->getSpecials(_items, _victims);
+        bomb->getSpecials(_items, _ids, _victims);
         for (Item* victim : _victims) {
             if (!listed(_attachedItems, victim) && victim->canExplode()) {
                 _attachedItems.push_back(victim);
@@ -371,9 +390,6 @@ void Crystals::explodeBombs() {
         _bombs.push_back(bomb);
     }
     for (int32_t slot : _slots) {
-        if (slot < 0 || slot >= BLAST_SLOTS) {
-            continue;
-        }
         CrystalAnimation* blast = _explossions[size_t(slot)];
         blast->setCurrentFrame(0);
         if (_idleExplossions[size_t(slot)]) {

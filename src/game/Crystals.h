@@ -19,6 +19,8 @@ class GameModel;
 class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
   public:
     static constexpr int32_t ITEMS_IN_FIRST_ROW = 8;
+    // Blasts show over the first BLAST_PAIRS row pairs below the ceiling, one slot a cell.
+    static constexpr int32_t BLAST_PAIRS = 5;
     static constexpr int32_t BLAST_SLOTS = 75;
     static constexpr float WIDTH = 321;
     static constexpr float HEIGHT = 287;
@@ -96,6 +98,7 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     bool isFreeCell(int32_t id) const;
     void explodeBombs();
     void dropFloatingItems();
+    void reserveWorkLists();
     void takeOff(const Entry& entry);
     void trimTable();
     // Where the ceiling goes for a wall whose items span rows highest to lowest.

@@ -106,7 +106,7 @@ void Game::startGame() {
 
 void Game::stopGame() {
     if (_frameCallback != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->removeFrameCallback(_frameCallback);
         }
         _frameCallback = 0;
@@ -114,7 +114,7 @@ void Game::stopGame() {
 }
 
 void Game::continueGame() {
-    eng::Host* host = PlayEnvironment::instance().host;
+    eng::Host* host = currentHostIfAny();
     if (_frameCallback != 0 || host == nullptr) {
         return;
     }

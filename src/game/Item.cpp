@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ const char* Item::pictureName(int32_t kind) {
     return look ? look->picture : "rock0000";
 }
 
+void Item::preparePictures() {
+    CrystalTextures& textures = CrystalTextures::instance();
+    auto prepare = [&](int32_t kind) {
+        const std::string name = pictureName(kind);
+        textures.getTexture(name);
+        textures.getMask(name, PICTURE_W, PICTURE_H);
+    };
+    for (const KindLook& look : LOOKS) {
+        prepare(look.kind);
+    }
+    for (int32_t bomb : {BOMB_A, BOMB_B, BOMB_C}) {
+        prepare(bomb);
+    }
+}
+
 void Item::buildDisplay() {
     _hlR = addChild(makePicture("crystal_highlight_r0000"));
     _hlG = addChild(makePicture("crystal_highlight_g0000"));
@@ -194,7 +210,7 @@ void Item::reset() {
 
 void Item::cancelAutoHide() {
     if (_autoHideTimeout != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_autoHideTimeout);
         }
         _autoHideTimeout = 0;
@@ -218,7 +234,7 @@ void Item::highlight(bool on, bool autoHide, int colour) {
         _hlG->setVisible(true);
         _hlR->setVisible(false);
     }
-    eng::Host* host = PlayEnvironment::instance().host;
+    eng::Host* host = currentHostIfAny();
     if (autoHide && host != nullptr) {
         _autoHideTimeout = host->setTimeout(HIGHLIGHT_MS, [this] {
             _autoHideTimeout = 0;
@@ -282,12 +298,19 @@ std::vector<int32_t> Item::getSpecialPatterIds(int32_t pairs, int32_t offset) co
     return out;
 }
 
-void Item::getSpecials(const std::vector<Item*>& items, std::vector<Item*>& out) const {
+int32_t Item::rowPairsOf(size_t cells) {
+    return int32_t((cells + ROW_PAIR - 1) / ROW_PAIR);
+}
+
+size_t Item::mostPatternIds(int32_t pairs) {
+    return size_t(3 * std::max(pairs, 0) + 7);
+}
+
+void Item::getSpecials(const std::vector<Item*>& items, std::vector<int32_t>& ids,
+                       std::vector<Item*>& out) const {
     out.clear();
     const int32_t size = int32_t(items.size());
-    const int32_t pairs = (size + ROW_PAIR - 1) / ROW_PAIR;
-    std::vector<int32_t>& ids = _work;
-    getSpecialPatterIds(pairs, 0, ids);
+    getSpecialPatterIds(rowPairsOf(items.size()), 0, ids);
     for (int32_t id : ids) {
         if (id >= 0 && id < size && items[size_t(id)] != nullptr) {
             out.push_back(items[size_t(id)]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,8 +74,18 @@ class Item : public CollisionObject, public IAnimatableElement {
     // The cells a bomb blasts, without repeats (empty for other kinds); see the field.
     void getSpecialPatterIds(int32_t pairs, int32_t offset, std::vector<int32_t>& out) const;
     std::vector<int32_t> getSpecialPatterIds(int32_t pairs, int32_t offset = 0) const;
-    // The items that this bomb destroys in the table of cells.
-    void getSpecials(const std::vector<Item*>& items, std::vector<Item*>& out) const;
+    // How many row pairs (a wide row and a narrow one) a table of that many cells spans.
+    static int32_t rowPairsOf(size_t cells);
+    // The most cells a bomb's pattern over that many row pairs names: three a pair (a column
+    // bomb's), then its own cell and its six neighbours.
+    static size_t mostPatternIds(int32_t pairs);
+    // The items that this bomb destroys in the table of cells (ids: a work list of the
+    // caller's, refilled).
+    void getSpecials(const std::vector<Item*>& items, std::vector<int32_t>& ids,
+                     std::vector<Item*>& out) const;
+    // Makes the texture and hit mask of every kind's picture, at the size items show them: a
+    // crystal turned into a bomb in play then builds nothing.
+    static void preparePictures();
 
     void drop();
     const eng::Point& speed() const { return _speed; }
@@ -103,5 +114,4 @@ class Item : public CollisionObject, public IAnimatableElement {
     bool _toRemove = false;
     eng::TimerId _autoHideTimeout = 0;
     eng::Point _speed;
-    mutable std::vector<int32_t> _work;
 };

@@ -10,20 +10,15 @@
 #include "engine/display/Texture.h"
 #include "engine/display/TextureAtlas.h"
 
-namespace eng {
-class Host;
-}
-
-// What mission play takes from the running program besides the models: the host (timers and
-// the frame callback), the animation atlases and the sounds. The start-up sets the host; the
-// atlases come from the asset catalogue once it is loaded, or from tests' own small atlases.
+// What mission play takes from the running program besides the models and the host (the run's,
+// currentHost()): the animation atlases, the fonts and the sounds. The atlases come from the asset
+// catalogue once it is loaded, or from tests' own small atlases.
 class PlayEnvironment {
   public:
     enum class Sound { HIT, CRASH, EXPLODE, GAME_OVER, COMPLETE };
 
     static PlayEnvironment& instance();
 
-    eng::Host* host = nullptr;
     // Logic frames per second.
     int frameRate = 60;
 

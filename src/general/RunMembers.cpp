@@ -19,6 +19,19 @@ RunMembers* currentRunIfAny() {
     return gCurrent;
 }
 
+eng::Host& currentHost(const char* asking) {
+    eng::Host* host = currentRun(asking).host;
+    if (!host) {
+        std::fprintf(stderr, "%s used in a run of the program without a host\n", asking);
+        std::abort();
+    }
+    return *host;
+}
+
+eng::Host* currentHostIfAny() {
+    return gCurrent ? gCurrent->host : nullptr;
+}
+
 RunMembers* exchangeCurrentRun(RunMembers* run) {
     RunMembers* previous = gCurrent;
     gCurrent = run;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 namespace eng {
+class Host;
 class RecordStore;
-}
+}  // namespace eng
 class AppController;
 class AppModel;
 class Assets;
@@ -35,7 +39,11 @@ class PopUpSlot;
 // run object (src/ProgramRun.h) owns them and fills this in; the few pointers below "set while" are
 // filled by the objects themselves while they exist. Nothing here owns anything.
 struct RunMembers {
+    // The host the run plays on, given by the entry (none for tools and model-only runs).
+    eng::Host* host = nullptr;
     eng::RecordStore* records = nullptr;  // the host's records
+    // Records this run must not write: they exist but could be neither read nor moved aside.
+    std::set<std::string>* blockedRecords = nullptr;
     Translator* translator = nullptr;
     UserSettingsModel* userSettings = nullptr;
     PlayerModel* players = nullptr;
@@ -68,5 +76,10 @@ struct RunMembers {
 RunMembers& currentRun(const char* asking);
 // The current run's members, null with no run alive (for objects that may outlive a run).
 RunMembers* currentRunIfAny();
+// The host the current run plays on (timers, frames, sounds, input, HTTP, links): the one way
+// game code reaches the platform. The first stops the program when there is none (a wiring
+// fault); the second is null with no run alive or a run without a host.
+eng::Host& currentHost(const char* asking);
+eng::Host* currentHostIfAny();
 // Makes `run` current and returns the one current before (the run object only).
 RunMembers* exchangeCurrentRun(RunMembers* run);

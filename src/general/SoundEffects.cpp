@@ -9,10 +9,6 @@ SoundEffects& SoundEffects::instance() {
     return *currentRun("SoundEffects::instance()").soundEffects;
 }
 
-void SoundEffects::setHost(eng::Host* host) {
-    instance()._host = host;
-}
-
 void SoundEffects::refresh() {
     _sound = Assets::model().sound();
 }
@@ -25,7 +21,7 @@ bool SoundEffects::playEffect(const std::string& name) {
         refresh();  // the first effect comes after loading: the catalogue's table is there
     }
     auto it = _sound.find(name);
-    eng::Host* host = _host;
+    eng::Host* host = currentHostIfAny();
     if (it == _sound.end() || host == nullptr) {
         return false;
     }

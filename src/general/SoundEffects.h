@@ -3,12 +3,8 @@
 #include <map>
 #include <string>
 
-namespace eng {
-class Host;
-}
-
-// Plays the short effects of a mission, unless effects are switched off. Effects are never
-// stopped or limited: several can sound at once.
+// Plays the short effects of a mission on the run's host, unless effects are switched off. Effects
+// are never stopped or limited: several can sound at once.
 class SoundEffects {
   public:
     static constexpr const char* HIT = "sfxHit";
@@ -19,9 +15,6 @@ class SoundEffects {
 
     // The current run's; takes the catalogue's sound table at its first effect (after loading).
     static SoundEffects& instance();
-
-    // The host that plays the current run's sounds (set once at start-up).
-    static void setHost(eng::Host* host);
 
     // True when the effect was started.
     bool playEffect(const std::string& name);
@@ -34,5 +27,4 @@ class SoundEffects {
     SoundEffects() = default;
 
     std::map<std::string, std::string> _sound;
-    eng::Host* _host = nullptr;
 };

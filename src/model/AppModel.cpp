@@ -93,7 +93,7 @@ void AppModel::init() {
         auto topic = std::make_unique<SubGame>(tr(row.name), row.id, std::move(logic),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
-        topic->setLevelIdsSource([] { return PlayerModel::model().getLevels(); });
+        topic->setLevelIdsSource([] { return PlayerModel::model().currentLevels(); });
         _subGames.push_back(Entry{std::move(topic), nullptr});
     }
     _playerModel = &PlayerModel::model();

@@ -224,6 +224,16 @@ void Assets::complete() {
     }
     _complete = true;
     changed(LOAD_COMPLETE);
+    // The screens have put their own pictures in the loading picture's place (or hidden it):
+    // it is not drawn again.
+    releaseLoadingBackground();
+}
+
+void Assets::releaseLoadingBackground() {
+    if (_loadingBackground && _platform.forgetPicture) {
+        _platform.forgetPicture(*_loadingBackground);
+    }
+    _loadingBackground.reset();
 }
 
 const std::map<std::string, std::vector<std::string>>& Assets::requiredFrames() {

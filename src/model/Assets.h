@@ -78,7 +78,9 @@ class Assets : public BaseModel {
     // it, when the two were drawn at different pixel scales.
     double loadingAnimationRelativeScale() const { return _loadingRelativeScale; }
 
-    std::unique_ptr<eng::Image> getLoadingBG() const;  // null without a built-in picture
+    // Null without a built-in picture, and once loading is complete (the renderer's copy is
+    // dropped then).
+    std::unique_ptr<eng::Image> getLoadingBG() const;
     std::shared_ptr<eng::Texture> loadingBGTexture() const;
     // The "loading_animation" frames of the built-in atlas at 24 a second (null without them).
     std::unique_ptr<eng::MovieClip> getLoadingAnimation() const;
@@ -92,6 +94,8 @@ class Assets : public BaseModel {
     // Hands the next loaded picture the menus do not show to the renderer, whose own copy lets
     // its decoded pixels go; false when none was left (call once the menus were drawn).
     bool uploadNextPicture();
+    // The loading picture will not be shown again: the renderer's copy and the picture go.
+    void releaseLoadingBackground();
 
     std::shared_ptr<eng::Texture> menuBG() const;
     std::shared_ptr<eng::Texture> gameBG() const;

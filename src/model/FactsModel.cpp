@@ -83,12 +83,18 @@ FactsModel& FactsModel::model() {
 }
 
 std::string FactsModel::utcNow() {
+    std::string text;
+    writeUtcNow(text);
+    return text;
+}
+
+void FactsModel::writeUtcNow(std::string& out) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    out.assign(text);
 }
 
 void FactsModel::load() {
@@ -148,8 +154,13 @@ void FactsModel::count(const std::string& player, int32_t topic, int32_t objecti
         it = facts.end() - 1;
     }
     it->numbers = Fact::numbersOf(question);
-    it->count(right, valueHit != nullptr ? capped(valueHit->display) : std::string(),
-              _clock ? _clock() : utcNow());
+    // The time is written into a kept string: a count makes no new one.
+    if (_clock) {
+        _now = _clock();
+    } else {
+        writeUtcNow(_now);
+    }
+    it->count(right, valueHit != nullptr ? capped(valueHit->display) : std::string(), _now);
     _dirty = true;
     trim(facts, MAX_FACTS_PER_PLAYER);
     trimAll();

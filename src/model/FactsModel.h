@@ -50,6 +50,8 @@ class FactsModel : public BaseModel {
     // The time written as "last seen"; UTC from the system clock unless set (tests).
     void setClock(Clock clock) { _clock = std::move(clock); }
     static std::string utcNow();
+    // The same into out, reusing its storage.
+    static void writeUtcNow(std::string& out);
 
   private:
     friend class ModelRun;  // makes the one of each run
@@ -61,5 +63,6 @@ class FactsModel : public BaseModel {
 
     std::vector<std::pair<std::string, Facts>> _players;
     Clock _clock;
+    std::string _now;  // the time of the latest count
     bool _dirty = false;
 };

@@ -20,6 +20,7 @@
 
 // Declared in the order of creation, so destroyed in reverse.
 struct ModelRun::Owned {
+    std::set<std::string> blockedRecords;
     std::unique_ptr<Translator> translator{new Translator};
     std::unique_ptr<UserSettingsModel> userSettings{new UserSettingsModel};
     std::unique_ptr<PlayerModel> players{new PlayerModel};
@@ -65,6 +66,7 @@ void ModelRun::create() {
     _owned = std::make_unique<Owned>();
     Owned& o = *_owned;
     RunMembers& m = _members;
+    m.blockedRecords = &o.blockedRecords;
     m.translator = o.translator.get();
     m.userSettings = o.userSettings.get();
     m.players = o.players.get();
@@ -117,6 +119,7 @@ ModelRun::~ModelRun() {
     drop(o.players, m.players);
     drop(o.userSettings, m.userSettings);
     drop(o.translator, m.translator);
+    m.blockedRecords = nullptr;
     if (_alone) {
         Settings::reset();
         exchangeCurrentRun(_previous);

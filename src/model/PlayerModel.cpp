@@ -430,6 +430,11 @@ std::optional<std::vector<int32_t>> PlayerModel::getLevels() const {
     return game != nullptr ? game->levels : std::nullopt;
 }
 
+const std::vector<int32_t>* PlayerModel::currentLevels() const {
+    const SavedGame* game = currentGame();
+    return game != nullptr && game->levels ? &*game->levels : nullptr;
+}
+
 bool PlayerModel::hasLevels() const {
     const SavedGame* game = currentGame();
     return game != nullptr && game->levels && !game->levels->empty();

@@ -62,6 +62,8 @@ class PlayerModel : public BaseModel {
 
     void setLevels(const std::vector<int32_t>& ids);
     std::optional<std::vector<int32_t>> getLevels() const;
+    // The same read in place: null when there is no saved game or none are chosen.
+    const std::vector<int32_t>* currentLevels() const;
     bool hasLevels() const;
     void setDifficulty(int32_t value);
     int32_t getDifficutly() const;

@@ -13,10 +13,9 @@ namespace storedrecord {
 
 namespace {
 
-// Records that could not be moved aside: left alone until they are opened again.
+// Records that could not be moved aside: left alone until they are opened again, in this run.
 std::set<std::string>& blocked() {
-    static std::set<std::string> names;
-    return names;
+    return *currentRun("storedrecord").blockedRecords;
 }
 
 // Far deeper than any record the game writes (six levels at most). A deeper one is damaged,

@@ -5,7 +5,16 @@
 void BaseModel::changed(const std::string& key) {
     // Both passes walk a copy, so listeners may subscribe or unsubscribe while being called
     // (notifications nest); a listener that left the list is not called again.
-    const std::vector<IModelListener*> snapshot = _suscribers;
+    if (_snapshots.size() <= _depth) {
+        _snapshots.push_back(std::make_unique<std::vector<IModelListener*>>());
+    }
+    std::vector<IModelListener*>& snapshot = *_snapshots[_depth];
+    snapshot = _suscribers;
+    struct Nested {
+        size_t& depth;
+        explicit Nested(size_t& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested{_depth};
     for (IModelListener* listener : snapshot) {
         if (isSuscribed(listener)) {
             listener->beforeChangeEvent(this, key);

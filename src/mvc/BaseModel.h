@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,4 +23,8 @@ class BaseModel {
   private:
     int32_t _suscribersCount = 0;
     std::vector<IModelListener*> _suscribers;
+    // The copies of the list that changed() walks, one per depth of nested notifications,
+    // kept to be refilled: once each depth has been reached, notifying allocates nothing.
+    std::vector<std::unique_ptr<std::vector<IModelListener*>>> _snapshots;
+    size_t _depth = 0;
 };

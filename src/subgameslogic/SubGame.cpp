@@ -37,9 +37,7 @@ const Level* SubGame::getLevelById(int32_t id) {
 }
 
 void SubGame::setActiveLevelIds(std::vector<int32_t> ids) {
-    _levelIdsSource = [ids = std::move(ids)]() -> std::optional<std::vector<int32_t>> {
-        return ids;
-    };
+    _levelIdsSource = [ids = std::move(ids)] { return &ids; };
 }
 
 Levels SubGame::getActiveLevels() {
@@ -53,8 +51,8 @@ void SubGame::fillActiveLevels(Levels& active) {
     if (!_levelIdsSource) {
         return;
     }
-    const std::optional<std::vector<int32_t>> ids = _levelIdsSource();
-    if (!ids) {
+    const std::vector<int32_t>* ids = _levelIdsSource();
+    if (ids == nullptr) {
         return;
     }
     for (const auto& level : levels()) {

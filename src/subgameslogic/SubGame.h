@@ -16,8 +16,9 @@
 // that the application wires to the player model (or, standing alone, a fixed list of ids).
 class SubGame : public BaseModel {
   public:
-    // The chosen objective ids of the current saved game, or nothing when none are chosen.
-    using LevelIdsSource = std::function<std::optional<std::vector<int32_t>>()>;
+    // The chosen objective ids of the current saved game, read where they are kept (a question
+    // copies nothing), or null when none are chosen.
+    using LevelIdsSource = std::function<const std::vector<int32_t>*()>;
 
     SubGame(std::string name, int32_t id, std::unique_ptr<BaseSublevelLogic> logic,
             bool multiselectLevels = false, int32_t minSelect = 1, int32_t maxSelect = 0);

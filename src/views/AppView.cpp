@@ -6,13 +6,14 @@
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
 
-AppView::AppView(eng::Host& host) : _host(host) {
+AppView::AppView() {
     // The music player comes first; its first use of the application model creates it.
-    _music = std::make_unique<MusicView>(host);
+    _music = std::make_unique<MusicView>();
     _appModel = &AppModel::model();
     _scale = computeContentScale();
 
@@ -40,7 +41,7 @@ AppView::~AppView() {
 }
 
 float AppView::computeContentScale() const {
-    eng::WindowSize window = _host.windowSize();
+    eng::WindowSize window = currentHost("AppView").windowSize();
     StageFit fit = fitStage(window.width, window.height);
     if (fit.viewport.width <= 0 || fit.viewport.height <= 0) {
         return 1;

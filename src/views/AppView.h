@@ -12,10 +12,6 @@
 
 class AppModel;
 
-namespace eng {
-class Host;
-}
-
 // The root view: the full-screen background, the loading animation while the data folder
 // loads, the holder that stacks the four layers scaled into the visible part of the window,
 // and the music player.
@@ -23,7 +19,7 @@ class AppView : public KVBaseView {
   public:
     static constexpr float LOADING_FPS = 24;
 
-    explicit AppView(eng::Host& host);
+    AppView();
     ~AppView() override;
 
     // Loading is complete: the animation goes, the holder comes with the layers in it.
@@ -51,7 +47,6 @@ class AppView : public KVBaseView {
     // The game background in GAME, the menu background otherwise (once loaded).
     void showStatusBackground();
 
-    eng::Host& _host;
     AppModel* _appModel = nullptr;
     eng::Image* _background = nullptr;
     eng::MovieClip* _loading = nullptr;

@@ -1,11 +1,12 @@
 #include "views/MusicView.h"
 
 #include "engine/platform/Host.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
 #include "model/UserSettingsModel.h"
 
-MusicView::MusicView(eng::Host& host) : _host(host) {
+MusicView::MusicView() {
     UserSettingsModel::model().suscribe(this);
     AppModel::model().suscribe(this);
 }
@@ -41,7 +42,7 @@ void MusicView::startMusic() {
     if (it == assets.sound().end()) {
         return;  // no music file: silence, and still not playing
     }
-    eng::ChannelId channel = _host.playSound(it->second, 0, LOOPS);
+    eng::ChannelId channel = currentHost("MusicView").playSound(it->second, 0, LOOPS);
     if (channel == 0) {
         return;
     }
@@ -53,7 +54,7 @@ void MusicView::stopMusic() {
     if (!_musicPlaying) {
         return;
     }
-    _host.stopChannel(Assets::model().musicChannel);
+    currentHost("MusicView").stopChannel(Assets::model().musicChannel);
     Assets::model().musicChannel = 0;
     _musicPlaying = false;
 }

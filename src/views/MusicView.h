@@ -4,18 +4,15 @@
 
 #include "mvc/IModelListener.h"
 
-namespace eng {
-class Host;
-}
-
 // Plays the music track in a loop while the application status is GAME and music is switched
-// on, and stops it otherwise (the menus are silent). Every start begins at the track's start.
+// on, and stops it otherwise (the menus are silent), on the run's host. Every start begins at
+// the track's start.
 class MusicView : public IModelListener {
   public:
     static constexpr int LOOPS = 1000;
 
     // Subscribes to the user settings, then to the application model.
-    explicit MusicView(eng::Host& host);
+    MusicView();
     ~MusicView() override;
     MusicView(const MusicView&) = delete;
     MusicView& operator=(const MusicView&) = delete;
@@ -29,6 +26,5 @@ class MusicView : public IModelListener {
     void startMusic();
     void stopMusic();
 
-    eng::Host& _host;
     bool _musicPlaying = false;
 };

@@ -200,7 +200,9 @@ TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFr
         2000));
     const int64_t menusDrawn = host->frameLoop().renderCount();
     EXPECT_GT(menusDrawn, rendersBefore);  // in the turn the layers came up
-    EXPECT_EQ(uploading.uploads.size(), Assets::menuPictures().size());
+    // The menus' pictures went as they loaded (with what the start-up itself uploads).
+    const size_t uploadedAtLayersUp = uploading.uploads.size();
+    EXPECT_GE(uploadedAtLayersUp, Assets::menuPictures().size());
     EXPECT_FALSE(Assets::model().menuBG()->image()->hasPixels());
     EXPECT_FALSE(Assets::model().gameAtlas()->image()->hasPixels());
     auto game = Assets::model().gameBG();
@@ -219,8 +221,8 @@ TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFr
     EXPECT_TRUE(resting());
     // The game's background, the banner, the help, the explosions, the crystals' font, the
     // throw and mission-end animations.
-    ASSERT_EQ(uploading.uploads.size(), Assets::menuPictures().size() + 7);
-    for (size_t i = Assets::menuPictures().size(); i < uploading.uploads.size(); ++i) {
+    ASSERT_EQ(uploading.uploads.size(), uploadedAtLayersUp + 7);
+    for (size_t i = uploadedAtLayersUp; i < uploading.uploads.size(); ++i) {
         EXPECT_GE(uploading.uploads[i], menusDrawn);
     }
     EXPECT_FALSE(game->image()->hasPixels());

@@ -8,18 +8,22 @@
 #include "controller/AppController.h"
 #include "engine/controls/PopUpManager.h"
 #include "engine/controls/Theme.h"
+#include "engine/display/BitmapFont.h"
 #include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
+#include "model/StoredRecord.h"
 #include "model/UserSettingsModel.h"
+#include "tests/engine/display/TestArt.h"
 #include "views/dialogs/SettingsDlg.h"
 
 namespace {
@@ -30,6 +34,11 @@ struct Clock : eng::Animatable {
 struct PlainTheme : eng::Theme {
     void styleControl(eng::Control&) override {}
 };
+// A store that can move nothing aside: a broken record in it is left alone, and not written.
+struct KeepsNothingAside : eng::MemoryRecordStore {
+    bool setAside(const std::string&) override { return false; }
+};
+constexpr const char* BROKEN = "notes";
 
 // Leaves a mark on everything a run has that the next run must not see.
 void markEverything(eng::Animatable& animation) {
@@ -46,6 +55,12 @@ void markEverything(eng::Animatable& animation) {
     CrystalTextures::instance().setAtlas(
         std::make_shared<eng::TextureAtlas>(std::make_shared<eng::PixelImage>(4, 4), ""), nullptr);
     SettingsDlg::instance();
+    eng::BitmapFont::registerFont("Left over", testart::blockFont());
+    // A broken record that cannot be moved aside: this run must not write it.
+    if (eng::RecordStore& records = *currentRun("test").records; records.load(BROKEN)) {
+        EXPECT_FALSE(storedrecord::open(BROKEN, [](const storedrecord::Json&) { return true; }));
+        EXPECT_FALSE(storedrecord::write(BROKEN, storedrecord::Json::object()));
+    }
 }
 
 void expectFresh() {
@@ -62,16 +77,21 @@ void expectFresh() {
     EXPECT_TRUE(PlayEnvironment::instance().adMessages.empty());
     EXPECT_EQ(CrystalTextures::instance().atlas(), nullptr);
     EXPECT_EQ(Translator::instance().lang(), "en");
+    EXPECT_EQ(eng::BitmapFont::get("Left over"), nullptr);
+    EXPECT_TRUE(storedrecord::write(BROKEN, storedrecord::Json::object()));
 }
 
 }  // namespace
 
 TEST(ProgramRun, AFreshRunSeesNothingOfTheRunBefore) {
     Clock animation;
+    KeepsNothingAside store;
+    store.save(BROKEN, "{broken");
     {
-        ProgramRun first;
+        ProgramRun first(store);
         markEverything(animation);
         EXPECT_EQ(animation.juggler(), &eng::Juggler::main());
+        EXPECT_NE(eng::BitmapFont::get("Left over"), nullptr);
     }
     EXPECT_EQ(animation.juggler(), nullptr);  // the clock went with its run
     ProgramRun second;
@@ -109,6 +129,24 @@ TEST(ProgramRun, TheModelsReadTheRecordsOfTheRunsStore) {
     EXPECT_NE(&own.records(), &store);
     EXPECT_TRUE(UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE));
     EXPECT_FALSE(PlayerModel::model().hasUsers());
+}
+
+// Game code reaches the host only through the run that holds it: Main gives it its host, a run
+// in front answers with its own (none here), and the host is let go with the run.
+TEST(ProgramRun, TheHostIsReachedThroughTheRunThatHoldsIt) {
+    EXPECT_EQ(currentHostIfAny(), nullptr);  // the test's own run has none
+    eng::HeadlessHost host;
+    {
+        Main main(host);
+        EXPECT_EQ(main.run().host(), &host);
+        EXPECT_EQ(&currentHost("test"), &host);
+        {
+            ProgramRun inner;
+            EXPECT_EQ(currentHostIfAny(), nullptr);
+        }
+        EXPECT_EQ(currentHostIfAny(), &host);
+    }
+    EXPECT_EQ(currentHostIfAny(), nullptr);
 }
 
 // Two runs of the whole program, one after the other in one process (the web page runs the

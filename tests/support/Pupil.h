@@ -76,6 +76,8 @@ class Pupil {
     // Throws once at a right answer; false when none was found (a throw up instead).
     bool throwRight();
     void throwWrong();
+    // Throws at a point of the field (its own units).
+    void throwAt(eng::Point field);
     // Whether the mission has ended, won or lost.
     static bool missionEnded();
     // Throws taken by the last playTo...().
@@ -85,7 +87,6 @@ class Pupil {
 
   private:
     void walk(const std::function<void(eng::DisplayObject&)>& visit) const;
-    void throwAt(eng::Point field);
     void throwUp();
     eng::Point toWindow(eng::Point stage) const;
 

@@ -181,6 +181,10 @@ test('after a lost WebGL context the page draws the screen again by itself', asy
     const { context, page, errors, step } = await openGame(480, 320);
     try {
         await step(400);
+        // The data folder's pictures went to the renderer with their files and let go of
+        // their pixels: after the loss each is decoded again from its file.
+        const before = await query(page, 'frame');
+        assert.ok(before.fromFiles >= 10, `${before.fromFiles} pictures kept as their files`);
         await page.evaluate(() => new Promise((resolve) => {
             const canvas = document.getElementById('canvas');
             const ext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');

@@ -53,8 +53,8 @@ PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path m
         _problem = "the data folder did not load";
         return;
     }
+    _run->setHost(_host.get());
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.host = _host.get();
     env.frameRate = FRAMES_PER_SECOND;
     env.soundPlayer = [](PlayEnvironment::Sound) {};
     AppModel::model().init();

@@ -10,6 +10,8 @@ HeadlessHost::HeadlessHost(Config config)
                std::move(config.parameters)),
       _languages(std::move(config.languages)),
       _screen(config.screen) {
+    // Frames drawn again only where they changed, as on the desktop.
+    _software.setPartialRedraw(true);
     if (config.softwareRenderer) {
         setRenderer(&_software);
     } else {

@@ -18,6 +18,8 @@ class TimedRenderer : public Renderer {
     void drawQuad(const Quad& quad) override { _inner->drawQuad(quad); }
     void endFrame() override;
     bool readPixels(PixelImage& out) override { return _inner->readPixels(out); }
+    bool upload(const PixelImage& image) override { return _inner->upload(image); }
+    void forget(uint64_t imageId) override { _inner->forget(imageId); }
 
     Renderer& inner() { return *_inner; }
 

@@ -33,20 +33,33 @@ class SdlRenderer : public Renderer {
     void endFrame() override;
     bool readPixels(PixelImage& out) override;
     bool upload(const PixelImage& image) override;
+    // On the GPU, frames are drawn into a target texture that stays as it was until the next
+    // frame, then copied to the window. SDL's software renderer fits each picture to the clip
+    // (its pixels then depend on the clip's extent), so it draws every frame whole.
+    bool keepsFrames() const override { return _targetsSupported; }
+    bool beginFrameKeeping(int widthPx, int heightPx) override;
 
     // Keeps a copy of every finished frame for readPixels (costs a read-back per frame; off
     // by default).
     void setKeepFrames(bool keep) { _keepFrames = keep; }
 
     // Drops the cached texture of a picture.
-    void forget(uint64_t imageId);
+    void forget(uint64_t imageId) override;
     size_t cachedTextures() const { return _textures.size(); }
 
   private:
     SDL_Texture* textureFor(const PixelImage& image);
+    // Makes the frame's target texture current (a new one at a new size); false when there
+    // is none and frames go straight to the window.
+    bool useTarget(int widthPx, int heightPx);
 
     SDL_Renderer* _renderer = nullptr;
     bool _accelerated = false;
+    bool _targetsSupported = false;
+    SDL_Texture* _target = nullptr;
+    int _targetW = 0, _targetH = 0;
+    bool _targetDrawn = false;  // it holds a finished frame
+    bool _intoTarget = false;   // this frame is drawn into it
     int _width = 0;
     int _height = 0;
     struct CachedTexture {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/ImageCodec.h"
+
 namespace eng {
 
 namespace {
@@ -361,8 +363,18 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
         return &it->second;
     }
     const size_t n = size_t(image.width()) * image.height();
+    // A picture that let go of its pixels after its upload is decoded again from its file (its
+    // texture went with a lost context).
+    std::optional<PixelImage> decoded;
+    const PixelImage* pixels = &image;
+    if (auto kept = _encoded.find(image.id()); !image.hasPixels() && kept != _encoded.end()) {
+        decoded = decodeImage(*kept->second, _maxTextureSize);
+        if (decoded)
+            pixels = &*decoded;
+    }
     if (image.width() > _maxTextureSize || image.height() > _maxTextureSize ||
-        image.bytes().size() < n * 4) {
+        pixels->width() != image.width() || pixels->height() != image.height() ||
+        pixels->bytes().size() < n * 4) {
         if (_refused.insert(image.id()).second)  // said once, not every frame
             std::fprintf(stderr, "WebGL: picture %dx%d not drawn (largest texture: %d)\n",
                          image.width(), image.height(), _maxTextureSize);
@@ -370,7 +382,7 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
     }
     // The software renderer's premultiplied copy, texel for texel (only for the upload).
     std::vector<uint8_t> premultiplied(n * 4);
-    const uint8_t* s = image.data();
+    const uint8_t* s = pixels->data();
     uint8_t* d = premultiplied.data();
     for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
         uint32_t a = s[3];
@@ -427,9 +439,10 @@ void WebGlRenderer::drawQuad(const Quad& q) {
     b = std::min(b, area.bottom());
     if (std::ceil(r - 0.5f) <= std::ceil(l - 0.5f) || std::ceil(b - 0.5f) <= std::ceil(t - 0.5f))
         return;
-    if (q.image &&
-        (!q.image->data() || q.source.empty() || q.image->width() <= 0 || q.image->height() <= 0))
-        return;  // a picture with nothing to show
+    // A picture with nothing to show (uploaded ones may have let go of their pixels).
+    if (q.image && ((!q.image->hasPixels() && !_encoded.contains(q.image->id())) ||
+                    q.source.empty() || q.image->width() <= 0 || q.image->height() <= 0))
+        return;
 
     const Point &c0 = q.corners[0], &c1 = q.corners[1], &c3 = q.corners[3];
     float mode = 0;
@@ -665,7 +678,8 @@ void WebGlRenderer::endFrame() {
     if (!_ready || _lost)
         return;
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (_frame - it->second.lastFrame > kForgetAfterFrames) {
+        // An uploaded picture may have no pixels to upload from again: its texture stays.
+        if (_frame - it->second.lastFrame > kForgetAfterFrames && !_encoded.contains(it->first)) {
             glDeleteTextures(1, &it->second.name);
             it = _textures.erase(it);
         } else {
@@ -702,7 +716,19 @@ bool WebGlRenderer::readPixels(PixelImage& out) {
     return true;
 }
 
+bool WebGlRenderer::upload(const PixelImage& image) {
+    // Without its file a picture keeps its pixels: a lost context would leave nothing to draw.
+    if (!_ready || _lost || !image.encoded() || !image.hasPixels())
+        return false;
+    emscripten_webgl_make_context_current(_context);
+    if (!textureFor(image))
+        return false;
+    _encoded[image.id()] = image.encoded();
+    return true;
+}
+
 void WebGlRenderer::forget(uint64_t imageId) {
+    _encoded.erase(imageId);
     auto it = _textures.find(imageId);
     if (it == _textures.end())
         return;

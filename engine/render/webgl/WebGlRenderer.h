@@ -24,9 +24,12 @@ namespace eng {
 // takes quads of up to four pictures (one a texture unit) and of one clip, and solid quads join
 // any of them, so a frame needs few.
 //
-// The canvas's drawing buffer is kept at the frame's size (the host asks for CSS size x device
-// pixel ratio); a lost context drops its GL objects and, once the browser restores it, the
-// pictures are uploaded again from the engine's pixels.
+// Pictures handed over by upload() that carry their encoded file may let go of their pixels:
+// the renderer keeps the file (a fraction of the pixels' size) and keeps their textures
+// however long they go undrawn. The canvas's drawing buffer is kept at the frame's size (the
+// host asks for CSS size x device pixel ratio); a lost context drops its GL objects and, once
+// the browser restores it, the pictures are uploaded again as they are drawn: from the
+// engine's pixels, or decoded again from the kept file.
 class WebGlRenderer : public Renderer {
   public:
     struct Options {
@@ -54,15 +57,19 @@ class WebGlRenderer : public Renderer {
     // Reads the canvas's drawing buffer (valid in the task that drew the frame, or at any time
     // with preserveDrawingBuffer), as straight colour like the software renderer.
     bool readPixels(PixelImage& out) override;
+    // Uploads a picture now; true (its pixels may go) when it carries its encoded file.
+    bool upload(const PixelImage& image) override;
 
     // Figures of the last finished frame.
     int quadsInFrame() const { return _lastQuads; }
     int drawCallsInFrame() const { return _lastDrawCalls; }
     int uploadsInFrame() const { return _lastUploads; }
     size_t cachedTextures() const { return _textures.size(); }
+    // Uploaded pictures that may have let go of their pixels (kept as their encoded files).
+    size_t picturesFromFiles() const { return _encoded.size(); }
 
     // Drops the texture of a picture.
-    void forget(uint64_t imageId);
+    void forget(uint64_t imageId) override;
 
     // Called when the browser has given back a lost context: the canvas is empty until the
     // next frame, which the host should draw even if nothing changed.
@@ -136,6 +143,8 @@ class WebGlRenderer : public Renderer {
     std::vector<Batch> _batches;
     std::unordered_map<uint64_t, TextureEntry> _textures;
     std::unordered_set<uint64_t> _refused;  // pictures too large for a texture
+    // The files of uploaded pictures, by picture id: decoded again after a lost context.
+    std::unordered_map<uint64_t, PixelImage::Encoded> _encoded;
     std::function<void()> _onRestored;
 
     int _quads = 0, _drawCalls = 0, _uploads = 0;

@@ -23,6 +23,9 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
     platform.uploadPicture = [&host](const eng::PixelImage& picture) {
         return host.uploadPicture(picture);
     };
+    platform.forgetPicture = [&host](const eng::PixelImage& picture) {
+        host.forgetPicture(picture);
+    };
     platform.decodeAhead = [&host, root](
                                const std::string& address,
                                int maxSide) -> std::future<std::optional<eng::PixelImage>> {
@@ -42,10 +45,17 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
 AssetLoader::AssetLoader(AssetLoaderPlatform platform)
     : _platform(std::move(platform)), _uploadPicture(_platform.uploadPicture) {}
 
-void AssetLoader::upload(eng::PixelImage& picture) const {
-    if (_uploadPicture && _uploadPicture(picture)) {
+void handOverPicture(const std::function<bool(const eng::PixelImage&)>& upload,
+                     eng::PixelImage& picture) {
+    if (upload && upload(picture)) {
         picture.releasePixels();
+    } else {
+        picture.setEncoded(nullptr);  // the pixels stay, so nothing decodes the file again
     }
+}
+
+void AssetLoader::upload(eng::PixelImage& picture) const {
+    handOverPicture(_uploadPicture, picture);
 }
 
 void AssetLoader::handOver(const std::shared_ptr<eng::PixelImage>& picture,
@@ -153,13 +163,18 @@ std::optional<eng::PixelImage> AssetLoader::decodePicture(const std::string& add
         _ahead.erase(address);
         return std::nullopt;
     }
-    auto ahead = _ahead.find(address);
-    if (ahead == _ahead.end()) {
-        return eng::decodeImage(bytes, _maxPictureSide);
+    std::optional<eng::PixelImage> picture;
+    if (auto ahead = _ahead.find(address); ahead == _ahead.end()) {
+        picture = eng::decodeImage(bytes, _maxPictureSide);
+    } else {
+        picture = ahead->second.get();
+        _ahead.erase(ahead);
     }
-    std::future<std::optional<eng::PixelImage>> picture = std::move(ahead->second);
-    _ahead.erase(ahead);
-    return picture.get();
+    // A renderer that may lose its copy (a lost GPU context) decodes the file again then.
+    if (picture && _uploadPicture) {
+        picture->setEncoded(std::make_shared<const std::vector<uint8_t>>(bytes));
+    }
+    return picture;
 }
 
 bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {

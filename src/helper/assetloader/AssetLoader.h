@@ -28,6 +28,8 @@ struct AssetLoaderPlatform {
     // Hands a decoded picture to the renderer; true when it keeps its own copy, so that the
     // decoded pixels can be let go. None: pictures keep their pixels.
     std::function<bool(const eng::PixelImage& picture)> uploadPicture;
+    // The renderer drops its copy of a picture that will not be drawn again. None: nothing.
+    std::function<void(const eng::PixelImage& picture)> forgetPicture;
     // Starts decoding the picture at an address on a worker (it is still requested through
     // loadFile in its turn, and its result taken then); an invalid future, or none, decodes
     // when the bytes arrive. A picture wider or taller than maxSide pixels (0: any) is not
@@ -43,6 +45,12 @@ struct AssetLoaderPlatform {
     // names the host's data folder, "assets/"); other addresses fail.
     static AssetLoaderPlatform of(eng::Host& host, std::string root);
 };
+
+// Hands a decoded picture to the renderer through `upload` (may be empty): its pixels go where
+// the renderer keeps its own copy; else the pixels stay and the encoded file they came from
+// is let go.
+void handOverPicture(const std::function<bool(const eng::PixelImage&)>& upload,
+                     eng::PixelImage& picture);
 
 // Loads a queue of data files strictly one after the other, turns each into the object the
 // game uses, and stores it under its name. Failed files (missing, unreadable, or not parsing)
@@ -105,7 +113,8 @@ class AssetLoader {
     // Uploads the loaded picture of a file now, or keeps it for later (uploadLater).
     void handOver(const std::shared_ptr<eng::PixelImage>& picture, const std::string& name);
     // The picture of the file at address: decoded ahead, or from its bytes now; none when it
-    // is not a picture or is too large (the reason in `why`).
+    // is not a picture or is too large (the reason in `why`). It carries the bytes (as its
+    // encoded file) until its upload.
     std::optional<eng::PixelImage> decodePicture(const std::string& address,
                                                  const std::vector<uint8_t>& bytes,
                                                  std::string& why);

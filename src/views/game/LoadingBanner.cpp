@@ -4,6 +4,7 @@
 #include "engine/display/MovieClip.h"
 #include "engine/platform/Host.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/Assets.h"
@@ -14,7 +15,7 @@ LoadingBanner::LoadingBanner() = default;
 
 LoadingBanner::~LoadingBanner() {
     if (_timer != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_timer);
         }
     }
@@ -50,7 +51,7 @@ void LoadingBanner::build() {
                         _bg->height() - button->height() - 10);
     button->addTriggeredListener([](eng::Button&) {
         const std::string url = Settings::getMoreGamesURL();
-        eng::Host* host = PlayEnvironment::instance().host;
+        eng::Host* host = currentHostIfAny();
         if (!url.empty() && host != nullptr) {
             host->openURL(url);
         }
@@ -76,7 +77,7 @@ void LoadingBanner::show(const std::any& data) {
         clip->play();
         eng::Juggler::main().add(clip);
     }
-    if (eng::Host* host = PlayEnvironment::instance().host) {
+    if (eng::Host* host = currentHostIfAny()) {
         if (_timer != 0) {
             host->clearTimeout(_timer);  // shown again before it ran: one start only
         }

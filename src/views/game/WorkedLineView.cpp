@@ -5,6 +5,7 @@
 
 #include "engine/platform/Host.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "learning/WorkedLine.h"
 #include "model/GameModel.h"
 #include "model/UserSettingsModel.h"
@@ -39,7 +40,7 @@ void WorkedLineView::placeBelow(const eng::Image& questionPanel, float areaLeft,
 
 void WorkedLineView::cancelHide() {
     if (_hideTimer != 0) {
-        if (eng::Host* host = PlayEnvironment::instance().host) {
+        if (eng::Host* host = currentHostIfAny()) {
             host->clearTimeout(_hideTimer);
         }
         _hideTimer = 0;
@@ -68,7 +69,7 @@ void WorkedLineView::showLine(const std::string& text) {
     _label->setPosition(_centreX - (tb.x + tb.width / 2), _top + PADDING - tb.y);
     show();
     cancelHide();
-    if (eng::Host* host = PlayEnvironment::instance().host) {
+    if (eng::Host* host = currentHostIfAny()) {
         _hideTimer = host->setTimeout(SHOW_MS, [this] {
             _hideTimer = 0;
             hide();

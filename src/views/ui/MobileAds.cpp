@@ -2,6 +2,7 @@
 
 #include "engine/platform/Host.h"
 #include "engine/platform/WebAddress.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "model/LinksReply.h"
 #include "util/Layout.h"
@@ -23,11 +24,12 @@ void MobileAds::init() {
 }
 
 void MobileAds::request(const std::string& url) {
-    if (!_host || url.empty()) {
+    eng::Host* host = currentHostIfAny();
+    if (!host || url.empty()) {
         return;
     }
     std::weak_ptr<void> alive = lifeToken();
-    _host->httpGet(url, REQUEST_TIMEOUT_MS, [this, alive](eng::HttpResponse reply) {
+    host->httpGet(url, REQUEST_TIMEOUT_MS, [this, alive](eng::HttpResponse reply) {
         if (alive.expired()) {
             return;
         }
@@ -51,7 +53,8 @@ bool MobileAds::takeReply(const std::string& body) {
 }
 
 void MobileAds::open() {
-    if (_host && !_link.empty() && eng::isOpenableWebAddress(_link)) {
-        _host->openURL(_link);
+    eng::Host* host = currentHostIfAny();
+    if (host && !_link.empty() && eng::isOpenableWebAddress(_link)) {
+        host->openURL(_link);
     }
 }

@@ -4,17 +4,11 @@
 
 #include "views/KVBaseView.h"
 
-namespace eng {
-class Host;
-}
-
 // The promotion button at the bottom of the first menu screens: its text and link come from
-// the maker's server once per start; without them it stays hidden.
+// the maker's server once per start, through the run's host; without them it stays hidden.
 class MobileAds : public KVBaseView {
   public:
     static constexpr int REQUEST_TIMEOUT_MS = 10000;
-
-    explicit MobileAds(eng::Host* host) : _host(host) {}
 
     void init() override;
 
@@ -31,7 +25,6 @@ class MobileAds : public KVBaseView {
   private:
     void open();
 
-    eng::Host* _host;
     eng::Button* _button = nullptr;
     std::string _link;
     bool _replied = false;

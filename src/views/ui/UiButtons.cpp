@@ -67,7 +67,7 @@ void UiButtons::init() {
     _logo->setX(LOGO_INSET);
     bottomToNumber(*_logo, stageH, LOGO_INSET);
 
-    _ads = addChild(BaseView::create<MobileAds>(_host));
+    _ads = addChild(BaseView::create<MobileAds>());
 
     _exit->addTriggeredListener([](eng::Button&) {
         if (auto* screens = UiScreensController::instance()) {

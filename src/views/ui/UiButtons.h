@@ -3,7 +3,6 @@
 #include "views/KVBaseView.h"
 
 namespace eng {
-class Host;
 class Image;
 }  // namespace eng
 class MobileAds;
@@ -12,7 +11,7 @@ class MobileAds;
 // promotion; which of them show follows the application status.
 class UiButtons : public KVBaseView {
   public:
-    explicit UiButtons(eng::Host* host) : _host(host) {}
+    UiButtons() = default;
     ~UiButtons() override;
 
     void init() override;
@@ -31,7 +30,6 @@ class UiButtons : public KVBaseView {
     MobileAds& promotion() const { return *_ads; }
 
   private:
-    eng::Host* _host;
     eng::DisplayObject* _title = nullptr;
     eng::Label* _subtitle = nullptr;
     eng::Button* _exit = nullptr;

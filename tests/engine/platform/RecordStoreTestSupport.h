@@ -79,6 +79,7 @@ class FileStoreFixture {
     ~FileStoreFixture() { _run.reset(); }
 
     eng::FileRecordStore& store() { return *_store; }
+    ProgramRun& run() { return *_run; }
     const std::filesystem::path& folder() const { return _folder.path(); }
     void restartRun() {
         _run.reset();

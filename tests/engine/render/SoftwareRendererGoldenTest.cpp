@@ -69,9 +69,53 @@ PixelImage renderScene() {
     return r.framebuffer();
 }
 
-TEST(SoftwareRendererGolden, AVariedSceneKeepsEveryPixel) {
-    const std::string path = SHARDMINE_SOURCE_DIR "/tests/engine/render/data/software_scene.png";
-    PixelImage frame = renderScene();
+// The game's own case: large atlas pictures magnified by the factor a "sd" screen uses, at
+// fractional positions and under clips, opaque or with clear and soft parts, drawn over each
+// other with and without tints. Widths vary so that no row length repeats.
+PixelImage renderMagnifiedScene() {
+    Lcg rng{77};
+    PixelImage atlas(200, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            // Left: an opaque picture of gradients and noise; right: clear, soft and opaque
+            // runs, as sprites cut out of an atlas have them.
+            uint8_t a = x < 100                    ? 255
+                        : (x / 9 + y / 4) % 3 == 0 ? 0
+                        : (x + y) % 5              ? 255
+                                                   : rng.byte();
+            uint8_t noise = y % 16 < 8 ? rng.byte() : uint8_t(x * 2 + y);
+            atlas.setPixel(x, y, {noise, uint8_t(x + y), uint8_t(y * 2), a});
+        }
+    SoftwareRenderer r;
+    r.beginFrame(240, 150, {30, 20, 10, 255});
+    for (int i = 0; i < 120; ++i) {
+        Quad q;
+        q.image = &atlas;
+        int sx = rng.in(0, 1) * 100 + rng.in(0, 40), sy = rng.in(0, 60);
+        q.source = {float(sx), float(sy), float(rng.in(1, 60)), float(rng.in(1, 60))};
+        int tint = rng.in(0, 3);
+        q.tint = tint < 2    ? Color{255, 255, 255, 255}
+                 : tint == 2 ? Color{rng.byte(), rng.byte(), rng.byte(), 255}
+                             : Color{rng.byte(), rng.byte(), rng.byte(), rng.byte()};
+        float scale = i % 3 == 0 ? 1.2654f : i % 3 == 1 ? 2.38f : 0.4f + float(rng.in(0, 30)) / 10;
+        float x = float(rng.in(-30, 240)) + float(rng.in(0, 3)) / 4;
+        float y = float(rng.in(-30, 150)) + float(rng.in(0, 7)) / 8;
+        float w = q.source.width * scale, h = q.source.height * scale;
+        q.corners = {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}};
+        if (i % 40 == 20)
+            r.setClip(Rect{float(rng.in(0, 100)) + 0.5f, float(rng.in(0, 60)), 130, 80});
+        if (i % 40 == 35)
+            r.setClip(std::nullopt);
+        r.drawQuad(q);
+    }
+    r.endFrame();
+    return r.framebuffer();
+}
+
+// Compares a frame with the reference picture of that name (rewritten instead when
+// SHARDMINE_WRITE_REFERENCE is set, from code known to draw right).
+void expectReferencePixels(const PixelImage& frame, const std::string& name) {
+    const std::string path = SHARDMINE_SOURCE_DIR "/tests/engine/render/data/" + name;
     if (std::getenv("SHARDMINE_WRITE_REFERENCE")) {
         ASSERT_TRUE(savePng(frame, path));
     }
@@ -86,7 +130,16 @@ TEST(SoftwareRendererGolden, AVariedSceneKeepsEveryPixel) {
     for (size_t i = 0; i < frame.bytes().size(); ++i)
         if (frame.bytes()[i] != reference->bytes()[i] && differing++ == 0)
             first = i;
-    EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 % 320 << "," << first / 4 / 320;
+    const size_t w = size_t(frame.width());
+    EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 % w << "," << first / 4 / w;
+}
+
+TEST(SoftwareRendererGolden, AVariedSceneKeepsEveryPixel) {
+    expectReferencePixels(renderScene(), "software_scene.png");
+}
+
+TEST(SoftwareRendererGolden, MagnifiedAtlasPicturesKeepEveryPixel) {
+    expectReferencePixels(renderMagnifiedScene(), "software_magnified.png");
 }
 
 }  // namespace

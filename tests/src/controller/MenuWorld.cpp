@@ -12,7 +12,6 @@
 #include "engine/controls/Theme.h"
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
-#include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
@@ -119,7 +118,6 @@ MenuWorld::MenuWorld(Options options) {
     Settings::setMakerHost(options.makerHost);
     AppModel& app = AppModel::model();
     if (options.realGame) {
-        PlayEnvironment::instance().host = host.get();
         app.setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
     } else {
         game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());

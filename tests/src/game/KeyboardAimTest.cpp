@@ -66,7 +66,7 @@ class KeyboardMissionTest : public ::testing::Test {
         game = &controller->game();
         pupil = std::make_unique<playtest::PlayPupil>(*host, *game);
         eng::FocusManager::instance().connect(*host);
-        keyboard = std::make_unique<KeyboardController>(*host);
+        keyboard = std::make_unique<KeyboardController>();
         AppModel::model().setAppStatus(AppModel::GAME);
     }
     void TearDown() override {

@@ -204,8 +204,8 @@ std::string NumberLogic::getCorrectAnswerText(const ValueData& question) const {
 PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
     eng::seedUniform(1234);
     art = makePlayArt();
+    run.setHost(&host);
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.host = &host;
     env.explossionAtlas = art.explosion;
     env.throwAnimAtlas = art.throwAnim;
     env.missionEndAnimAtlas = art.missionEnd;
@@ -230,6 +230,7 @@ PlayWorld::PlayWorld() : topic("Numbers", 1, std::make_unique<NumberLogic>()) {
 }
 
 PlayWorld::~PlayWorld() {
+    run.setHost(nullptr);  // the host goes before the run
     eng::BitmapFont::unregisterFont("DesignosaurBM");
     eng::setUniformSource({});
 }
@@ -261,6 +262,7 @@ RealPlayWorld::RealPlayWorld(uint64_t seed, eng::HeadlessHost::Config config) {
 
 RealPlayWorld::~RealPlayWorld() {
     host->stage().removeChildren();
+    run.setHost(nullptr);
     host.reset();  // before the run its stage's nodes belong to
 }
 
@@ -273,8 +275,8 @@ bool RealPlayWorld::setUp(const std::string& player, int frames) {
         return false;
     }
 
+    run.setHost(host.get());
     PlayEnvironment& env = PlayEnvironment::instance();
-    env.host = host.get();
     env.soundPlayer = [](PlayEnvironment::Sound) {};
 
     topic.setActiveLevelIds({1});

@@ -173,6 +173,46 @@ TEST_F(AssetsTest, TheGameAtlasIsCutIntoFramePicturesOfTheirRectangles) {
     EXPECT_EQ(bitmaps.at("rock")->alphaAt(0, 0), 255);
 }
 
+// The built-in loading pictures go to the renderer as they are decoded, with the file each came
+// from (a renderer that can lose its copy decodes it again); the background, not shown again
+// once loading is complete, is dropped from the renderer then, while the loading animation
+// (shown between missions) stays.
+TEST_F(AssetsTest, TheLoadingPicturesAreUploadedAndTheBackgroundGoesWhenLoadingEnds) {
+    std::vector<uint64_t> uploaded, forgotten;
+    AssetLoaderPlatform platform = files.platform();
+    platform.uploadPicture = [&](const eng::PixelImage& picture) {
+        EXPECT_TRUE(picture.hasPixels());
+        EXPECT_TRUE(picture.encoded() && !picture.encoded()->empty());
+        uploaded.push_back(picture.id());
+        return true;
+    };
+    platform.forgetPicture = [&](const eng::PixelImage& picture) {
+        forgotten.push_back(picture.id());
+    };
+    Settings::setScaleFactor(4);
+    assets.setPlatform(platform);
+    assets.loadBuiltIn();
+    auto background = assets.loadingBGTexture();
+    ASSERT_TRUE(background);
+    auto animation = assets.getLoadingAnimation();
+    ASSERT_TRUE(animation);
+    const eng::PixelImage* atlasPicture = animation->texture()->image();
+    EXPECT_EQ(uploaded, (std::vector<uint64_t>{background->image()->id(), atlasPicture->id()}));
+    for (const eng::PixelImage* picture : {background->image(), atlasPicture}) {
+        EXPECT_FALSE(picture->hasPixels());
+        EXPECT_FALSE(picture->encoded());
+        EXPECT_GT(picture->width(), 0);
+    }
+    EXPECT_TRUE(forgotten.empty());
+
+    fillDataFolder(files, "_hd");
+    assets.init();
+    ASSERT_TRUE(assets.loadComplete());
+    EXPECT_EQ(forgotten, std::vector<uint64_t>{background->image()->id()});
+    EXPECT_EQ(assets.getLoadingBG(), nullptr);
+    EXPECT_TRUE(assets.getLoadingAnimation());
+}
+
 TEST_F(AssetsTest, MissingOptionalFilesLeaveTheGameRunnable) {
     fillDataFolder(files, "_sd");
     for (const char* optional :

@@ -115,6 +115,8 @@ TEST_F(PlayerModelTest, TheFixtureRecordIsReadAndWrittenBackUnchanged) {
     ASSERT_TRUE(players.loadUserData("Ann_Lee"));
     EXPECT_EQ(players.subGameTypeId(), 7);
     EXPECT_EQ(players.getLevels(), (std::vector<int32_t>{1, 3}));
+    ASSERT_NE(players.currentLevels(), nullptr);
+    EXPECT_EQ(*players.currentLevels(), (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(players.getDifficutly(), 2);
     EXPECT_EQ(players.getMissionScore(0), 800);
     EXPECT_EQ(players.getMissionScore(1), 0);  // never won: the position holds nothing
@@ -130,6 +132,7 @@ TEST_F(PlayerModelTest, TheFixtureRecordIsReadAndWrittenBackUnchanged) {
 
     players.setSubgame(1);
     EXPECT_EQ(players.getLevels(), std::nullopt);
+    EXPECT_EQ(players.currentLevels(), nullptr);
     EXPECT_FALSE(players.hasLevels());
     EXPECT_EQ(players.getDifficutly(), 0);
 }

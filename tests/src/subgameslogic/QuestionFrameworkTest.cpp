@@ -259,12 +259,13 @@ TEST(SubGame, CachesLevelsAndReadsTheChosenOnesInItsOwnOrder) {
     EXPECT_TRUE(topic->multiselectLevels());
 
     EXPECT_TRUE(topic->getActiveLevels().empty());  // nothing chosen yet
-    topic->setLevelIdsSource([] { return std::optional<std::vector<int32_t>>{{3, 99, 1}}; });
+    const std::vector<int32_t> chosen{3, 99, 1};
+    topic->setLevelIdsSource([&chosen] { return &chosen; });
     const Levels active = topic->getActiveLevels();
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0]->id(), 1);
     EXPECT_EQ(active[1]->id(), 3);
-    topic->setLevelIdsSource([] { return std::optional<std::vector<int32_t>>{}; });
+    topic->setLevelIdsSource([]() -> const std::vector<int32_t>* { return nullptr; });
     EXPECT_TRUE(topic->getActiveLevels().empty());
 
     EXPECT_EQ(topic->getLevelsShortString(std::nullopt), "");

@@ -18,7 +18,7 @@ class SoundTest : public ::testing::Test {
             host.loadSound(key, {1});
             Assets::model().sound()[key] = key;
         }
-        SoundEffects::setHost(&host);
+        files.run().setHost(&host);
         SoundEffects::instance().refresh();
     }
 
@@ -45,7 +45,7 @@ class SoundTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SoundTest, MusicPlaysOnlyInAMissionWithMusicOn) {
-    MusicView music(host);
+    MusicView music;
     setMusic(true);  // in a menu: nothing
     EXPECT_EQ(musicStarts(), 0u);
     app.setAppStatus(AppModel::PLAYER_MENU);
@@ -86,7 +86,7 @@ TEST_F(SoundTest, MusicPlaysOnlyInAMissionWithMusicOn) {
 
 TEST_F(SoundTest, WithoutTheMusicFileNothingPlays) {
     Assets::model().sound().erase("music");
-    MusicView music(host);
+    MusicView music;
     app.setAppStatus(AppModel::GAME);
     EXPECT_FALSE(music.musicPlaying());
     EXPECT_EQ(musicStarts(), 0u);

@@ -1,5 +1,7 @@
 // The asset compiler's own pieces: packing, reproducible output, colour-blind cues, digits.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +53,11 @@ TEST(AtlasPacking, FramesKeepPaddingAndStayInside) {
         }
     }
     EXPECT_EQ(a.image.width() & (a.image.width() - 1), 0);  // power of two
+    // The picture ends with the lowest frame's padding: no empty rows cost texture memory.
+    int lowest = 0;
+    for (const PlacedFrame& p : a.frames)
+        lowest = std::max(lowest, p.y + p.height);
+    EXPECT_EQ(a.image.height(), lowest + ATLAS_PADDING / 2);
     EXPECT_EQ(encodePng(packAtlas(frames).image), encodePng(a.image));
 }
 

@@ -90,6 +90,12 @@ PackedAtlas packAtlas(std::vector<Frame> input) {
         else
             h *= 2;
     }
+    // Rows below the lowest frame's padding hold nothing: the picture ends there (its width
+    // stays a power of two). A texture costs its whole picture in memory.
+    int used = 1;
+    for (const auto& r : rects)
+        used = std::max(used, r.y + r.h);
+    h = std::min(h, used);
     PackedAtlas out;
     out.image = eng::PixelImage(w, h);
     std::sort(rects.begin(), rects.end(), [](auto& a, auto& b) { return a.id < b.id; });

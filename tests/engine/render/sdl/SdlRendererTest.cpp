@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "tests/engine/render/TestQuads.h"
 
 namespace eng {
 namespace {
@@ -29,12 +32,7 @@ class SdlRendererTest : public ::testing::Test {
     }
 
     static Quad rect(float x, float y, float w, float h, Color tint, const PixelImage* image) {
-        Quad q;
-        q.image = image;
-        q.source = image ? Rect{0, 0, float(image->width()), float(image->height())} : Rect{};
-        q.corners = {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}};
-        q.tint = tint;
-        return q;
+        return testquads::upright(x, y, w, h, tint, image);
     }
     PixelImage frame() {
         PixelImage out;
@@ -118,6 +116,43 @@ TEST_F(SdlRendererTest, RotatedQuadCoversItsCornersOnly) {
     expectNear(f.pixel(32, 12), {255, 255, 0, 255});
     expectNear(f.pixel(10, 10), {0, 0, 0, 255});  // a corner of the bounding box stays empty
     expectNear(f.pixel(54, 54), {0, 0, 0, 255});
+}
+
+// On the GPU frames are kept in a target texture, and a frame redrawn only where a sprite moved
+// has the pixels of the same frame drawn whole. SDL's software renderer (the dummy driver's)
+// fits pictures to the clip, so there every frame is drawn whole.
+TEST_F(SdlRendererTest, AFrameRedrawnWhereItChangedEqualsAWholeFrame) {
+    const bool partial = renderer->accelerated();
+    EXPECT_EQ(renderer->keepsFrames(), partial);
+    auto picture = std::make_shared<PixelImage>(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture->setPixel(x, y, {uint8_t(x * 16), uint8_t(y * 16), uint8_t(x * y), 255});
+        }
+    }
+    auto sprite = std::make_shared<PixelImage>(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            sprite->setPixel(x, y, {255, uint8_t(x * 60), 0, uint8_t(80 + y * 50)});
+        }
+    }
+    Stage stage(64, 64);
+    stage.addChild(std::make_unique<Image>(Texture::fromImage(picture, 0.25f)));  // 4x, filtered
+    Image* moving = stage.addChild(std::make_unique<Image>(Texture::fromImage(sprite, 0.5f)));
+    const Color clear{0, 0, 0, 255};
+    stage.render(*renderer, 64, 64, clear);
+    const Point places[] = {{5.5f, 7.25f}, {20, 30.5f}, {41.75f, 12}};
+    for (Point p : places) {
+        moving->setPosition(p.x, p.y);
+        stage.render(*renderer, 64, 64, clear);
+        EXPECT_EQ(stage.lastRenderWasPartial(), partial);
+        PixelImage part = frame();
+        renderer->beginFrame(64, 64, {255, 0, 255, 255});  // another frame in between
+        renderer->endFrame();
+        stage.render(*renderer, 64, 64, clear);
+        EXPECT_FALSE(stage.lastRenderWasPartial());
+        EXPECT_EQ(part.bytes(), frame().bytes());
+    }
 }
 
 }  // namespace

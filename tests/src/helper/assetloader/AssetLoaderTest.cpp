@@ -211,6 +211,8 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     };
     platform.uploadPicture = [&](const eng::PixelImage& picture) {
         uploaded.push_back(&picture);
+        // With the file it came from, for a renderer that may have to decode it again.
+        EXPECT_TRUE(picture.encoded() && !picture.encoded()->empty());
         return true;
     };
     run.loader = std::make_unique<AssetLoader>(platform);
@@ -260,6 +262,8 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     EXPECT_EQ(uploaded, (std::vector<const eng::PixelImage*>{atlas->image().get(), menu->image()}));
     EXPECT_FALSE(atlas->image()->hasPixels());
     EXPECT_FALSE(menu->image()->hasPixels());
+    EXPECT_FALSE(atlas->image()->encoded());
+    EXPECT_FALSE(menu->image()->encoded());
     auto game = assetOf<const eng::PixelImage>(assets, "game");
     ASSERT_TRUE(game);
     EXPECT_TRUE(game->hasPixels());
