@@ -118,6 +118,13 @@ class Host {
     // (0 plays once), returning its channel or 0 when nothing was started; stopChannel stops
     // it (unknown or finished channels are ignored). Several sounds play at once.
     virtual bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+    // Starts reading and decoding a sound of the data folder on a worker thread, for a
+    // loadSound of the same name later in its turn, which then takes that result instead of
+    // decoding its bytes again. Nothing where the host has no workers.
+    virtual void decodeSoundAhead(const std::string& path, const std::string& name) {
+        (void)path;
+        (void)name;
+    }
     virtual ChannelId playSound(const std::string& name, double startMs, int loops) = 0;
     virtual void stopChannel(ChannelId channel) = 0;
 

@@ -86,7 +86,7 @@ HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore
                 return juggler && juggler->size() > 0;
             },
         .keepAwake = [this] { return !scriptFinished(); },
-        .needsRender = [this] { return _renderer && _stage->needsRender(); },
+        .needsRender = [this] { return _stage->needsRender() && (_renderer || rendererPending()); },
         .render = [this] { render(); },
     });
 }
@@ -138,22 +138,37 @@ void HostBase::setPictureWorkers(int threads) {
     }
 }
 
+bool HostBase::readOnWorker(const std::string& path,
+                            std::function<void(std::optional<std::vector<uint8_t>>)> work) {
+    if (!_pictureWorkers) {
+        return false;
+    }
+    // Decoding takes about as long as the file is large: the longest jobs start first.
+    std::error_code ec;
+    const uintmax_t size =
+        isSafeDataPath(path) ? std::filesystem::file_size(_dataFolder / path, ec) : 0;
+    _pictureWorkers->post(
+        [folder = _dataFolder, path, work = std::move(work)] {
+            std::vector<uint8_t> bytes;
+            if (!readDataFile(folder, path, bytes)) {
+                work(std::nullopt);
+                return;
+            }
+            work(std::move(bytes));
+        },
+        ec ? 0 : uint64_t(size));
+    return true;
+}
+
 std::future<std::optional<PixelImage>> HostBase::decodePictureAhead(const std::string& path,
                                                                     int maxSide) {
-    if (!_pictureWorkers) {
-        return {};
-    }
     auto promise = std::make_shared<std::promise<std::optional<PixelImage>>>();
     std::future<std::optional<PixelImage>> result = promise->get_future();
-    _pictureWorkers->post([folder = _dataFolder, path, promise, maxSide] {
-        std::vector<uint8_t> bytes;
-        if (!readDataFile(folder, path, bytes)) {
-            promise->set_value(std::nullopt);
-            return;
-        }
-        promise->set_value(decodeImage(bytes, maxSide));
-    });
-    return result;
+    const bool posted =
+        readOnWorker(path, [promise, maxSide](std::optional<std::vector<uint8_t>> bytes) {
+            promise->set_value(bytes ? decodeImage(*bytes, maxSide) : std::nullopt);
+        });
+    return posted ? std::move(result) : std::future<std::optional<PixelImage>>();
 }
 
 void HostBase::loadFile(const std::string& path,
@@ -201,8 +216,8 @@ void HostBase::feedScript(int64_t frame) {
 }
 
 void HostBase::render() {
-    if (_renderer) {
-        _stage->render(*_renderer, _window.width, _window.height, _clear);
+    if (Renderer* renderer = activeRenderer()) {
+        _stage->render(*renderer, _window.width, _window.height, _clear);
     }
 }
 

@@ -49,7 +49,8 @@ class HostBase : public Host {
     double nowMs() const override { return _loop.nowMs(); }
 
     bool uploadPicture(const PixelImage& image) override {
-        return _renderer && _renderer->upload(image);
+        Renderer* renderer = activeRenderer();
+        return renderer && renderer->upload(image);
     }
     void forgetPicture(const PixelImage& image) override {
         if (_renderer) {
@@ -101,6 +102,12 @@ class HostBase : public Host {
     // The renderer the stage is drawn through each rendered frame.
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* renderer() const { return _renderer; }
+    // Called while there is no renderer and one is needed (a frame to draw, a picture to
+    // upload): a backend whose renderer is slow to make (a GL context) makes it here, late, so
+    // that work started before it (pictures decoding on workers) runs meanwhile.
+    virtual void prepareRenderer() {}
+    // Whether prepareRenderer is still to make one.
+    virtual bool rendererPending() const { return false; }
 
     // A new window size: the stage is fitted to cover the window, centred (the game may set
     // another viewport in its resize callback), then the callback runs.
@@ -120,11 +127,22 @@ class HostBase : public Host {
 
     // Workers that decode pictures ahead (decodePictureAhead); none by default.
     void setPictureWorkers(int threads);
+    // Reads a file of the data folder on one of those workers (the largest files first) and
+    // hands its bytes, or none when it cannot be read, to work there. False without workers.
+    bool readOnWorker(const std::string& path,
+                      std::function<void(std::optional<std::vector<uint8_t>>)> work);
 
     // Delivers a host-thread result on the main thread at the next tick.
     void postToMain(std::function<void()> task) { _loop.tasks()->post(std::move(task)); }
 
   private:
+    // The renderer, made first when still due.
+    Renderer* activeRenderer() {
+        if (!_renderer) {
+            prepareRenderer();
+        }
+        return _renderer;
+    }
     void feedScript(int64_t frame);
     void render();
 

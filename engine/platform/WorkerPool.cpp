@@ -36,14 +36,14 @@ int WorkerPool::suitableThreads(int max) {
 #endif
 }
 
-void WorkerPool::post(std::function<void()> job) {
+void WorkerPool::post(std::function<void()> job, uint64_t cost) {
     if (_threads.empty()) {
         job();
         return;
     }
     {
         std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
+        _jobs.push_back({std::move(job), cost});
     }
     _wake.notify_one();
 }
@@ -57,8 +57,12 @@ void WorkerPool::work() {
             if (_stopping) {
                 return;
             }
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            // The first of the costliest (a few jobs wait at a time: a scan will do).
+            auto next =
+                std::max_element(_jobs.begin(), _jobs.end(),
+                                 [](const Job& a, const Job& b) { return a.cost < b.cost; });
+            job = std::move(next->run);
+            _jobs.erase(next);
         }
         job();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -16,8 +17,9 @@
 namespace eng {
 
 // A few worker threads for work that touches nothing of the main thread's (decoding a picture
-// from a file). Jobs start in the order they were posted. Destruction waits for the running
-// jobs and drops those not started.
+// from a file). Of the jobs waiting, the costliest starts first (the longest jobs first end
+// the whole batch soonest), jobs of equal cost in the order they were posted. Destruction
+// waits for the running jobs and drops those not started.
 class WorkerPool {
   public:
     // threads 0: no workers, post runs the job at once.
@@ -29,7 +31,8 @@ class WorkerPool {
     // The number of workers for this machine: a core is left to the main thread, at most max.
     static int suitableThreads(int max);
 
-    void post(std::function<void()> job);
+    // cost: any measure of the job's length (a file's size); only the order matters.
+    void post(std::function<void()> job, uint64_t cost = 0);
     int threads() const { return int(_threads.size()); }
 
   private:
@@ -37,7 +40,11 @@ class WorkerPool {
 
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<std::function<void()>> _jobs;
+    struct Job {
+        std::function<void()> run;
+        uint64_t cost = 0;
+    };
+    std::deque<Job> _jobs;
     bool _stopping = false;
     std::vector<std::thread> _threads;
 };

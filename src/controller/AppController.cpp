@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/controls/PopUpManager.h"
+#include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
@@ -24,6 +25,9 @@ AppController::AppController() {
 }
 
 AppController::~AppController() {
+    if (_uploads) {
+        _uploadHost->removeFrameCallback(_uploads);
+    }
     RunMembers* run = currentRunIfAny();
     if (run && run->appController == this) {
         run->appController = nullptr;
@@ -123,6 +127,26 @@ void AppController::loadComplete() {
     _statusListening = true;
     _view->initElements();
     _started = true;
+    uploadPicturesAfterTheFirstFrame();
+}
+
+void AppController::uploadPicturesAfterTheFirstFrame() {
+    auto waited = std::make_shared<int>(0);  // logic frames, -1 once the menus were drawn
+    _uploadHost = &currentHost("AppController");
+    _uploads = _uploadHost->addFrameCallback([this, waited] {
+        // The menus have been drawn once the stage has nothing left to draw, and surely once
+        // more logic frames ran than one turn of the loop runs (each turn ends drawing).
+        if (*waited >= 0) {
+            const bool drawn = !_uploadHost->stage().needsRender() ||
+                               ++*waited > eng::FrameLoop::MAX_FRAMES_PER_TICK;
+            *waited = drawn ? -1 : *waited;
+            return;
+        }
+        if (!Assets::model().uploadNextPicture()) {
+            _uploadHost->removeFrameCallback(_uploads);
+            _uploads = 0;
+        }
+    });
 }
 
 void AppController::showLoadingError() {

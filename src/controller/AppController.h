@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FrameLoop.h"
 #include "mvc/BaseController.h"
 
 class AppModel;
 class AppView;
 class Korvane;
 class LoadingErrorView;
+
+namespace eng {
+class Host;
+}
 
 // The root controller: runs the start-up once the display is ready, waits for the data folder,
 // then brings up the translator and the four layer controllers, and from then on switches
@@ -43,6 +48,9 @@ class AppController : public BaseController {
 
   private:
     void loadComplete();
+    // Once the menus have been drawn, the loaded pictures they do not show go to the renderer,
+    // one a frame.
+    void uploadPicturesAfterTheFirstFrame();
     void showLoadingError();
 
     AppModel* _appModel = nullptr;
@@ -50,6 +58,8 @@ class AppController : public BaseController {
     LoadingErrorView* _loadingError = nullptr;
     bool _started = false;
     bool _statusListening = false;
+    eng::CallbackId _uploads = 0;      // the frame callback handing pictures over, or 0
+    eng::Host* _uploadHost = nullptr;  // whose frame loop runs it
     std::string _dataFolderName;
     std::shared_ptr<Korvane> _theme;
 };

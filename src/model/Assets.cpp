@@ -137,8 +137,34 @@ void Assets::init() {
         _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
                          f.atlasExtension);
     }
+    // The pictures the menus do not show go to the renderer after their first frame
+    // (uploadNextPicture), so the menus appear without waiting for them.
+    for (const QueuedFile& f : catalogue()) {
+        if (!menuPictures().count(f.key)) {
+            _loader->uploadLater(f.key);
+        }
+    }
     _loader->setOnComplete([this] { complete(); });
     _loader->loadFiles();
+}
+
+const std::set<std::string>& Assets::menuPictures() {
+    static const std::set<std::string> keys{"menuBG",         "uiAtlas",   "uiBordersAtlas",
+                                            "uiButtonsAtlas", "bmFontBig", "bmFontArial",
+                                            "gameAtlasImage"};
+    return keys;
+}
+
+bool Assets::uploadNextPicture() {
+    if (_loader && _loader->uploadNextLaterPicture()) {
+        return true;
+    }
+    if (_loader && !_memoryReturned) {
+        // What the decoding left free goes back to the system.
+        _memoryReturned = true;
+        eng::returnFreeMemory();
+    }
+    return false;
 }
 
 const AssetTable& Assets::table() const {
@@ -467,6 +493,7 @@ std::string Assets::missionsFileName() const {
 
 void Assets::reset() {
     _loader.reset();
+    _memoryReturned = false;
     _started = false;
     _complete = false;
     _basePath.clear();

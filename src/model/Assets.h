@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,12 @@ class Assets : public BaseModel {
     // Queues the data files with the suffix of the set chosen now and starts loading. Once.
     void init();
     bool loadComplete() const { return _complete; }
+    // The keys of the pictures the menus show, uploaded as they load; the others wait for
+    // uploadNextPicture.
+    static const std::set<std::string>& menuPictures();
+    // Hands the next loaded picture the menus do not show to the renderer, whose own copy lets
+    // its decoded pixels go; false when none was left (call once the menus were drawn).
+    bool uploadNextPicture();
     // The loading picture will not be shown again: the renderer's copy and the picture go.
     void releaseLoadingBackground();
 
@@ -150,6 +157,7 @@ class Assets : public BaseModel {
     std::unique_ptr<AssetLoader> _loader;
     bool _started = false;
     bool _complete = false;
+    bool _memoryReturned = false;
     std::string _basePath;
 
     std::shared_ptr<const eng::PixelImage> _loadingBackground;

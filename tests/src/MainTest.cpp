@@ -165,6 +165,71 @@ TEST_F(StartUpTest, TheRealDataFolderLoadsAndTheLayersComeUpInOrder) {
     EXPECT_EQ(view->background()->texture(), Assets::model().menuBG());
 }
 
+namespace {
+
+// A host whose renderer keeps a copy of every picture handed over, recording the number of
+// frames drawn at each hand-over.
+struct UploadingHost : eng::HeadlessHost {
+    using HeadlessHost::HeadlessHost;
+    bool uploadPicture(const eng::PixelImage&) override {
+        uploads.push_back(frameLoop().renderCount());
+        return true;
+    }
+    std::vector<int64_t> uploads;
+};
+
+}  // namespace
+
+// The pictures the menus show go to the renderer as they load; the others only after the
+// menus' first frame, one a frame, their pixels let go. The loop then rests.
+TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFrame) {
+    host = std::make_unique<UploadingHost>(
+        eng::HeadlessHost::Config{SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
+    auto& uploading = static_cast<UploadingHost&>(*host);
+    main = std::make_unique<Main>(*host, std::make_unique<ProgramRun>(host->records()),
+                                  SHARDMINE_ASSETS_DIR);
+    int64_t rendersBefore = 0;
+    ASSERT_TRUE(host->stepUntil(
+        [&] {
+            if (main->root() && main->root()->started()) {
+                return true;
+            }
+            rendersBefore = host->frameLoop().renderCount();
+            return false;
+        },
+        2000));
+    const int64_t menusDrawn = host->frameLoop().renderCount();
+    EXPECT_GT(menusDrawn, rendersBefore);  // in the turn the layers came up
+    // The menus' pictures went as they loaded (with what the start-up itself uploads).
+    const size_t uploadedAtLayersUp = uploading.uploads.size();
+    EXPECT_GE(uploadedAtLayersUp, Assets::menuPictures().size());
+    EXPECT_FALSE(Assets::model().menuBG()->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().gameAtlas()->image()->hasPixels());
+    auto game = Assets::model().gameBG();
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->image()->hasPixels());
+
+    auto resting = [&] {
+        std::optional<double> idle = host->frameLoop().idleMs();
+        return !idle || *idle > 0;
+    };
+    for (int frame = 0; frame < 100 && !resting(); ++frame) {
+        const size_t before = uploading.uploads.size();
+        host->step(1);
+        EXPECT_LE(uploading.uploads.size(), before + 1);
+    }
+    EXPECT_TRUE(resting());
+    // The game's background, the banner, the help, the explosions, the crystals' font, the
+    // throw and mission-end animations.
+    ASSERT_EQ(uploading.uploads.size(), uploadedAtLayersUp + 7);
+    for (size_t i = uploadedAtLayersUp; i < uploading.uploads.size(); ++i) {
+        EXPECT_GE(uploading.uploads[i], menusDrawn);
+    }
+    EXPECT_FALSE(game->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().throwAnimAtlas()->image()->hasPixels());
+    EXPECT_FALSE(Assets::model().uploadNextPicture());
+}
+
 TEST_F(StartUpTest, DeactivationStopsTheFrameLoopAndActivationRestoresTheStatus) {
     start(SHARDMINE_ASSETS_DIR, {480, 320});
     EXPECT_EQ(Settings::resId, "ld");

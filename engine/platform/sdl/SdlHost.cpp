@@ -94,11 +94,8 @@ SdlHost::SdlHost(Config config)
         SDL_SetWindowMinimumSize(_window, config.minimum.width, config.minimum.height);
     }
     initWindowState({size, config.fullscreen, display});
-    _renderer = std::make_unique<SdlRenderer>(_window);
-    if (_renderer->valid()) {
-        setRenderer(_renderer.get());
-    }
-    // Pictures decode on workers while the data files are read in turn.
+    // Pictures decode on workers while the data files are read in turn, from before the
+    // renderer is made (see prepareRenderer).
     setPictureWorkers(WorkerPool::suitableThreads(4));
     _sound = std::make_unique<SdlSound>();
     _http = std::make_unique<CurlHttpClient>();
@@ -115,6 +112,23 @@ SdlHost::SdlHost(Config config)
     }
     SDL_StopTextInput();  // SDL starts with text input on; the name field turns it on
     updateWindowSize();
+}
+
+void SdlHost::prepareRenderer() {
+    if (_rendererTried || !_window) {
+        return;
+    }
+    _rendererTried = true;
+    _renderer = std::make_unique<SdlRenderer>(_window);
+    if (_renderer->valid()) {
+        setRenderer(_renderer.get());
+        updateWindowSize();  // now in the renderer's output pixels
+    }
+}
+
+SdlRenderer* SdlHost::sdlRenderer() {
+    prepareRenderer();
+    return _renderer.get();
 }
 
 SdlHost::~SdlHost() {
@@ -370,6 +384,13 @@ std::vector<std::string> SdlHost::preferredLanguages() const {
 
 bool SdlHost::loadSound(const std::string& name, const std::vector<uint8_t>& bytes) {
     return _sound && _sound->load(name, bytes);
+}
+
+void SdlHost::decodeSoundAhead(const std::string& path, const std::string& name) {
+    SdlSound::AheadJob job = _sound ? _sound->decodeAhead(name) : nullptr;
+    if (job && !readOnWorker(path, job)) {
+        job(std::nullopt);  // no workers: loadSound decodes the bytes
+    }
 }
 
 ChannelId SdlHost::playSound(const std::string& name, double startMs, int loops) {

@@ -46,7 +46,9 @@ class SdlHost : public HostBase {
     bool pump(bool wait);
     void quit() { _quit = true; }
 
-    SdlRenderer* sdlRenderer() const { return _renderer.get(); }
+    // The renderer, made now if it was not yet (it is made when first needed).
+    SdlRenderer* sdlRenderer();
+    bool rendererMade() const { return _renderer != nullptr; }
     SDL_Window* sdlWindow() const { return _window; }
     bool hasAudio() const;
 
@@ -60,12 +62,17 @@ class SdlHost : public HostBase {
     bool openURL(const std::string& url) override;
     std::vector<std::string> preferredLanguages() const override;
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    void decodeSoundAhead(const std::string& path, const std::string& name) override;
     ChannelId playSound(const std::string& name, double startMs, int loops) override;
     void stopChannel(ChannelId channel) override;
     void startTextInput() override;
     void stopTextInput() override;
 
   protected:
+    // Making the GL context takes tens of milliseconds: it waits until the first frame is drawn
+    // or the first picture uploaded, while the pictures asked for before decode on workers.
+    void prepareRenderer() override;
+    bool rendererPending() const override { return !_rendererTried && _window; }
     // On the display the window is on now, at the desktop's resolution (no mode change).
     bool applyFullscreen(bool on) override;
 
@@ -82,6 +89,7 @@ class SdlHost : public HostBase {
     std::unique_ptr<CurlHttpClient> _http;
     uint32_t _wakeEvent = 0;
     uint64_t _clockStart = 0;
+    bool _rendererTried = false;
     bool _quit = false;
     bool _mouseDown = false;
     bool _active = true;

@@ -35,6 +35,11 @@ SdlSound::~SdlSound() {
     if (!_open) {
         return;
     }
+    for (auto& [name, chunk] : _ahead) {
+        if (Mix_Chunk* c = chunk.get()) {
+            Mix_FreeChunk(c);
+        }
+    }
     Mix_HaltChannel(-1);
     for (auto& [id, p] : _playing) {
         if (p.ownsChunk) {
@@ -49,16 +54,45 @@ SdlSound::~SdlSound() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+Mix_Chunk* decodeChunk(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+}  // namespace
+
+SdlSound::AheadJob SdlSound::decodeAhead(const std::string& name) {
+    if (!_open || _ahead.count(name)) {
+        return nullptr;
+    }
+    auto promise = std::make_shared<std::promise<Mix_Chunk*>>();
+    _ahead.emplace(name, promise->get_future());
+    return [promise](std::optional<std::vector<uint8_t>> bytes) {
+        promise->set_value(bytes && !bytes->empty() ? decodeChunk(*bytes) : nullptr);
+    };
+}
+
 bool SdlSound::load(const std::string& name, const std::vector<uint8_t>& bytes) {
+    Mix_Chunk* chunk = nullptr;
+    if (auto ahead = _ahead.find(name); ahead != _ahead.end()) {
+        chunk = ahead->second.get();
+        _ahead.erase(ahead);
+    }
     if (bytes.empty()) {
+        if (chunk) {
+            Mix_FreeChunk(chunk);
+        }
         return false;
     }
     if (!_open) {
         _sounds[name] = Sound{};
         return true;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        chunk = decodeChunk(bytes);
+    }
     if (!chunk) {
         SDL_Log("sound '%s' not decoded: %s", name.c_str(), Mix_GetError());
         return false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ class SdlSound {
     bool hasDevice() const { return _open; }
 
     bool load(const std::string& name, const std::vector<uint8_t>& bytes);
+    // A sound to decode on a worker for a load of the same name later, which then takes the
+    // result: returns the job that decodes the file's bytes (none: unreadable) on any thread,
+    // to run once; none when there is no device to decode for. Call on the main thread.
+    using AheadJob = std::function<void(std::optional<std::vector<uint8_t>>)>;
+    AheadJob decodeAhead(const std::string& name);
     uint64_t play(const std::string& name, double startMs, int loops);
     void stop(uint64_t channel);
 
@@ -40,6 +48,7 @@ class SdlSound {
     int _frequency = 0;
     int _bytesPerFrame = 0;
     std::map<std::string, Sound> _sounds;
+    std::map<std::string, std::future<Mix_Chunk*>> _ahead;  // null: decode the bytes of load
     std::map<uint64_t, Playing> _playing;
     uint64_t _nextChannel = 1;
 };

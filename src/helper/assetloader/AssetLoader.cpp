@@ -34,6 +34,11 @@ AssetLoaderPlatform AssetLoaderPlatform::of(eng::Host& host, std::string root) {
         }
         return host.decodePictureAhead(address.substr(root.size()), maxSide);
     };
+    platform.decodeSoundAhead = [&host, root](const std::string& address, const std::string& name) {
+        if (address.compare(0, root.size(), root) == 0) {
+            host.decodeSoundAhead(address.substr(root.size()), name);
+        }
+    };
     return platform;
 }
 
@@ -53,11 +58,29 @@ void AssetLoader::upload(eng::PixelImage& picture) const {
     handOverPicture(_uploadPicture, picture);
 }
 
+void AssetLoader::handOver(const std::shared_ptr<eng::PixelImage>& picture,
+                           const std::string& name) {
+    if (_later.count(name)) {
+        _laterPictures.push_back(picture);
+    } else {
+        upload(*picture);
+    }
+}
+
 void AssetLoader::uploadKeptPictures() {
     for (auto& picture : _keptPictures) {
         upload(*picture);
     }
     _keptPictures.clear();
+}
+
+bool AssetLoader::uploadNextLaterPicture() {
+    if (_laterPictures.empty()) {
+        return false;
+    }
+    upload(*_laterPictures.front());
+    _laterPictures.erase(_laterPictures.begin());
+    return true;
 }
 
 AssetLoader::~AssetLoader() = default;
@@ -73,15 +96,15 @@ void AssetLoader::loadFiles() {
         return;
     }
     _loading = true;
-    if (_platform.decodeAhead) {
-        // Every picture starts decoding now, in queue order, while the files are read in turn.
-        for (const AssetLoaderFile& file : _filesToLoad) {
-            if (file.isImage()) {
-                std::string address = _basePath + file.getPath();
-                auto picture = _platform.decodeAhead(address, _maxPictureSide);
-                if (picture.valid()) {
-                    _ahead.emplace(std::move(address), std::move(picture));
-                }
+    // Every picture and sound starts decoding now, while the files are read in turn.
+    for (const AssetLoaderFile& file : _filesToLoad) {
+        std::string address = _basePath + file.getPath();
+        if (file.isAudio() && _platform.decodeSoundAhead) {
+            _platform.decodeSoundAhead(address, file.name());
+        } else if (file.isImage() && _platform.decodeAhead) {
+            auto picture = _platform.decodeAhead(address, _maxPictureSide);
+            if (picture.valid()) {
+                _ahead.emplace(std::move(address), std::move(picture));
             }
         }
     }
@@ -188,7 +211,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             if (auto font = eng::BitmapFont::create(picture, text)) {
                 _assets[name] = font;
                 if (own == picture) {
-                    upload(*own);
+                    handOver(own, name);
                 }
                 return true;
             }
@@ -203,7 +226,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
         }
         _assets[name] = atlas;
         if (own == picture) {
-            upload(*own);
+            handOver(own, name);
         }
         return true;
     }
@@ -215,7 +238,7 @@ bool AssetLoader::store(bool ok, const std::vector<uint8_t>& bytes) {
             }
             auto shared = std::make_shared<eng::PixelImage>(std::move(*picture));
             if (file.isTexture()) {
-                upload(*shared);
+                handOver(shared, name);
                 _assets[name] = eng::Texture::fromImage(shared);
             } else {
                 _keptPictures.push_back(shared);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct AssetLoaderPlatform {
     std::function<std::future<std::optional<eng::PixelImage>>(const std::string& address,
                                                               int maxSide)>
         decodeAhead;
+    // Starts decoding the sound at an address on a worker, for decodeSound of the same name
+    // in its turn. None: sounds decode in their turn.
+    std::function<void(const std::string& address, const std::string& name)> decodeSoundAhead;
 
     // The host's file loading and sounds. Addresses must begin with root (the data path that
     // names the host's data folder, "assets/"); other addresses fail.
@@ -81,6 +85,12 @@ class AssetLoader {
     // the renderer now, and their pixels are let go where it keeps a copy: call once they
     // have been read.
     void uploadKeptPictures();
+    // The picture of the file of this name is kept rather than uploaded as it loads, until
+    // uploadNextLaterPicture hands it over: what the first frames do not show need not keep
+    // them waiting (set before loadFiles).
+    void uploadLater(const std::string& name) { _later.insert(name); }
+    // Hands the first picture kept for later over; false when none was left.
+    bool uploadNextLaterPicture();
 
     const AssetTable& assets() const { return _assets; }
     AssetTable& assets() { return _assets; }
@@ -100,6 +110,8 @@ class AssetLoader {
     void request();
     // The picture to the renderer, and its pixels let go when the renderer keeps a copy.
     void upload(eng::PixelImage& picture) const;
+    // Uploads the loaded picture of a file now, or keeps it for later (uploadLater).
+    void handOver(const std::shared_ptr<eng::PixelImage>& picture, const std::string& name);
     // The picture of the file at address: decoded ahead, or from its bytes now; none when it
     // is not a picture or is too large (the reason in `why`). It carries the bytes (as its
     // encoded file) until its upload.
@@ -116,6 +128,8 @@ class AssetLoader {
     std::function<bool(const eng::PixelImage&)> _uploadPicture;  // outlives the platform
     std::shared_ptr<eng::PixelImage> _atlasPicture;              // between an atlas's two steps
     std::vector<std::shared_ptr<eng::PixelImage>> _keptPictures;
+    std::set<std::string> _later;
+    std::vector<std::shared_ptr<eng::PixelImage>> _laterPictures;
     std::map<std::string, std::future<std::optional<eng::PixelImage>>> _ahead;
     std::vector<Failure> _failed;
     bool _loading = false;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +82,29 @@ TEST_F(SdlHostTest, OpensAWindowAndRendersTheStage) {
     EXPECT_EQ(frame.pixel(20, 20), (Color{255, 0, 0, 255}));
     EXPECT_EQ(frame.pixel(400, 300), (Color{0, 0, 255, 255}));
     EXPECT_FALSE(host->stage().needsRender());
+}
+
+// Making the renderer (a GL context) takes long: it waits for the first frame to draw or the
+// first picture to upload, so that what the program starts before (pictures decoding on the
+// workers) runs meanwhile. Asking whether a frame is due does not make it.
+TEST_F(SdlHostTest, TheRendererIsMadeForTheFirstFrameOrTheFirstUpload) {
+    EXPECT_FALSE(host->rendererMade());
+    EXPECT_TRUE(host->stage().needsRender());
+    EXPECT_EQ(host->frameLoop().idleMs(), 0.0);
+    EXPECT_FALSE(host->rendererMade());
+    ASSERT_TRUE(host->pump(false));
+    EXPECT_TRUE(host->rendererMade());
+    EXPECT_FALSE(host->stage().needsRender());
+    EXPECT_EQ(host->windowSize(), (WindowSize{850, 640}));
+
+    SdlHost::Config config;
+    config.window = {200, 100};
+    SdlHost uploading(std::move(config));
+    ASSERT_TRUE(uploading.valid());
+    EXPECT_FALSE(uploading.rendererMade());
+    PixelImage picture(4, 4);
+    EXPECT_TRUE(uploading.uploadPicture(picture));
+    EXPECT_TRUE(uploading.rendererMade());
 }
 
 TEST_F(SdlHostTest, WindowEventsBecomeTouchesTextAndActivation) {
@@ -206,6 +231,40 @@ TEST_F(SdlHostTest, SoundsPlayFromAPositionAndStopWithoutADeviceToo) {
     host->stopChannel(a);
     host->stopChannel(12345);
     host->stopChannel(b);
+}
+
+// A sound decoded ahead on a worker is the one its load in turn takes (not decoded again from
+// the bytes given there); a file that does not decode still fails, and without the file the
+// bytes of the load are decoded.
+TEST(SdlHostSounds, ASoundDecodedAheadIsTakenByItsLoad) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("shardmine-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "sound");
+    auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        FILE* f = std::fopen((folder / name).c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write("sound/hit.wav", wav(2205));
+    write("sound/broken.wav", {1, 2, 3, 4});
+    {
+        SdlHost::Config config;
+        config.window = {200, 100};
+        config.dataFolder = folder;
+        SdlHost host(std::move(config));
+        ASSERT_TRUE(host.valid());
+        host.decodeSoundAhead("sound/hit.wav", "sfxHit");
+        host.decodeSoundAhead("sound/broken.wav", "broken");
+        host.decodeSoundAhead("sound/missing.wav", "missing");
+        EXPECT_TRUE(host.hasAudio());  // the dummy driver's device
+        EXPECT_TRUE(host.loadSound("sfxHit", {9, 9, 9}));
+        EXPECT_NE(host.playSound("sfxHit", 0, 0), 0u);
+        EXPECT_FALSE(host.loadSound("broken", {1, 2, 3, 4}));
+        EXPECT_TRUE(host.loadSound("missing", wav(100)));
+        EXPECT_NE(host.playSound("missing", 0, 0), 0u);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlHostTest, RefusesNonWebAddressesAndReadsStartParameters) {

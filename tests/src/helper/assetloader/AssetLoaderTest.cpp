@@ -192,9 +192,11 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     run.files.put("assets/images/bad_hd.xml", testsupport::atlasXml(""));
     run.files.putBytes("assets/images/game_hd.png", testsupport::pngBytes(5, 3));
     run.files.put("assets/json/lang.json", "{}");
+    run.files.put("assets/sound/hit.mp3", "SND");
 
     eng::WorkerPool workers(2);
     std::vector<std::string> ahead;
+    std::vector<std::string> soundsAhead;
     std::vector<const eng::PixelImage*> uploaded;
     AssetLoaderPlatform platform = run.files.platform();
     platform.decodeAhead = [&](const std::string& address, int) {
@@ -203,6 +205,9 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
         auto bytes = run.files.files.at(address);
         workers.post([promise, bytes] { promise->set_value(eng::decodeImage(bytes)); });
         return promise->get_future();
+    };
+    platform.decodeSoundAhead = [&](const std::string& address, const std::string& name) {
+        soundsAhead.push_back(name + " " + address);
     };
     platform.uploadPicture = [&](const eng::PixelImage& picture) {
         uploaded.push_back(&picture);
@@ -215,26 +220,32 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     run.loader->addFile("images/borders.png", "atlas", "_hd", false, true);
     run.loader->addFile("images/menu_bg.png", "menuBG", "_hd", true);
     run.loader->addFile("images/bad.png", "bad", "_hd", false, true);
+    run.loader->addFile("sound/hit.mp3", "sfxHit");
     run.loader->addFile("images/game.png", "game", "_hd");
     run.loader->addFile("json/lang.json", "language");
     run.loader->setOnComplete([&] { ++run.completions; });
     run.loader->loadFiles();
 
-    // Every picture was handed to the workers at the start, in queue order ...
+    // Every picture and sound was handed to the workers at the start, in queue order ...
     EXPECT_EQ(ahead, (std::vector<std::string>{
                          "assets/images/borders_hd.png", "assets/images/menu_bg_hd.png",
                          "assets/images/bad_hd.png", "assets/images/game_hd.png"}));
+    EXPECT_EQ(soundsAhead, (std::vector<std::string>{"sfxHit assets/sound/hit.mp3"}));
+    EXPECT_TRUE(run.files.sounds.empty());
     // ... while the files are still asked for one at a time, as without workers: the atlas
     // whose picture does not decode never asks for its descriptor.
     while (run.files.answerNext()) {
         EXPECT_LE(run.files.pending.size(), 1u);
     }
-    EXPECT_EQ(
-        run.files.requests,
-        (std::vector<std::string>{"assets/images/borders_hd.png", "assets/images/borders_hd.xml",
-                                  "assets/images/menu_bg_hd.png", "assets/images/bad_hd.png",
-                                  "assets/images/game_hd.png", "assets/json/lang.json"}));
+    EXPECT_EQ(run.files.requests,
+              (std::vector<std::string>{
+                  "assets/images/borders_hd.png", "assets/images/borders_hd.xml",
+                  "assets/images/menu_bg_hd.png", "assets/images/bad_hd.png",
+                  "assets/sound/hit.mp3", "assets/images/game_hd.png", "assets/json/lang.json"}));
     EXPECT_EQ(run.completions, 1);
+    // The sound is taken in its turn, by its name.
+    EXPECT_EQ(run.files.sounds, (std::vector<std::string>{"sfxHit"}));
+    EXPECT_TRUE(assetOf<const SoundAsset>(run.loader->assets(), "sfxHit"));
     const AssetTable& assets = run.loader->assets();
     auto atlas = assetOf<eng::TextureAtlas>(assets, "atlas");
     ASSERT_TRUE(atlas);
@@ -262,6 +273,45 @@ TEST(AssetLoaderTest, PicturesDecodeAheadOnWorkersWhileTheRequestsStayInTurn) {
     EXPECT_EQ(game->width(), 5);
 }
 
+// The pictures of the files told to upload later are not handed over as they load: then one
+// at a time, in loading order, each letting its pixels go. The others go as they load.
+TEST(AssetLoaderTest, PicturesToUploadLaterGoOverOneAtATimeInLoadingOrder) {
+    LoaderRun run;
+    run.files.putBytes("assets/images/menu_bg.png", testsupport::pngBytes(6, 4));
+    run.files.putBytes("assets/images/game_bg.png", testsupport::pngBytes(7, 4));
+    run.files.putBytes("assets/images/kv_ui.png", testsupport::pngBytes(8, 8));
+    run.files.put("assets/images/kv_ui.xml",
+                  testsupport::atlasXml(testsupport::subTexture("play_btn0000", 0, 0, 4, 4)));
+    std::vector<int> uploaded;  // widths
+    AssetLoaderPlatform platform = run.files.platform();
+    platform.uploadPicture = [&](const eng::PixelImage& picture) {
+        uploaded.push_back(picture.width());
+        return true;
+    };
+    run.loader = std::make_unique<AssetLoader>(platform);
+    run.loader->setBasePath("assets/");
+    run.loader->uploadLater("gameBG");
+    run.loader->uploadLater("uiAtlas");
+    run.loader->addFile("images/menu_bg.png", "menuBG", "", true);
+    run.loader->addFile("images/game_bg.png", "gameBG", "", true);
+    run.loader->addFile("images/kv_ui.png", "uiAtlas", "", false, true);
+    run.loader->setOnComplete([&] { ++run.completions; });
+    run.loader->loadFiles();
+    ASSERT_EQ(run.completions, 1);
+    EXPECT_EQ(uploaded, (std::vector<int>{6}));
+    auto game = assetOf<eng::Texture>(run.loader->assets(), "gameBG");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->image()->hasPixels());
+
+    EXPECT_TRUE(run.loader->uploadNextLaterPicture());
+    EXPECT_EQ(uploaded, (std::vector<int>{6, 7}));
+    EXPECT_FALSE(game->image()->hasPixels());
+    EXPECT_TRUE(run.loader->uploadNextLaterPicture());
+    EXPECT_FALSE(run.loader->uploadNextLaterPicture());
+    EXPECT_EQ(uploaded, (std::vector<int>{6, 7, 8}));
+    EXPECT_FALSE(assetOf<eng::TextureAtlas>(run.loader->assets(), "uiAtlas")->image()->hasPixels());
+}
+
 TEST(WorkerPoolTest, JobsRunOnTheWorkersOrAtOnceWithoutAny) {
     std::atomic<int> done{0};
     {
@@ -282,11 +332,31 @@ TEST(WorkerPoolTest, JobsRunOnTheWorkersOrAtOnceWithoutAny) {
     EXPECT_EQ(direct, 1);
 }
 
+// Of the jobs waiting, the costliest starts first (the largest picture, so that the last one
+// done is done soonest), equal costs in the order posted.
+TEST(WorkerPoolTest, TheCostliestWaitingJobStartsFirst) {
+    eng::WorkerPool pool(1);
+    std::promise<void> started, release, finished;
+    pool.post([&] {
+        started.set_value();
+        release.get_future().wait();
+    });
+    started.get_future().wait();  // the one worker is busy: the rest wait
+    std::vector<std::string> order;
+    for (auto [name, cost] : std::vector<std::pair<std::string, uint64_t>>{
+             {"small", 5}, {"large", 9}, {"none", 0}, {"large too", 9}, {"tiny", 1}}) {
+        pool.post([&order, name] { order.push_back(name); }, cost);
+    }
+    pool.post([&] { finished.set_value(); });
+    release.set_value();
+    finished.get_future().wait();
+    EXPECT_EQ(order, (std::vector<std::string>{"large", "large too", "small", "tiny", "none"}));
+}
+
 // A picture larger than the set allows is refused on its header, decoded neither ahead nor
 // when its bytes arrive, and the reason names its size.
 TEST(AssetLoaderTest, APictureLargerThanTheLimitIsRefusedBeforeDecoding) {
     for (bool withWorkers : {false, true}) {
-        SCOPED_TRACE(withWorkers ? "decoded ahead" : "decoded on arrival");
         LoaderRun run;
         run.files.putBytes("assets/images/menu_bg.png", testsupport::pngBytes(9, 4));
         run.files.putBytes("assets/images/kv_ui.png", testsupport::pngBytes(8, 8));
