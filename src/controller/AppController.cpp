@@ -131,15 +131,15 @@ void AppController::loadComplete() {
 }
 
 void AppController::uploadPicturesAfterTheFirstFrame() {
-    auto waited = std::make_shared<int>(0);  // logic frames, -1 once the menus were drawn
+    _uploadWait = 0;
     _uploadHost = &currentHost("AppController");
-    _uploads = _uploadHost->addFrameCallback([this, waited] {
+    _uploads = _uploadHost->addFrameCallback([this] {
         // The menus have been drawn once the stage has nothing left to draw, and surely once
         // more logic frames ran than one turn of the loop runs (each turn ends drawing).
-        if (*waited >= 0) {
+        if (_uploadWait >= 0) {
             const bool drawn = !_uploadHost->stage().needsRender() ||
-                               ++*waited > eng::FrameLoop::MAX_FRAMES_PER_TICK;
-            *waited = drawn ? -1 : *waited;
+                               ++_uploadWait > eng::FrameLoop::MAX_FRAMES_PER_TICK;
+            _uploadWait = drawn ? -1 : _uploadWait;
             return;
         }
         if (!Assets::model().uploadNextPicture()) {

@@ -60,6 +60,7 @@ class AppController : public BaseController {
     bool _statusListening = false;
     eng::CallbackId _uploads = 0;      // the frame callback handing pictures over, or 0
     eng::Host* _uploadHost = nullptr;  // whose frame loop runs it
+    int _uploadWait = 0;               // logic frames waited, -1 once the menus were drawn
     std::string _dataFolderName;
     std::shared_ptr<Korvane> _theme;
 };

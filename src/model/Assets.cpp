@@ -136,10 +136,8 @@ void Assets::init() {
     for (const QueuedFile& f : catalogue()) {
         _loader->addFile(f.path, f.key, f.suffix ? suffix : "", f.texture, f.atlas,
                          f.atlasExtension);
-    }
-    // The pictures the menus do not show go to the renderer after their first frame
-    // (uploadNextPicture), so the menus appear without waiting for them.
-    for (const QueuedFile& f : catalogue()) {
+        // The pictures the menus do not show go to the renderer after their first frame
+        // (uploadNextPicture), so the menus appear without waiting for them.
         if (!menuPictures().count(f.key)) {
             _loader->uploadLater(f.key);
         }
