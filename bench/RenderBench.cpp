@@ -151,8 +151,8 @@ BENCHMARK(BM_CountingFrame1280x800)->Unit(benchmark::kMicrosecond);
 void BM_SoftwareFrameInFlight1280x800(benchmark::State& state) {
     Scene s = buildScene();
     auto* atlasPicture = s.stage->getChildAt(0);
-    auto* flying = s.stage->addChild(
-        std::make_unique<Image>(dynamic_cast<Image*>(atlasPicture)->texture()));
+    auto* flying =
+        s.stage->addChild(std::make_unique<Image>(dynamic_cast<Image*>(atlasPicture)->texture()));
     flying->setScale(0.1f);
     SoftwareRenderer r;
     r.setPartialRedraw(true);

@@ -109,21 +109,27 @@ int main(int argc, char** argv) {
         std::cout << "\n";
         for (int32_t mission = 0; mission < count; ++mission) {
             MissionScores scores;
-            if (getenv("ONLY_MISSION") && atoi(getenv("ONLY_MISSION")) != mission + 1) continue;
+            if (getenv("ONLY_MISSION") && atoi(getenv("ONLY_MISSION")) != mission + 1)
+                continue;
             for (int32_t difficulty = 1; difficulty <= 3; ++difficulty) {
-                if (getenv("ONLY_DIFF") && atoi(getenv("ONLY_DIFF")) != difficulty) continue;
+                if (getenv("ONLY_DIFF") && atoi(getenv("ONLY_DIFF")) != difficulty)
+                    continue;
                 std::string limit;
                 std::string row;
                 for (const BotSkill& skill : skills) {
-                    if (getenv("ONLY_DIFF") && skill.rightRate < 1) continue;
+                    if (getenv("ONLY_DIFF") && skill.rightRate < 1)
+                        continue;
                     std::vector<PlayResult> plays;
                     for (const auto& objectives : sets) {
                         for (int seed = 1; seed <= seeds; ++seed) {
                             PlayRequest request{topicId, objectives, mission, difficulty,
                                                 uint32_t(seed * 7919 + topicId * 131 + mission)};
-                            if (getenv("TRACE")) fprintf(stderr, "PLAY set %zu seed %d\n", size_t(&objectives - &sets[0]), seed);
+                            if (getenv("TRACE"))
+                                fprintf(stderr, "PLAY set %zu seed %d\n",
+                                        size_t(&objectives - &sets[0]), seed);
                             plays.push_back(bench.play(request, skill));
-                            if (getenv("TRACE")) fprintf(stderr, "RESULT won %d\n", int(plays.back().won));
+                            if (getenv("TRACE"))
+                                fprintf(stderr, "RESULT won %d\n", int(plays.back().won));
                             const PlayResult& p = plays.back();
                             limit = std::to_string(p.limit) + (p.timed ? " s" : " throws");
                             collect(scores, p, skill, difficulty);
