@@ -1,11 +1,11 @@
 #include "engine/controls/StageServices.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
 #include "engine/display/Juggler.h"
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -14,8 +14,7 @@ StageServices* gCurrent = nullptr;
 
 // A caller outside any run is a wiring fault of the program, never a state to limp on in.
 [[noreturn]] void noServices(const char* what) {
-    std::fprintf(stderr, "%s used with no run of the program alive\n", what);
-    std::abort();
+    log::fatal(std::string(what) + " used with no run of the program alive");
 }
 }  // namespace
 

@@ -1,11 +1,9 @@
 #include "engine/controls/Theme.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/controls/Control.h"
 #include "engine/controls/StageServices.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -29,8 +27,7 @@ Theme* Theme::current() {
 void Theme::setCurrent(std::shared_ptr<Theme> theme) {
     StageServices* services = currentStageServices();
     if (!services) {
-        std::fprintf(stderr, "Theme::setCurrent() used with no run of the program alive\n");
-        std::abort();
+        log::fatal("Theme::setCurrent() used with no run of the program alive");
     }
     services->setTheme(std::move(theme));
 }

@@ -1,12 +1,11 @@
 #include "engine/display/BitmapFont.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "engine/platform/XmlReader.h"
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -109,8 +108,7 @@ void BitmapFont::registerFont(const std::string& name, std::shared_ptr<BitmapFon
         return;
     }
     if (!gRegistry) {
-        std::fprintf(stderr, "BitmapFont::registerFont() used with no run of the program alive\n");
-        std::abort();
+        log::fatal("BitmapFont::registerFont() used with no run of the program alive");
     }
     (*gRegistry)[name] = std::move(font);
 }

@@ -1,8 +1,8 @@
 #include "engine/display/Juggler.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -21,8 +21,7 @@ Juggler* gMain = nullptr;
 
 Juggler& Juggler::main() {
     if (!gMain) {
-        std::fprintf(stderr, "Juggler::main() used with no run of the program alive\n");
-        std::abort();
+        log::fatal("Juggler::main() used with no run of the program alive");
     }
     return *gMain;
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/FileRecordStore.h"
 
 #include "engine/platform/ExclusiveFile.h"
+#include "engine/util/Log.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <system_error>
 
 namespace eng {
@@ -138,8 +138,8 @@ void FileRecordStore::takeLock() {
         ::close(fd);
         if (error == EWOULDBLOCK) {
             _lock = Lock::ELSEWHERE;
-            std::cerr << "Stored records in " << _folder.string()
-                      << " are in use by another copy of the game; nothing will be saved\n";
+            log::warning("Stored records in " + _folder.string() +
+                         " are in use by another copy of the game; nothing will be saved");
         } else {
             _lock = Lock::UNSUPPORTED;  // a file system without locks: one program is trusted
         }
@@ -152,9 +152,8 @@ void FileRecordStore::takeLock() {
         if (::lstat(recordPath(name).c_str(), &info) == 0) {
             ::close(fd);
             _lock = Lock::ELSEWHERE;
-            std::cerr << "Stored record \"" << name
-                      << "\" was written by another program meanwhile;"
-                      << " nothing will be saved\n";
+            log::warning("Stored record \"" + name +
+                         "\" was written by another program meanwhile; nothing will be saved");
             return;
         }
     }

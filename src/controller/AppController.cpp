@@ -2,11 +2,10 @@
 
 #include "controller/AppLayer.h"
 
-#include <iostream>
-
 #include "engine/controls/PopUpManager.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
@@ -163,7 +162,7 @@ void AppController::showLoadingError() {
     screen->setPosition(float(Settings::getWidth()) * (1 - scale) / 2,
                         float(Settings::getHeight()) * (1 - scale) / 2);
     for (const std::string& line : screen->lines()) {
-        std::cerr << line << "\n";
+        eng::log::error(line);
     }
     _loadingError = addChild(std::move(screen));
 }

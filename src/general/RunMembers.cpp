@@ -1,7 +1,8 @@
 #include "general/RunMembers.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "engine/util/Log.h"
 
 namespace {
 RunMembers* gCurrent = nullptr;
@@ -9,8 +10,7 @@ RunMembers* gCurrent = nullptr;
 
 RunMembers& currentRun(const char* asking) {
     if (!gCurrent) {
-        std::fprintf(stderr, "%s used with no run of the program alive\n", asking);
-        std::abort();
+        eng::log::fatal(std::string(asking) + " used with no run of the program alive");
     }
     return *gCurrent;
 }
@@ -22,8 +22,7 @@ RunMembers* currentRunIfAny() {
 eng::Host& currentHost(const char* asking) {
     eng::Host* host = currentRun(asking).host;
     if (!host) {
-        std::fprintf(stderr, "%s used in a run of the program without a host\n", asking);
-        std::abort();
+        eng::log::fatal(std::string(asking) + " used in a run of the program without a host");
     }
     return *host;
 }

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 #include "engine/platform/FreeMemory.h"
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
@@ -218,7 +218,7 @@ void Assets::complete() {
     }
     checkRequired(catalogue(), "_" + Settings::resId);
     for (const Problem& p : _problems) {
-        std::cerr << "Data file problem: " << _basePath << p.file << ": " << p.reason << "\n";
+        eng::log::error("Data file problem: " + _basePath + p.file + ": " + p.reason);
     }
     _complete = true;
     changed(LOAD_COMPLETE);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 
 #include "engine/text/Nfc.h"
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/StoredRecord.h"
@@ -110,8 +110,9 @@ std::optional<std::vector<HighScoresModel::TopicTables>> readRecord(const Json& 
         topics.push_back(std::move(tables));
     }
     if (dropped > 0) {
-        std::cerr << "Stored record \"" << HighScoresModel::RECORD << "\": " << dropped
-                  << " impossible value(s) dropped (no topic has them)\n";
+        eng::log::warning("Stored record \"" + std::string(HighScoresModel::RECORD) +
+                          "\": " + std::to_string(dropped) +
+                          " impossible value(s) dropped (no topic has them)");
     }
     return topics;
 }

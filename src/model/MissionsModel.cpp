@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 
 namespace {
@@ -272,7 +272,7 @@ bool MissionsModel::load(const nlohmann::json& data, const std::string& fileName
     _fileName = fileName;
     std::optional<MissionsFile> file = read(data, fileName, _error);
     if (!file) {
-        std::cerr << "Missions file refused: " << _error << "\n";
+        eng::log::error("Missions file refused: " + _error);
         return false;
     }
     _missions = std::move(*file);
@@ -292,7 +292,7 @@ void MissionsModel::refreshMissionsData() {
         clear();
         _fileName = source.fileName;
         _error = source.fileName + ": the file was not loaded";
-        std::cerr << "Missions file missing: " << _error << "\n";
+        eng::log::error("Missions file missing: " + _error);
         return;
     }
     load(*source.data, source.fileName);

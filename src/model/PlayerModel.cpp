@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
 #include <map>
 #include <set>
 #include <string_view>
 
 #include "engine/text/Nfc.h"
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
@@ -220,8 +220,9 @@ std::optional<std::vector<std::pair<std::string, PlayerEntry>>> readRecord(const
         players.emplace_back(taken ? it.key() : key, std::move(player));
     }
     if (dropped > 0) {
-        std::cerr << "Stored record \"" << PlayerModel::RECORD << "\": " << dropped
-                  << " impossible value(s) dropped (no topic has them)\n";
+        eng::log::warning("Stored record \"" + std::string(PlayerModel::RECORD) +
+                          "\": " + std::to_string(dropped) +
+                          " impossible value(s) dropped (no topic has them)");
     }
     return players;
 }

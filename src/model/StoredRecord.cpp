@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <set>
 
 #include "engine/platform/RecordStore.h"
+#include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "model/SaveStatusModel.h"
 
@@ -66,8 +66,8 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
         // (and kept aside then if it turns out to be damaged).
         blocked().insert(name);
         SaveStatusModel::model().report(SaveStatusModel::NOT_SAVED);
-        std::cerr << "Stored record \"" << name << "\" exists but cannot be read (" << loaded.reason
-                  << "); it is left as it is and not written in this run\n";
+        eng::log::error("Stored record \"" + name + "\" exists but cannot be read (" +
+                        loaded.reason + "); it is left as it is and not written in this run");
         return false;
     }
     const bool rejected = loaded.state == eng::RecordStore::State::REJECTED;
@@ -85,14 +85,13 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
         SaveStatusModel::model().report(store.usedElsewhere() ? SaveStatusModel::IN_USE
                                                               : SaveStatusModel::NOT_SAVED);
     }
-    std::cerr << "Stored record \"" << name << "\" could not be read"
-              << (rejected                ? " (" + loaded.reason + ")"
-                  : tooDeep               ? std::string(" (nested too deeply)")
-                  : parsed.is_discarded() ? std::string(" (not valid JSON)")
-                                          : std::string(" (unexpected layout)"))
-              << (keptAside ? "; it was kept aside and an empty one is used"
-                            : "; it could not be moved aside and is left untouched")
-              << "\n";
+    eng::log::error("Stored record \"" + name + "\" could not be read" +
+                    (rejected                ? " (" + loaded.reason + ")"
+                     : tooDeep               ? std::string(" (nested too deeply)")
+                     : parsed.is_discarded() ? std::string(" (not valid JSON)")
+                                             : std::string(" (unexpected layout)")) +
+                    (keptAside ? "; it was kept aside and an empty one is used"
+                               : "; it could not be moved aside and is left untouched"));
     return false;
 }
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/render/ImageCodec.h"
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -127,7 +127,7 @@ GLuint compile(GLenum kind, const char* source) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "WebGL shader: %s\n", log);
+        eng::log::error(std::string("WebGL shader: ") + log);
         glDeleteShader(shader);
         return 0;
     }
@@ -177,7 +177,7 @@ bool WebGlRenderer::createContext() {
         }
     }
     if (!_context) {
-        std::fprintf(stderr, "WebGL: no context on %s\n", _options.canvas.c_str());
+        eng::log::error("WebGL: no context on " + _options.canvas);
         return false;
     }
     emscripten_webgl_make_context_current(_context);
@@ -200,7 +200,7 @@ bool WebGlRenderer::createObjects() {
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "WebGL program: %s\n", log);
+        eng::log::error(std::string("WebGL program: ") + log);
         return false;
     }
     _aPos = glGetAttribLocation(_program, "aPos");
@@ -376,8 +376,9 @@ const WebGlRenderer::TextureEntry* WebGlRenderer::textureFor(const PixelImage& i
         pixels->width() != image.width() || pixels->height() != image.height() ||
         pixels->bytes().size() < n * 4) {
         if (_refused.insert(image.id()).second)  // said once, not every frame
-            std::fprintf(stderr, "WebGL: picture %dx%d not drawn (largest texture: %d)\n",
-                         image.width(), image.height(), _maxTextureSize);
+            eng::log::warning("WebGL: picture " + std::to_string(image.width()) + "x" +
+                              std::to_string(image.height()) + " not drawn (largest texture: " +
+                              std::to_string(_maxTextureSize) + ")");
         return nullptr;
     }
     // The software renderer's premultiplied copy, texel for texel (only for the upload).
