@@ -11,6 +11,7 @@
 
 #include "Main.h"
 #include "ProgramRun.h"
+#include "Runners.h"
 #include "controller/AppController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/FreeMemory.h"

@@ -4,6 +4,7 @@
 
 #include "Main.h"
 #include "ProgramRun.h"
+#include "Runners.h"
 #include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"

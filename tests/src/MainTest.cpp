@@ -1,5 +1,6 @@
 #include "Main.h"
 #include "ProgramRun.h"
+#include "Runners.h"
 
 #include <gtest/gtest.h>
 
