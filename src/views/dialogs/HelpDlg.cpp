@@ -25,10 +25,6 @@ HelpDlg& HelpDlg::instance() {
     return slot().get([] { return BaseView::create<HelpDlg>(); });
 }
 
-void HelpDlg::resetInstance() {
-    slot().reset();
-}
-
 HelpDlg::~HelpDlg() {
     // The overlay does not outlive the stage; the animation goes with this dialog.
     if (_animation && !_held && !_animationLife.expired()) {

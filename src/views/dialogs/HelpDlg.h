@@ -33,9 +33,6 @@ class HelpDlg : public KVBaseView {
     eng::Button& closeButton() const { return *_close; }
     eng::DisplayObject& frame() const { return *_frame; }
 
-    // Forgets the dialog; for tests.
-    static void resetInstance();
-
   private:
     void fetchAnimation();
     // Puts the animation at the frame's inner top-left in screen coordinates, as wide as the

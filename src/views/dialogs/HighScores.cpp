@@ -33,10 +33,6 @@ HighScores& HighScores::instance() {
     return slot().get([] { return BaseView::create<HighScores>(); });
 }
 
-void HighScores::resetInstance() {
-    slot().reset();
-}
-
 void HighScores::init() {
     setName("high_scores");
     addChild(createDialogFrame(DialogFrame::OPAQUE, WIDTH, HEIGHT));

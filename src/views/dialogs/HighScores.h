@@ -37,9 +37,6 @@ class HighScores : public KVBaseView {
     const HighScore& row(int32_t k) const { return *_rows[size_t(k)]; }
     eng::Button& closeButton() const { return *_close; }
 
-    // Forgets the dialog; for tests.
-    static void resetInstance();
-
   private:
     eng::Label* _title = nullptr;
     std::array<HighScore*, ROWS> _rows{};

@@ -27,10 +27,6 @@ SettingsDlg& SettingsDlg::instance() {
     return slot().get([] { return BaseView::create<SettingsDlg>(); });
 }
 
-void SettingsDlg::resetInstance() {
-    slot().reset();
-}
-
 void SettingsDlg::init() {
     setName("settings");
     addChild(createDialogFrame(DialogFrame::OPAQUE, WIDTH, HEIGHT));

@@ -33,9 +33,6 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton& feedbackSwitch() const { return *_feedback; }
     eng::Button& closeButton() const { return *_close; }
 
-    // Forgets the dialog; for tests.
-    static void resetInstance();
-
   private:
     void store(const char* key, bool on);
 

@@ -1,4 +1,4 @@
-#include "views/theme/ThemeGallery.h"
+#include "tests/src/views/theme/ThemeGallery.h"
 
 #include <string>
 #include <vector>
