@@ -1,5 +1,7 @@
 #include "classd/http/ClassServer.h"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -28,10 +30,19 @@ ClassServer::ClassServer(ClassStore& store, ServerOptions options)
     int threads = std::max(2, options_.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(options_.limits.maxRequestBytes);
-    http_->set_read_timeout(10, 0);
+    http_->set_read_timeout(5, 0);
     http_->set_write_timeout(10, 0);
-    http_->set_keep_alive_timeout(5);
-    http_->set_keep_alive_max_count(200);
+    // One request per connection: each connection holds a request thread while it is open, and
+    // a device syncs once every few minutes, so an idle kept-alive connection would only keep a
+    // thread from the next device (under the bell's burst, for seconds).
+    http_->set_keep_alive_max_count(1);
+    // The library listens with a backlog of 5: a thousand devices connecting at once would have
+    // their connections dropped and tried again a second later. The socket is kept here and
+    // listened on again (Linux then takes the new backlog) once bound.
+    http_->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
         res.set_header("X-Content-Type-Options", "nosniff");
@@ -101,12 +112,18 @@ void ClassServer::serveStatic(const httplib::Request& req, httplib::Response& re
 }
 
 bool ClassServer::bind(const std::string& host, int port) {
+    bool bound = false;
     if (port == 0) {
         port_ = http_->bind_to_any_port(host.c_str());
-        return port_ > 0;
+        bound = port_ > 0;
+    } else {
+        port_ = port;
+        bound = http_->bind_to_port(host.c_str(), port);
     }
-    port_ = port;
-    return http_->bind_to_port(host.c_str(), port);
+    if (bound && listenSocket_ >= 0) {
+        ::listen(listenSocket_, kListenBacklog);
+    }
+    return bound;
 }
 
 void ClassServer::serve() {

@@ -48,6 +48,8 @@ class ClassServer {
     ApiV1 api_;
     std::string problem_;
     int port_ = 0;
+    int listenSocket_ = -1;
+    static constexpr int kListenBacklog = 4096;
 };
 
 }  // namespace classd
