@@ -1,5 +1,7 @@
 #include "controller/FactsRecorder.h"
 
+#include "engine/platform/Host.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
@@ -29,8 +31,19 @@ void FactsRecorder::afterChangeEvent(BaseModel* model, const std::string& key) {
                                   _gameModel->lastHitRight(), _gameModel->lastValueHit());
     } else if (model == _gameModel && key == "status") {
         const int32_t status = _gameModel->status();
+        eng::Host* host = currentHostIfAny();
+        if (status == GameModel::START && host != nullptr) {
+            _startedMs = host->nowMs();
+        }
         if (status == GameModel::COMPLETE || status == GameModel::LOST ||
             status == GameModel::QUIT) {
+            if (_startedMs >= 0 && host != nullptr &&
+                UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE)) {
+                FactsModel::model().addPlayed(
+                    PlayerModel::model().userName(),
+                    static_cast<int64_t>((host->nowMs() - _startedMs) / 1000.0 + 0.5));
+            }
+            _startedMs = -1;
             FactsModel::model().flush();
             PracticeModel::model().stop();
         }

@@ -10,7 +10,7 @@ class GameModel;
 // Counts every answered question of a mission into the player's facts (FactsModel): a right
 // hit, or a wrong one with the value hit. A throw out through the top answers nothing. The
 // facts are written when the mission ends or is left, and when the program goes to the
-// background.
+// background. The time from a mission's start to its end counts as time played.
 class FactsRecorder : public IModelListener {
   public:
     FactsRecorder();
@@ -24,4 +24,5 @@ class FactsRecorder : public IModelListener {
   private:
     GameModel* _gameModel;
     AppModel* _appModel;
+    double _startedMs = -1;  // when the mission in play started, on the host's clock
 };

@@ -9,6 +9,7 @@ class RecordStore;
 }  // namespace eng
 class AppController;
 class AppModel;
+class ClassroomModel;
 class Assets;
 class CrystalTextures;
 class FactsModel;
@@ -58,6 +59,7 @@ struct RunMembers {
     SaveStatusModel* saveStatus = nullptr;
     FactsModel* facts = nullptr;
     PracticeModel* practice = nullptr;
+    ClassroomModel* classroom = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayEnvironment* play = nullptr;
     CrystalTextures* crystalTextures = nullptr;

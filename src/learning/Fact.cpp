@@ -17,8 +17,17 @@ void Fact::count(bool wasRight, const std::string& valueHit, const std::string& 
     } else {
         lastWrong = valueHit;
         box = 1;
+        const std::string day = now.substr(0, 10);
+        if (missedOn.empty() || missedOn.back() != day) {
+            missedOn.push_back(day);
+        }
+        if (missedOn.size() > records::DeviceCount::MAX_MISSED_DAYS) {
+            missedOn.erase(missedOn.begin());
+        }
     }
     lastSeen = now;
+    // The device's own date never goes back, even when its clock does.
+    localAt = std::max(localAt, now);
 }
 
 std::array<double, 8> Fact::numbersOf(const ValueData& q) {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "records/PupilRecords.h"
 #include "subgameslogic/ValueData.h"
 
 namespace learning {
@@ -27,6 +29,11 @@ struct Fact {
     std::string lastWrong;  // the value hit at the last miss ("" for a rock, or never missed)
     std::string lastSeen;   // UTC, "2026-12-24T16:20:05Z"
     int32_t box = 1;
+    // Where copies of the records from other devices were merged in: those devices' counts,
+    // which asked and right include. This device's own are the rest.
+    std::map<std::string, records::DeviceCount> elsewhere;
+    std::string localAt;                // this device's latest answer ("": lastSeen)
+    std::vector<std::string> missedOn;  // this device's latest days with a miss, oldest first
 
     int64_t missed() const { return asked - right; }
     bool sameFact(int32_t topicId, int32_t objectiveId, const std::string& text) const {

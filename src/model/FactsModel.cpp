@@ -1,6 +1,7 @@
 #include "model/FactsModel.h"
 
 #include "general/RunMembers.h"
+#include "model/DeviceIdentity.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +19,35 @@ std::string capped(const std::string& text) {
 }
 
 // A fact of the record, or none when it is not one (wrong types, impossible counts).
-std::optional<Fact> factOf(const Json& entry) {
+std::vector<std::string> daysOf(const Json& list) {
+    std::vector<std::string> days;
+    if (list.is_array()) {
+        for (const Json& day : list) {
+            if (day.is_string() && day.get<std::string>().size() == 10 &&
+                days.size() < records::DeviceCount::MAX_MISSED_DAYS) {
+                days.push_back(day.get<std::string>());
+            }
+        }
+    }
+    return days;
+}
+
+// A device's count of the record, or none when it is not one.
+std::optional<records::DeviceCount> countOf(const Json& entry) {
+    if (!entry.is_object()) {
+        return std::nullopt;
+    }
+    const auto asked = storedrecord::integerOf(entry.value("asked", Json()), 0);
+    const auto right = storedrecord::integerOf(entry.value("right", Json()), 0);
+    const Json at = entry.value("at", Json(""));
+    if (!asked || !right || *right > *asked || !at.is_string()) {
+        return std::nullopt;
+    }
+    return records::DeviceCount{*asked, *right, capped(at.get<std::string>()),
+                                daysOf(entry.value("missedOn", Json()))};
+}
+
+std::optional<Fact> factOf(const Json& entry, const std::string& deviceId) {
     if (!entry.is_object()) {
         return std::nullopt;
     }
@@ -51,19 +80,92 @@ std::optional<Fact> factOf(const Json& entry) {
             fact.numbers[i] = numbers[i].get<double>();
         }
     }
+    fact.missedOn = daysOf(entry.value("missedOn", Json()));
+    const Json localAt = entry.value("localAt", Json(""));
+    fact.localAt = localAt.is_string() ? capped(localAt.get<std::string>()) : "";
+    // Counts of other devices merged in: the totals are their sums.
+    const Json byDevice = entry.value("byDevice", Json());
+    if (byDevice.is_object()) {
+        int64_t asked = 0, right = 0;
+        for (const auto& [device, count] : byDevice.items()) {
+            std::optional<records::DeviceCount> c = countOf(count);
+            if (!c) {
+                return std::nullopt;
+            }
+            asked += c->asked;
+            right += c->right;
+            if (device == deviceId) {
+                fact.localAt = c->at;
+                fact.missedOn = c->missedOn;
+            } else {
+                fact.elsewhere[capped(device)] = *c;
+            }
+        }
+        fact.asked = asked;
+        fact.right = right;
+    }
     return fact;
 }
 
-Json jsonOf(const Fact& fact) {
+int64_t elsewhereAsked(const Fact& fact) {
+    int64_t n = 0;
+    for (const auto& [device, count] : fact.elsewhere) {
+        n += count.asked;
+    }
+    return n;
+}
+
+int64_t elsewhereRight(const Fact& fact) {
+    int64_t n = 0;
+    for (const auto& [device, count] : fact.elsewhere) {
+        n += count.right;
+    }
+    return n;
+}
+
+// This device's own count of the fact.
+records::DeviceCount localCount(const Fact& fact) {
+    return {std::max<int64_t>(0, fact.asked - elsewhereAsked(fact)),
+            std::max<int64_t>(0, fact.right - elsewhereRight(fact)),
+            fact.localAt.empty() && fact.elsewhere.empty() ? fact.lastSeen : fact.localAt,
+            fact.missedOn};
+}
+
+Json countJson(const records::DeviceCount& count) {
+    return Json{{"asked", count.asked},
+                {"right", count.right},
+                {"at", count.at},
+                {"missedOn", count.missedOn}};
+}
+
+Json jsonOf(const Fact& fact, const std::string& deviceId) {
     Json numbers = Json::array();
     for (double n : fact.numbers) {
         numbers.push_back(n);
     }
-    return Json{{"topic", fact.topic},       {"objective", fact.objective},
-                {"question", fact.question}, {"asked", fact.asked},
-                {"right", fact.right},       {"lastWrong", fact.lastWrong},
-                {"lastSeen", fact.lastSeen}, {"box", fact.box},
-                {"numbers", numbers}};
+    Json out{{"topic", fact.topic},       {"objective", fact.objective},
+             {"question", fact.question}, {"asked", fact.asked},
+             {"right", fact.right},       {"lastWrong", fact.lastWrong},
+             {"lastSeen", fact.lastSeen}, {"box", fact.box},
+             {"numbers", numbers}};
+    // Written only where there is something to keep: a fact counted here alone reads as before.
+    if (!fact.missedOn.empty()) {
+        out["missedOn"] = fact.missedOn;
+    }
+    if (!fact.localAt.empty() && fact.localAt != fact.lastSeen) {
+        out["localAt"] = fact.localAt;
+    }
+    if (!fact.elsewhere.empty()) {
+        Json byDevice = Json::object();
+        for (const auto& [device, count] : fact.elsewhere) {
+            byDevice[device] = countJson(count);
+        }
+        if (!deviceId.empty()) {
+            byDevice[deviceId] = countJson(localCount(fact));
+        }
+        out["byDevice"] = std::move(byDevice);
+    }
+    return out;
 }
 
 // The fact that goes first when a list is over its cap: never missed before missed, then the
@@ -99,6 +201,8 @@ void FactsModel::writeUtcNow(std::string& out) {
 
 void FactsModel::load() {
     std::vector<std::pair<std::string, Facts>> players;
+    std::map<std::string, Played> played;
+    _deviceId = deviceidentity::idIfAny();
     storedrecord::open(RECORD, [&](const Json& read) {
         if (!read.is_object() || !read.contains("players") || !read["players"].is_object()) {
             return false;
@@ -110,15 +214,45 @@ void FactsModel::load() {
             Facts facts;
             for (const Json& entry : list) {
                 // An entry that is not a fact is dropped; the rest of the record holds.
-                if (std::optional<Fact> fact = factOf(entry)) {
+                if (std::optional<Fact> fact = factOf(entry, _deviceId)) {
                     facts.push_back(std::move(*fact));
                 }
             }
             players.emplace_back(storedrecord::validUtf8(key), std::move(facts));
         }
+        // Time played, when it was counted: a damaged entry is left out.
+        const Json none = Json::object();
+        const Json& times =
+            read.contains("played") && read["played"].is_object() ? read["played"] : none;
+        for (const auto& [key, entry] : times.items()) {
+            Played p;
+            const auto seconds = entry.is_object()
+                                     ? storedrecord::integerOf(entry.value("seconds", Json()), 0)
+                                     : std::nullopt;
+            if (!seconds) {
+                continue;
+            }
+            p.seconds = *seconds;
+            const Json at = entry.value("at", Json(""));
+            p.at = at.is_string() ? capped(at.get<std::string>()) : "";
+            const Json others = entry.value("elsewhere", Json::object());
+            if (others.is_object()) {
+                for (const auto& [device, time] : others.items()) {
+                    const auto s = time.is_object()
+                                       ? storedrecord::integerOf(time.value("seconds", Json()), 0)
+                                       : std::nullopt;
+                    const Json tAt = time.is_object() ? time.value("at", Json("")) : Json("");
+                    if (s && tAt.is_string()) {
+                        p.elsewhere[capped(device)] = {*s, capped(tAt.get<std::string>())};
+                    }
+                }
+            }
+            played[storedrecord::validUtf8(key)] = std::move(p);
+        }
         return true;
     });
     _players = std::move(players);
+    _played = std::move(played);
     _dirty = false;
     trimAll();
 }
@@ -203,11 +337,23 @@ Json FactsModel::toJson() const {
     for (const auto& [key, facts] : _players) {
         Json list = Json::array();
         for (const Fact& fact : facts) {
-            list.push_back(jsonOf(fact));
+            list.push_back(jsonOf(fact, _deviceId));
         }
         players[key] = std::move(list);
     }
-    return Json{{"players", std::move(players)}};
+    Json out{{"players", std::move(players)}};
+    if (!_played.empty()) {
+        Json played = Json::object();
+        for (const auto& [key, p] : _played) {
+            Json others = Json::object();
+            for (const auto& [device, time] : p.elsewhere) {
+                others[device] = Json{{"seconds", time.seconds}, {"at", time.at}};
+            }
+            played[key] = Json{{"seconds", p.seconds}, {"at", p.at}, {"elsewhere", others}};
+        }
+        out["played"] = std::move(played);
+    }
+    return out;
 }
 
 void FactsModel::flush() {
@@ -234,4 +380,118 @@ std::vector<const Fact*> FactsModel::factsOf(const std::string& player, int32_t 
         }
     }
     return out;
+}
+
+void FactsModel::addPlayed(const std::string& player, int64_t seconds) {
+    if (player.empty() || seconds <= 0) {
+        return;
+    }
+    Played& p = _played[player];
+    p.seconds += seconds;
+    std::string now = _clock ? _clock() : utcNow();
+    p.at = std::max(p.at, now);
+    _dirty = true;
+}
+
+int64_t FactsModel::playedSeconds(const std::string& player) const {
+    auto it = _played.find(player);
+    if (it == _played.end()) {
+        return 0;
+    }
+    int64_t total = it->second.seconds;
+    for (const auto& [device, time] : it->second.elsewhere) {
+        total += time.seconds;
+    }
+    return total;
+}
+
+void FactsModel::recordsOf(const std::string& player, records::PupilRecords& into) {
+    if (_deviceId.empty()) {
+        _deviceId = deviceidentity::id();
+    }
+    into.facts.clear();
+    for (const Fact* fact : factsOf(player)) {
+        records::FactRecord r;
+        r.topic = fact->topic;
+        r.objective = fact->objective;
+        r.question = fact->question;
+        r.byDevice = fact->elsewhere;
+        const records::DeviceCount local = localCount(*fact);
+        if (local.asked > 0 || fact->elsewhere.empty()) {
+            r.byDevice[_deviceId] = local;
+        }
+        r.lastSeen = fact->lastSeen;
+        r.lastWrong = fact->lastWrong;
+        r.box = fact->box;
+        r.numbers = fact->numbers;
+        into.facts.push_back(std::move(r));
+    }
+    into.played.clear();
+    if (auto it = _played.find(player); it != _played.end()) {
+        into.played = it->second.elsewhere;
+        into.played[_deviceId] = {it->second.seconds, it->second.at};
+    }
+}
+
+bool FactsModel::adoptRecords(const records::PupilRecords& merged) {
+    if (_deviceId.empty()) {
+        _deviceId = deviceidentity::id();
+    }
+    bool changedAnything = false;
+    Facts& facts = *playerFacts(merged.key, true);
+    for (const records::FactRecord& r : merged.facts) {
+        auto it = std::find_if(facts.begin(), facts.end(), [&](const Fact& f) {
+            return f.sameFact(r.topic, r.objective, r.question);
+        });
+        Fact fact = it != facts.end() ? *it : Fact{};
+        fact.topic = r.topic;
+        fact.objective = r.objective;
+        fact.question = capped(r.question);
+        fact.asked = r.asked();
+        fact.right = r.right();
+        fact.elsewhere = r.byDevice;
+        fact.elsewhere.erase(_deviceId);
+        if (auto local = r.byDevice.find(_deviceId); local != r.byDevice.end()) {
+            fact.localAt = local->second.at;
+            fact.missedOn = local->second.missedOn;
+        }
+        fact.lastSeen = r.lastSeen;
+        fact.lastWrong = capped(r.lastWrong);
+        fact.box = std::clamp(r.box, 1, Fact::MAX_BOX);
+        fact.numbers = r.numbers;
+        const auto same = [](const Fact& a, const Fact& b) {
+            return a.asked == b.asked && a.right == b.right && a.elsewhere == b.elsewhere &&
+                   a.lastSeen == b.lastSeen && a.lastWrong == b.lastWrong && a.box == b.box &&
+                   a.numbers == b.numbers && a.localAt == b.localAt && a.missedOn == b.missedOn;
+        };
+        if (it == facts.end()) {
+            facts.push_back(std::move(fact));
+            changedAnything = true;
+        } else if (!same(*it, fact)) {
+            *it = std::move(fact);
+            changedAnything = true;
+        }
+    }
+    if (!merged.played.empty()) {
+        Played p;
+        p.elsewhere = merged.played;
+        p.elsewhere.erase(_deviceId);
+        if (auto local = merged.played.find(_deviceId); local != merged.played.end()) {
+            p.seconds = local->second.seconds;
+            p.at = local->second.at;
+        } else if (auto mine = _played.find(merged.key); mine != _played.end()) {
+            p.seconds = mine->second.seconds;
+            p.at = mine->second.at;
+        }
+        if (_played[merged.key] != p) {
+            _played[merged.key] = std::move(p);
+            changedAnything = true;
+        }
+    }
+    if (changedAnything) {
+        trimAll();
+        _dirty = true;
+        flush();
+    }
+    return changedAnything;
 }

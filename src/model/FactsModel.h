@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,18 @@ class FactsModel : public BaseModel {
     // Every player with facts, in the record's order.
     const std::vector<std::pair<std::string, Facts>>& players() const { return _players; }
 
+    // Time played, counted when a mission ends (not while counting is switched off).
+    void addPlayed(const std::string& player, int64_t seconds);
+    // This device's seconds and those of other devices merged in.
+    int64_t playedSeconds(const std::string& player) const;
+
+    // The player's facts and time played as the records' merge sees them (this device's counts
+    // under its id, made when there is none yet).
+    void recordsOf(const std::string& player, records::PupilRecords& into);
+    // Takes the facts and time played of a merged copy for its player; writes the record when
+    // anything changed and says whether it did.
+    bool adoptRecords(const records::PupilRecords& merged);
+
     // The time written as "last seen"; UTC from the system clock unless set (tests).
     void setClock(Clock clock) { _clock = std::move(clock); }
     static std::string utcNow();
@@ -61,7 +74,16 @@ class FactsModel : public BaseModel {
     void trimAll();
     storedrecord::Json toJson() const;
 
+    struct Played {
+        int64_t seconds = 0;
+        std::string at;
+        std::map<std::string, records::PlayedTime> elsewhere;
+        bool operator==(const Played&) const = default;
+    };
+
     std::vector<std::pair<std::string, Facts>> _players;
+    std::map<std::string, Played> _played;  // by player
+    std::string _deviceId;                  // "" until this device needed one
     Clock _clock;
     std::string _now;  // the time of the latest count
     bool _dirty = false;

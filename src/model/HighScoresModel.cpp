@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/text/Nfc.h"
@@ -236,4 +237,128 @@ void HighScoresModel::addScore(const std::string& playerName, const std::string&
         }
     }
     save();
+}
+
+namespace {
+
+// The id of a row: its table, a digest of its content, its place among equal rows before it.
+std::string rowId(int32_t topic, int32_t mission, const std::string& difMember,
+                  const HighScoreRow& row, size_t place) {
+    std::string content =
+        row.playerName + '\n' + row.playerDisplayName + '\n' + scoreJson(row.score).dump() + '\n';
+    for (int32_t id : row.levels) {
+        content += std::to_string(id) + ',';
+    }
+    // FNV-1a, 64 bits: a name for the content, not a secret.
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : content) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "sg_" + std::to_string(topic) + "/" + std::to_string(mission) + "/" + difMember + "/" +
+           hex + "/" + std::to_string(place);
+}
+
+std::optional<int32_t> difficultyOf(const std::string& member) {
+    if (member.size() == 5 && member.rfind("dif_", 0) == 0 && member[4] >= '1' &&
+        member[4] <= '3') {
+        return member[4] - '0';
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> topicOf(const std::string& member) {
+    if (member.size() > 3 && member.size() <= 6 && member.rfind("sg_", 0) == 0 &&
+        member.find_first_not_of("0123456789", 3) == std::string::npos) {
+        return std::stoi(member.substr(3));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<records::HighScoreEntry> HighScoresModel::rowsOf(const std::string& player) {
+    std::vector<records::HighScoreEntry> out;
+    for (const TopicTables& topic : _topics) {
+        const std::optional<int32_t> topicId = topicOf(topic.member);
+        if (!topicId) {
+            continue;
+        }
+        for (size_t mission = 0; mission < topic.missions.size(); ++mission) {
+            if (!topic.missions[mission]) {
+                continue;
+            }
+            for (const auto& [member, rows] : *topic.missions[mission]) {
+                const std::optional<int32_t> difficulty = difficultyOf(member);
+                if (!difficulty) {
+                    continue;
+                }
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const HighScoreRow& row = rows[i];
+                    if (row.playerName != player) {
+                        continue;
+                    }
+                    const size_t place = static_cast<size_t>(std::count(
+                        rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(i), row));
+                    records::HighScoreEntry e;
+                    e.id = rowId(*topicId, static_cast<int32_t>(mission), member, row, place);
+                    e.topic = *topicId;
+                    e.mission = static_cast<int32_t>(mission);
+                    e.difficulty = *difficulty;
+                    e.playerName = row.playerName;
+                    e.playerDisplayName = row.playerDisplayName;
+                    e.levels = row.levels;
+                    e.score = row.score;
+                    out.push_back(std::move(e));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+bool HighScoresModel::adoptRows(const std::vector<records::HighScoreEntry>& entries) {
+    bool changedAnything = false;
+    for (const records::HighScoreEntry& e : entries) {
+        if (!std::isfinite(e.score) || AppModel::objectiveIdsOf(e.topic) == std::nullopt) {
+            continue;
+        }
+        std::vector<HighScoreRow>* rows = table(e.topic, e.mission, e.difficulty);
+        if (rows == nullptr) {
+            continue;
+        }
+        const HighScoreRow row{eng::toNfc(storedrecord::validUtf8(e.playerName)),
+                               eng::toNfc(storedrecord::validUtf8(e.playerDisplayName)), e.levels,
+                               e.score};
+        // Held already: the same row as often as the entry's place says.
+        const std::string member = "dif_" + std::to_string(e.difficulty);
+        const size_t held = static_cast<size_t>(std::count(rows->begin(), rows->end(), row));
+        bool have = false;
+        for (size_t place = 0; place < held && !have; ++place) {
+            have = rowId(e.topic, e.mission, member, row, place) == e.id;
+        }
+        if (have) {
+            continue;
+        }
+        size_t position = rows->size();
+        for (size_t slot = 0; slot < rows->size(); ++slot) {
+            if ((*rows)[slot].score <= row.score) {
+                position = slot;
+                break;
+            }
+        }
+        if (position >= MAX_ROWS) {
+            continue;  // below the ten best
+        }
+        rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(position), row);
+        if (rows->size() > MAX_ROWS) {
+            rows->resize(MAX_ROWS);
+        }
+        changedAnything = true;
+    }
+    if (changedAnything) {
+        save();
+    }
+    return changedAnything;
 }

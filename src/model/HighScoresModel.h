@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mvc/BaseModel.h"
+#include "records/PupilRecords.h"
 
 struct HighScoreRow {
     std::string playerName;  // the player's key
@@ -35,6 +36,14 @@ class HighScoresModel : public BaseModel {
     void addScore(const std::string& playerName, const std::string& displayName, int32_t topicId,
                   int32_t mission, int32_t difficulty, const std::vector<int32_t>& levels,
                   double score);
+
+    // The player's rows of every table as the records' merge sees them. A row's id is made of
+    // its table and content and its place among equal rows, so the same row on two devices is
+    // one entry.
+    std::vector<records::HighScoreEntry> rowsOf(const std::string& player);
+    // Enters the rows of a merged copy that the tables do not hold yet, each where its score
+    // ranks; writes the record when anything changed and says whether it did.
+    bool adoptRows(const std::vector<records::HighScoreEntry>& rows);
 
     // Tables by member name ("dif_2"), in the record's order; absent missions hold none.
     using MissionTables = std::vector<std::pair<std::string, std::vector<HighScoreRow>>>;

@@ -6,6 +6,7 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
@@ -35,6 +36,7 @@ struct ModelRun::Owned {
     std::unique_ptr<SaveStatusModel> saveStatus{new SaveStatusModel};
     std::unique_ptr<FactsModel> facts{new FactsModel};
     std::unique_ptr<PracticeModel> practice{new PracticeModel};
+    std::unique_ptr<ClassroomModel> classroom{new ClassroomModel};
     std::unique_ptr<SoundEffects> soundEffects{new SoundEffects};
 };
 
@@ -81,6 +83,7 @@ void ModelRun::create() {
     m.saveStatus = o.saveStatus.get();
     m.facts = o.facts.get();
     m.practice = o.practice.get();
+    m.classroom = o.classroom.get();
     m.soundEffects = o.soundEffects.get();
 }
 
@@ -90,6 +93,7 @@ void ModelRun::loadRecords() {
     _members.highScores->load();
     _members.windowState->load();
     _members.facts->load();
+    _members.classroom->load();
 }
 
 namespace {
@@ -105,6 +109,7 @@ ModelRun::~ModelRun() {
     Owned& o = *_owned;
     RunMembers& m = _members;
     drop(o.soundEffects, m.soundEffects);
+    drop(o.classroom, m.classroom);
     drop(o.practice, m.practice);
     drop(o.facts, m.facts);
     drop(o.saveStatus, m.saveStatus);

@@ -11,8 +11,8 @@ class MemoryRecordStore;
 // The models' part of a run of the program, made in this order: the names of the records the
 // run must not write, the translator, then the models (user settings, players, high scores,
 // window state, assets, addresses, screens, game, missions, application, save status, facts,
-// practice), then the sound effects; destroyed in reverse. loadRecords() reads the stored
-// records into the models once they all exist.
+// practice, classroom), then the sound effects; destroyed in reverse. loadRecords() reads the
+// stored records into the models once they all exist.
 //
 // ProgramRun makes one as part of the whole run. Tools and fuzzers that need only the models
 // make one on its own: it is then the current run, with no stage, play or dialogs, and reads

@@ -11,6 +11,7 @@
 #include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/AppModel.h"
+#include "model/FactsModel.h"
 #include "model/StoredRecord.h"
 
 using storedrecord::int32Of;
@@ -132,6 +133,13 @@ std::optional<SavedGame> readSavedGame(const Json& data) {
             return std::nullopt;
         }
     }
+    // Written once a game of the player was deleted or merged; an older game has none.
+    if (data.contains("id") && data["id"].is_string()) {
+        game.id = storedrecord::validUtf8(data["id"].get<std::string>());
+        if (data.contains("createdAt") && data["createdAt"].is_string()) {
+            game.createdAt = storedrecord::validUtf8(data["createdAt"].get<std::string>());
+        }
+    }
     return game;
 }
 
@@ -199,6 +207,14 @@ std::optional<std::vector<std::pair<std::string, PlayerEntry>>> readRecord(const
         }
         PlayerEntry player;
         player.displayName = entry["displayName"].get<std::string>();
+        if (entry.contains("deletedGames") && entry["deletedGames"].is_object()) {
+            for (const auto& [id, at] : entry["deletedGames"].items()) {
+                if (at.is_string()) {
+                    player.deletedGames[storedrecord::validUtf8(id)] =
+                        storedrecord::validUtf8(at.get<std::string>());
+                }
+            }
+        }
         for (const Json& game : entry["subGames"]) {
             std::optional<SavedGame> saved = readSavedGame(game);
             if (!saved) {
@@ -249,11 +265,22 @@ Json writeRecord(const std::vector<std::pair<std::string, PlayerEntry>>& players
             if (game.difficulty) {
                 g["difficulty"] = *game.difficulty;
             }
+            if (!game.id.empty()) {
+                g["id"] = game.id;
+                g["createdAt"] = game.createdAt;
+            }
             games.push_back(std::move(g));
         }
         Json entry = Json::object();
         entry["displayName"] = player.displayName;
         entry["subGames"] = std::move(games);
+        if (!player.deletedGames.empty()) {
+            Json deleted = Json::object();
+            for (const auto& [id, at] : player.deletedGames) {
+                deleted[id] = at;
+            }
+            entry["deletedGames"] = std::move(deleted);
+        }
         data[key] = std::move(entry);
     }
     return data;
@@ -403,8 +430,131 @@ void PlayerModel::deleteSubgame(int32_t index) {
     if (player == nullptr || index < 0 || index >= static_cast<int32_t>(player->subGames.size())) {
         return;
     }
+    // From now on every game of the player keeps its id, so the tombstone names this one only.
+    for (size_t i = 0; i < player->subGames.size(); ++i) {
+        if (player->subGames[i].id.empty()) {
+            player->subGames[i].id = gameIdOf(*player, i);
+        }
+    }
+    player->deletedGames[player->subGames[static_cast<size_t>(index)].id] = FactsModel::utcNow();
     player->subGames.erase(player->subGames.begin() + index);
     save();
+}
+
+std::string PlayerModel::gameIdOf(const PlayerEntry& player, size_t index) {
+    const SavedGame& game = player.subGames[index];
+    if (!game.id.empty()) {
+        return game.id;
+    }
+    size_t place = 0;
+    for (size_t i = 0; i < index; ++i) {
+        const SavedGame& before = player.subGames[i];
+        place += before.id.empty() && before.subgameId == game.subgameId ? 1 : 0;
+    }
+    return "t" + std::to_string(game.subgameId) + "-" + std::to_string(place);
+}
+
+std::optional<records::PupilRecords> PlayerModel::recordsOf(const std::string& key) const {
+    const PlayerEntry* player = findPlayer(key);
+    if (player == nullptr) {
+        return std::nullopt;
+    }
+    records::PupilRecords out;
+    out.key = key;
+    out.displayName = player->displayName;
+    out.deletedGames = player->deletedGames;
+    for (size_t i = 0; i < player->subGames.size(); ++i) {
+        const SavedGame& game = player->subGames[i];
+        records::SavedGameRecord r;
+        r.id = gameIdOf(*player, i);
+        r.createdAt = game.createdAt;
+        r.subgameId = game.subgameId;
+        r.levels = game.levels;
+        r.difficulty = game.difficulty;
+        r.results.resize(std::max(game.scores.size(), game.stars.size()));
+        for (size_t m = 0; m < r.results.size(); ++m) {
+            r.results[m].score = m < game.scores.size() ? game.scores[m] : std::nullopt;
+            r.results[m].stars = m < game.stars.size() ? game.stars[m] : std::nullopt;
+        }
+        out.savedGames.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool PlayerModel::adoptRecords(const records::PupilRecords& merged) {
+    PlayerEntry* player = findPlayer(merged.key);
+    const bool added = player == nullptr;
+    if (added) {
+        _players.emplace_back(
+            merged.key,
+            PlayerEntry{merged.displayName.empty() ? merged.key : merged.displayName, {}, {}});
+        player = &_players.back().second;
+    }
+    const PlayerEntry before = *player;
+    // Every game keeps its id from now on: the places of games change as games come and go.
+    for (size_t i = 0; i < player->subGames.size(); ++i) {
+        player->subGames[i].id = gameIdOf(*player, i);
+    }
+    KnownTopics topics;
+    int dropped = 0;
+    std::vector<SavedGame> games;
+    auto fromRecord = [](const records::SavedGameRecord& r) {
+        SavedGame game;
+        game.id = r.id;
+        game.createdAt = r.createdAt;
+        game.subgameId = r.subgameId;
+        game.levels = r.levels;
+        game.difficulty = r.difficulty;
+        for (const records::MissionResult& result : r.results) {
+            game.scores.push_back(result.score);
+            game.stars.push_back(result.stars);
+        }
+        return game;
+    };
+    // The player's games in their own order first, then the new ones in the merged order.
+    for (const SavedGame& mine : player->subGames) {
+        auto it = std::find_if(merged.savedGames.begin(), merged.savedGames.end(),
+                               [&](const records::SavedGameRecord& r) {
+                                   return r.id == mine.id && r.createdAt == mine.createdAt;
+                               });
+        if (it != merged.savedGames.end()) {
+            games.push_back(fromRecord(*it));
+        }
+    }
+    for (const records::SavedGameRecord& r : merged.savedGames) {
+        const bool mine = std::any_of(games.begin(), games.end(), [&](const SavedGame& g) {
+            return g.id == r.id && g.createdAt == r.createdAt;
+        });
+        SavedGame game = fromRecord(r);
+        if (!mine && makePlayable(game, topics, dropped)) {
+            games.push_back(std::move(game));
+        }
+    }
+    player->subGames = std::move(games);
+    player->deletedGames = merged.deletedGames;
+    if (!merged.displayName.empty()) {
+        player->displayName = merged.displayName;
+    }
+    auto same = [](const PlayerEntry& a, const PlayerEntry& b) {
+        if (a.displayName != b.displayName || a.deletedGames != b.deletedGames ||
+            a.subGames.size() != b.subGames.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.subGames.size(); ++i) {
+            const SavedGame &x = a.subGames[i], &y = b.subGames[i];
+            if (x.subgameId != y.subgameId || x.levels != y.levels || x.scores != y.scores ||
+                x.stars != y.stars || x.difficulty != y.difficulty || x.id != y.id ||
+                x.createdAt != y.createdAt) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool changedAnything = added || !same(before, *player);
+    if (changedAnything) {
+        save();
+    }
+    return changedAnything;
 }
 
 void PlayerModel::setSubgame(int32_t index) {

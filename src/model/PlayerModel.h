@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mvc/BaseModel.h"
+#include "records/PupilRecords.h"
 
 // One saved game: a topic with its chosen objectives, difficulty and best result per mission.
 // Mission positions that were never won hold no value (a later mission can be won first when
@@ -17,11 +19,18 @@ struct SavedGame {
     std::vector<std::optional<int64_t>> scores;
     std::vector<std::optional<int32_t>> stars;
     std::optional<int32_t> difficulty;  // none until chosen
+    // The game's identity where copies of the player's records meet (records::merge). Empty
+    // until a game of the player is deleted or merged: the id is then its place among the
+    // player's games of its topic, "t7-0", and from then on written with the game.
+    std::string id;
+    std::string createdAt;
 };
 
 struct PlayerEntry {
     std::string displayName;
     std::vector<SavedGame> subGames;
+    // Saved games deleted (id -> when), so that a copy merged in later does not bring them back.
+    std::map<std::string, std::string> deletedGames;
 };
 
 struct PlayerListEntry {
@@ -73,6 +82,17 @@ class PlayerModel : public BaseModel {
     int64_t getMissionScore(int32_t mission) const;
     int32_t getMissionStars(int32_t mission) const;
     int32_t getPlayerStars() const;
+
+    // The player's saved games and name as the records' merge sees them; none for an unknown
+    // key.
+    std::optional<records::PupilRecords> recordsOf(const std::string& key) const;
+    // Takes the saved games and name of a merged copy (records::merge of recordsOf and another
+    // copy) for its player, creating the player when new; writes the record when anything
+    // changed and says whether it did. The current saved game stays current.
+    bool adoptRecords(const records::PupilRecords& merged);
+    // The id a saved game has where copies meet (its own, or its place among the games of its
+    // topic).
+    static std::string gameIdOf(const PlayerEntry& player, size_t index);
 
     int32_t lastMissionPlayed() const { return _lastMissionPlayed; }
     void setLastMissionPlayed(int32_t mission) { _lastMissionPlayed = mission; }

@@ -1,6 +1,7 @@
 #include "model/UserSettingsModel.h"
 
 #include "general/RunMembers.h"
+#include "model/ClassroomModel.h"
 
 UserSettingsModel& UserSettingsModel::model() {
     return *currentRun("UserSettingsModel::model()").userSettings;
@@ -36,6 +37,12 @@ UserSettingsModel::Value UserSettingsModel::getSetting(const std::string& key,
 }
 
 bool UserSettingsModel::isOn(const std::string& key) const {
+    // A set or the machine's defaults may fix a switch (worked lines off for a test week).
+    if (const RunMembers* run = currentRunIfAny(); run != nullptr && run->classroom != nullptr) {
+        if (const std::optional<bool> fixed = run->classroom->fixedSetting(key)) {
+            return *fixed;
+        }
+    }
     Value value = getSetting(key, true);
     return value.is_boolean() ? value.get<bool>() : true;
 }

@@ -16,7 +16,9 @@ using Json = nlohmann::json;
 constexpr const char* BASE64URL =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::string base64url(const std::string& bytes) {
+}  // namespace
+
+std::string toBase64url(const std::string& bytes) {
     std::string out;
     uint32_t buffer = 0;
     int bits = 0;
@@ -60,6 +62,8 @@ std::optional<std::string> fromBase64url(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 // Text a page or a screen might take for markup or a link: a set's name is shown to a class.
 bool looksLikeMarkup(const std::string& text) {
@@ -222,7 +226,7 @@ SetRead readSet(const std::string& text, const ObjectivesOf& objectivesOf) {
 }
 
 std::string setLinkFragment(const TeacherSet& set) {
-    return "#set=" + base64url(writeSet(set));
+    return "#set=" + toBase64url(writeSet(set));
 }
 
 SetRead readSetLink(const std::string& fragment, const ObjectivesOf& objectivesOf) {

@@ -56,4 +56,8 @@ SetRead readSetLink(const std::string& fragment, const ObjectivesOf& objectivesO
 
 const char* timeLimitsName(TeacherSet::TimeLimits limits);
 
+// Base64url (RFC 4648 section 5) without padding, as links carry documents.
+std::string toBase64url(const std::string& bytes);
+std::optional<std::string> fromBase64url(const std::string& text);
+
 }  // namespace records

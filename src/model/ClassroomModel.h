@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "classroom/ClassList.h"
+#include "classroom/TeacherPin.h"
+#include "mvc/BaseModel.h"
+#include "records/TeacherSet.h"
+
+// What a teacher set up on this device: the set the class practises, the class list, the PIN
+// that guards them, and for a computer room the machine's defaults (kiosk, locked settings).
+// Kept in the record "classroom", written only when a teacher changes something, so without any
+// of it the game is as it always was. Announces "classroom" after every change.
+class ClassroomModel : public BaseModel {
+  public:
+    static constexpr const char* RECORD = "classroom";
+    // The machine's defaults, for every user of it.
+    static constexpr const char* DEFAULTS_PATH = "/etc/xdg/shardmine/classroom.json";
+    static constexpr size_t MAX_DEFAULTS_BYTES = 64 * 1024;
+
+    static ClassroomModel& model();
+
+    // (Re)opens the record; the machine's defaults are read by readDefaults.
+    void load();
+    // Reads the machine's defaults file; "" when read or absent, else why it was not used (the
+    // game then goes on without it).
+    std::string readDefaults(const std::string& path);
+
+    // Opens a set from its text; "" when opened, else why not (nothing changed then).
+    std::string openSet(const std::string& text);
+    void closeSet();
+    const std::optional<records::TeacherSet>& activeSet() const { return _set; }
+    // Whether the set keeps its objectives (the pupil may not change them).
+    bool objectivesLocked() const { return _set && !_set->pupilMayChangeObjectives; }
+
+    // The class list; "" when taken, else why not.
+    std::string setClassList(const classroom::ClassList& list);
+    void clearClassList();
+    const std::optional<classroom::ClassList>& classList() const { return _classList; }
+    // Whether "new player" is offered: no class list, or one not locked.
+    bool newPlayersAllowed() const { return !_classList || !_classList->locked; }
+
+    // The PIN, stored as its hash; false for a PIN that cannot be one.
+    bool setPin(const std::string& pin);
+    bool hasPin() const { return !pinHash().empty(); }
+    const std::string& pinHash() const;
+    // A try of the PIN on the host's clock: right, wrong, or made while the wait lasts.
+    enum class Try { RIGHT, WRONG, WAIT };
+    Try tryPin(const std::string& pin, int64_t nowMs);
+    int64_t pinWaitLeft(int64_t nowMs) const { return _attempts.waitLeft(nowMs); }
+
+    bool kiosk() const { return _kiosk; }
+    void setKiosk(bool on) { _kiosk = on; }
+
+    // A setting the set or the machine fixes (worked lines off ...), which the pupil's own
+    // switch does not change; none when the pupil's switch counts.
+    std::optional<bool> fixedSetting(const std::string& key) const;
+    // Whether the settings dialog may change the setting without the PIN.
+    bool settingLocked(const std::string& key) const;
+
+  private:
+    friend class ModelRun;  // makes the one of each run
+    ClassroomModel() = default;
+    void save();
+
+    std::optional<records::TeacherSet> _set;
+    std::optional<classroom::ClassList> _classList;
+    std::string _pin;
+    // From the machine's defaults: they win over what the device's record holds.
+    std::optional<records::TeacherSet> _machineSet;
+    std::optional<classroom::ClassList> _machineClassList;
+    std::string _machinePin;
+    std::map<std::string, bool> _machineSettings;
+    classroom::PinAttempts _attempts;
+    bool _kiosk = false;
+};
