@@ -11,11 +11,34 @@ file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm 
 
 set(data ${SITE}/gamedata/27_shardmine)
 # (The native build may be the sanitizer build: its leak report is of no use here.)
+set(topics ${SITE}.topics.js)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${WEBDATA} --assets ${ASSETS} --out ${data} --topic ${TOPIC}
+                        --topics ${topics}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the data folder of the site could not be written")
 endif()
+
+# The teacher's page is one file, so that it also works saved to a disk and opened from there:
+# its scripts (the topics, the QR code library from web/node_modules, its own) are written into it.
+set(qrcode ${PAGE}/node_modules/qrcode-generator/dist/qrcode.js)
+if(NOT EXISTS ${qrcode})
+    message(FATAL_ERROR "${qrcode} is missing: run npm ci in ${PAGE} (scripts/web does)")
+endif()
+file(READ ${PAGE}/teacher.html teacher)
+foreach(pair "topics.js|${topics}" "qrcode.js|${qrcode}" "teacher.js|${PAGE}/teacher.js")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    file(READ ${source} script)
+    string(FIND "${script}" "</script" closing)
+    if(NOT closing EQUAL -1)
+        message(FATAL_ERROR "${source} holds </script and cannot be written into the page")
+    endif()
+    string(REPLACE "<script src=\"${name}\"></script>" "<script>\n${script}</script>" teacher "${teacher}")
+endforeach()
+file(WRITE ${SITE}/teacher.html "${teacher}")
+file(REMOVE ${topics})
 
 file(GLOB_RECURSE served RELATIVE ${SITE} ${SITE}/*)
 list(SORT served)

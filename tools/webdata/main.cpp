@@ -1,16 +1,20 @@
-// webdata --assets DIR --out DIR [--topic N]: copies the files a web build of topic N (default
-// the build's WEB_SUB_GAME) loads from the data folder DIR into the site's data folder, and
-// nothing else. Fails, naming the file, when one is missing.
+// webdata --assets DIR --out DIR [--topic N] [--topics FILE]: copies the files a web build of
+// topic N (default the build's WEB_SUB_GAME) loads from the data folder DIR into the site's data
+// folder, and nothing else. Fails, naming the file, when one is missing. --topics also writes the
+// catalogue of topics and objectives the teacher's page reads.
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "engine/platform/ExclusiveFile.h"
 #include "general/Settings.h"
+#include "model/ModelRun.h"
+#include "webdata/TopicCatalogue.h"
 #include "webdata/WebDataFiles.h"
 
 int main(int argc, char** argv) {
-    std::filesystem::path assets, out;
+    std::filesystem::path assets, out, topicsFile;
     int topic = Settings::WEB_SUB_GAME;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i], value = argv[i + 1];
@@ -18,6 +22,8 @@ int main(int argc, char** argv) {
             assets = value;
         } else if (option == "--out") {
             out = value;
+        } else if (option == "--topics") {
+            topicsFile = value;
         } else if (option == "--topic") {
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), topic);
             if (ec != std::errc() || p != value.data() + value.size() || topic < 1 || topic > 13) {
@@ -30,7 +36,7 @@ int main(int argc, char** argv) {
         }
     }
     if (assets.empty() || out.empty() || argc % 2 == 0) {
-        std::cerr << "usage: webdata --assets DIR --out DIR [--topic N]\n";
+        std::cerr << "usage: webdata --assets DIR --out DIR [--topic N] [--topics FILE]\n";
         return 64;
     }
     std::error_code ec;
@@ -45,6 +51,14 @@ int main(int argc, char** argv) {
         }
         bytes += std::filesystem::file_size(to, ec);
         ++count;
+    }
+    if (!topicsFile.empty()) {
+        ModelRun run;
+        std::string error;
+        if (!eng::replaceFile(topicsFile, topicCatalogueScript(), error)) {
+            std::cerr << "webdata: cannot write " << topicsFile.string() << ": " << error << "\n";
+            return 1;
+        }
     }
     std::cout << "webdata: " << count << " files, " << bytes << " bytes into " << out.string()
               << "\n";
