@@ -207,8 +207,13 @@ function readProgress(text) {
             box: Math.max(box, 1),
         };
     });
-    var played = pupil.playedSeconds === undefined ? {} : checkObject(pupil.playedSeconds, 'the time played');
-    Object.keys(played).forEach(function (d) { out.seconds[d] = checkCount(played[d], 'a time played', 1e9); });
+    // Time played per device: {"<device>": {"seconds": 1500, "at": "<date>"}}.
+    var played = pupil.played === undefined ? {} : checkObject(pupil.played, 'the time played');
+    if (Object.keys(played).length > MAX_DEVICES) refuse('the time played names too many devices');
+    Object.keys(played).forEach(function (d) {
+        var p = checkObject(played[d], 'a device\'s time played');
+        out.seconds[checkText(d, 'a device', MAX_TEXT)] = checkCount(p.seconds, 'a time played', 1e10);
+    });
     return out;
 }
 

@@ -76,7 +76,7 @@ function progressFile(name, device, facts, extra = {}) {
                                                                      missedOn: missedOn || [] } } });
             }),
             highScores: [],
-            playedSeconds: { [device]: 1500 },
+            played: { [device]: { seconds: 1500, at: '2027-01-04T14:10:00Z' } },
         }, extra),
     });
 }
@@ -170,7 +170,7 @@ test('two devices\' files show both devices\' answers; reading them again change
         const chromebook = writeFixture('amira-chromebook.json', progressFile('Amira', 'chromebook-12', [
             fact('6 x 7 = ?', 3, 3, { lastSeen: '2027-01-01T09:00:00Z', box: 4 }),
             fact('8 x 8 = ?', 1, 0, { lastWrong: '3/5' }),
-        ], { playedSeconds: { 'chromebook-12': 600 },
+        ], { played: { 'chromebook-12': { seconds: 600, at: '2027-01-04T14:00:00Z' } },
              savedGames: [{ id: 'laptop-3-1', createdAt: '2027-01-01T08:01:00Z', subgameId: 7, levels: [6, 8],
                             difficulty: 2, chosenAt: '2027-01-01T08:02:00Z', scores: [1000, 800], stars: [3, 1] }] }));
         const ben = writeFixture('ben.json', progressFile('Ben', 'laptop-3', [fact('6 x 7 = ?', 2, 2)]));
