@@ -16,6 +16,7 @@ const crypto = require('node:crypto');
 const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
+const jsQR = require('jsqr');
 
 const site = process.env.SITE || path.resolve(__dirname, '../../build/web/site');
 const output = path.join(process.env.TEST_OUTPUT || path.join(__dirname, 'test-output'), 'teacher');
@@ -85,6 +86,17 @@ function fact(question, asked, right, extra = {}) {
                            lastSeen: '2027-01-04T14:10:00Z', box: asked > right ? 1 : 3 }, extra);
 }
 
+// The text of the QR code drawn in the box, as a phone's camera would read it.
+async function qrText(page, box) {
+    const image = await page.evaluate((id) => {
+        const canvas = document.querySelector('#' + id + ' canvas');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        return { width: data.width, height: data.height, pixels: Array.from(data.data) };
+    }, box);
+    const code = jsQR(Uint8ClampedArray.from(image.pixels), image.width, image.height);
+    return code ? code.data : null;
+}
+
 function writeFixture(name, text) {
     const file = path.join(work, name);
     fs.writeFileSync(file, text);
@@ -125,7 +137,7 @@ test('a set and a class list become a link, a QR code and files', async () => {
         assert.equal(set.difficulty, 2);
         assert.equal(set.options.timeLimits, 'relaxed');
         assert.equal(set.options.pupilMayChangeObjectives, false);
-        assert.ok(await page.locator('#set-qr canvas').count() === 1, 'a QR code of the link');
+        assert.equal(await qrText(page, 'set-qr'), link, 'the QR code reads as the link');
         const file = await downloadOf(page, () => page.click('#set-save'));
         assert.deepEqual(JSON.parse(file.bytes.toString('utf8')), set, 'the file holds the same set');
         await page.screenshot({ path: path.join(output, '01-set-editor-1366.png'), fullPage: true });
@@ -151,7 +163,7 @@ test('a set and a class list become a link, a QR code and files', async () => {
             crypto.pbkdf2Sync('2468', Buffer.from(salt, 'base64'), Number(iterations), 32, 'sha256').toString('base64'),
             key, 'the PIN is stored as its PBKDF2 hash');
         assert.ok(!JSON.stringify(list).includes('2468'), 'the PIN itself is kept nowhere');
-        assert.ok(await page.locator('#list-qr canvas').count() === 1);
+        assert.equal(await qrText(page, 'list-qr'), await page.inputValue('#list-link'));
         await page.screenshot({ path: path.join(output, '02-class-list-1366.png'), fullPage: true });
         assert.deepEqual(errors, []);
     } finally {
