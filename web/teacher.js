@@ -816,7 +816,12 @@ function hashPin(pin) {
                 return crypto.subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: salt, iterations: PIN_ITERATIONS }, key, 256);
             }).then(function (bits) { return new Uint8Array(bits); });
     } else if (window.ShardMinePbkdf2) {
-        derive = Promise.resolve(window.ShardMinePbkdf2(new TextEncoder().encode(pin), salt, PIN_ITERATIONS, 32));
+        // Slower than Web Crypto (a second or two on a small laptop): the message shows first.
+        derive = new Promise(function (resolve) {
+            setTimeout(function () {
+                resolve(window.ShardMinePbkdf2(new TextEncoder().encode(pin), salt, PIN_ITERATIONS, 32));
+            }, 50);
+        });
     } else {
         return Promise.reject(new Error('This browser cannot make a safe PIN here.'));
     }
@@ -856,9 +861,9 @@ function makeClassList() {
         $('list-copy').disabled = !link;
         $('list-save').disabled = false;
         drawQr($('list-qr'), link);
-        showMessage(out, link ? 'ok' : 'error', link ? names.length + ' names. Open the link once on each ' +
+        showMessage(out, link ? 'ok' : 'error', link ? names.length + (names.length === 1 ? ' name' : ' names') + '. Open the link once on each ' +
             'device of the class (or load the file there).' :
-            'The file is ready; type the game\'s address on the "A practice set" tab to make a link too.');
+            'The file is ready; type the game\'s address above to make a link too.');
     }, function (e) { showMessage(out, 'error', e.message); });
 }
 

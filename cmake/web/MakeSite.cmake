@@ -25,8 +25,17 @@ set(qrcode ${PAGE}/node_modules/qrcode-generator/dist/qrcode.js)
 if(NOT EXISTS ${qrcode})
     message(FATAL_ERROR "${qrcode} is missing: run npm ci in ${PAGE} (scripts/web does)")
 endif()
+# The PIN's PBKDF2 for pages without Web Crypto, bundled from @noble/hashes into a plain script.
+set(pbkdf2 ${SITE}.pbkdf2.js)
+execute_process(COMMAND ${PAGE}/node_modules/.bin/esbuild ${PAGE}/pbkdf2-fallback.js --bundle
+                        --format=iife --minify --log-level=warning --outfile=${pbkdf2}
+                WORKING_DIRECTORY ${PAGE} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the PIN's fallback script could not be bundled")
+endif()
 file(READ ${PAGE}/teacher.html teacher)
-foreach(pair "topics.js|${topics}" "qrcode.js|${qrcode}" "teacher.js|${PAGE}/teacher.js")
+foreach(pair "topics.js|${topics}" "qrcode.js|${qrcode}" "pbkdf2-fallback.js|${pbkdf2}"
+             "teacher.js|${PAGE}/teacher.js")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
     list(GET pair 1 source)
@@ -38,7 +47,7 @@ foreach(pair "topics.js|${topics}" "qrcode.js|${qrcode}" "teacher.js|${PAGE}/tea
     string(REPLACE "<script src=\"${name}\"></script>" "<script>\n${script}</script>" teacher "${teacher}")
 endforeach()
 file(WRITE ${SITE}/teacher.html "${teacher}")
-file(REMOVE ${topics})
+file(REMOVE ${topics} ${pbkdf2})
 
 file(GLOB_RECURSE served RELATIVE ${SITE} ${SITE}/*)
 list(SORT served)

@@ -171,6 +171,27 @@ test('a set and a class list become a link, a QR code and files', async () => {
     }
 });
 
+test('without Web Crypto (a plain-http address) the PIN gets the same kind of hash', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(() => { Object.defineProperty(window.crypto, 'subtle', { value: undefined }); });
+    await page.goto(pageUrl);
+    assert.equal(await page.evaluate(() => window.crypto.subtle), undefined);
+    await page.click('#tab-list');
+    await page.fill('#list-names', 'Amira');
+    await page.fill('#list-pin', '97531');
+    await page.fill('#list-pin2', '97531');
+    await page.click('#list-make');
+    await page.waitForFunction(() => /The file is ready/.test(document.getElementById('list-error').textContent), null,
+                               { timeout: 30000 });
+    const file = await downloadOf(page, () => page.click('#list-save'));
+    const [kind, iterations, salt, key] = JSON.parse(file.bytes.toString('utf8')).pin.split('$');
+    assert.equal(kind, 'pbkdf2-sha256');
+    assert.equal(
+        crypto.pbkdf2Sync('97531', Buffer.from(salt, 'base64'), Number(iterations), 32, 'sha256').toString('base64'), key);
+    await context.close();
+});
+
 test('two devices\' files show both devices\' answers; reading them again changes nothing', async () => {
     const { context, page, errors } = await openTeacher({ width: 1366, height: 900 });
     try {
