@@ -843,8 +843,8 @@ function makeClassList() {
     var problem = '';
     if (!names.length) problem = 'Type at least one name.';
     else if (names.length > 60) problem = 'A class list holds at most 60 names.';
-    else if (names.some(function (n) { return n.length > 24; })) problem = 'Keep each name to 24 letters: first names or pseudonyms.';
-    else if (pin && !/^\d{4,12}$/.test(pin)) problem = 'The PIN is 4 to 12 digits.';
+    else if (names.some(function (n) { return bytes(n) > 40; })) problem = 'Keep each name short (first names or pseudonyms, at most 40 letters).';
+    else if (pin && !/^\d{4,8}$/.test(pin)) problem = 'The PIN is 4 to 8 digits.';
     else if (pin !== again) problem = 'The two PINs are not the same.';
     if (!pin && !problem && $('list-locked').checked) problem = 'A locked list needs a teacher PIN.';
     var out = $('list-error');
