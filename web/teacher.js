@@ -511,11 +511,15 @@ function pupilSummary(p) {
              missed: mostMissed(facts, 5), help: needsHelp(facts), devices: g.devices };
 }
 
+// A line per saved game; a second game of the same topic is told apart by its number.
 function gameLines(games) {
+    var seen = {};
     return games.map(function (game) {
+        seen[game.topic] = (seen[game.topic] || 0) + 1;
         var won = game.stars.filter(function (s) { return s !== null && s !== undefined; });
         var stars = won.reduce(function (a, s) { return a + s; }, 0);
-        return { topic: topicName(game.topic), missions: won.length, stars: stars,
+        var label = topicName(game.topic) + (seen[game.topic] > 1 ? ' (game ' + seen[game.topic] + ')' : '');
+        return { topic: label, missions: won.length, stars: stars,
                  perMission: game.stars.map(function (s) { return s === null || s === undefined ? '-' : starsText(s); }) };
     });
 }
