@@ -128,6 +128,16 @@ class Host {
     virtual ChannelId playSound(const std::string& name, double startMs, int loops) = 0;
     virtual void stopChannel(ChannelId channel) = 0;
 
+    // Reading aloud: speak says the text in the platform's voice, replacing what it was saying,
+    // with the other sounds quieter meanwhile; stopSpeaking ends it. speechProblem is empty
+    // where there is a voice and says why not, in a pupil's words, where there is none (speak
+    // then does nothing).
+    virtual std::string speechProblem() const {
+        return "There is no voice to read aloud with here.";
+    }
+    virtual void speak(const std::string& text) { (void)text; }
+    virtual void stopSpeaking() {}
+
     // Text input for the name field: while on, typed text arrives as UTF-8.
     virtual void startTextInput() = 0;
     virtual void stopTextInput() = 0;

@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr std::array<std::pair<Key, std::string_view>, 15> NAMES{{
+constexpr std::array<std::pair<Key, std::string_view>, 16> NAMES{{
     {Key::Backspace, "Backspace"},
     {Key::Delete, "Delete"},
     {Key::Enter, "Enter"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Key, std::string_view>, 15> NAMES{{
     {Key::Space, "Space"},
     {Key::F11, "F11"},
     {Key::V, "V"},
+    {Key::R, "R"},
     {Key::Other, "Other"},
 }};
 }  // namespace

@@ -22,6 +22,7 @@ enum class Key {
     Space,
     F11,
     V,  // for Ctrl+V paste in replays; the host reports pastes separately too
+    R,  // reads the question aloud in a mission
     Other,
 };
 

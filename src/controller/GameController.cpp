@@ -12,6 +12,7 @@
 #include "model/PlayerModel.h"
 #include "views/game/GameBG.h"
 #include "views/game/LoadingBanner.h"
+#include "views/game/ReadAloudButton.h"
 #include "views/game/Thermometer.h"
 #include "views/game/WorkedLineView.h"
 
@@ -26,6 +27,7 @@ GameController::~GameController() {
         _gameModel->unsuscribe(_bg);
         _gameModel->unsuscribe(_thermometer);
         _gameModel->unsuscribe(_workedLine);
+        _gameModel->unsuscribe(_readAloud);
     }
     if (_prepareTimer != 0) {
         if (eng::Host* host = currentHostIfAny()) {
@@ -53,6 +55,11 @@ void GameController::init() {
     _workedLine = addView("worked_line", BaseView::create<WorkedLineView>());
     _workedLine->placeBelow(_bg->questionPanel(), float(_gameModel->leftWallX()),
                             float(_gameModel->rightWallX() - _gameModel->leftWallX()));
+    // On top of the views, where the panel's edge leaves room for it.
+    _readAloud = addView("read_aloud", BaseView::create<ReadAloudButton>(),
+                         int32_t(viewsHold().numChildren()));
+    _readAloud->placeBeside(_bg->questionPanel());
+    _readAloud->setWorkedLine(_workedLine);
     _loadingBanner = addChild(BaseView::create<LoadingBanner>());
 
     _playerModel->suscribe(this);
@@ -60,6 +67,7 @@ void GameController::init() {
     _gameModel->suscribe(_bg);
     _gameModel->suscribe(_thermometer);
     _gameModel->suscribe(_workedLine);
+    _gameModel->suscribe(_readAloud);
     _factsRecorder = std::make_unique<FactsRecorder>();
 }
 

@@ -13,6 +13,7 @@ class GameBG;
 class GameModel;
 class LoadingBanner;
 class PlayerModel;
+class ReadAloudButton;
 class Thermometer;
 class WorkedLineView;
 
@@ -34,6 +35,7 @@ class GameController : public BaseController, public AppLayer {
     Game& game() const { return *_game; }
     Thermometer& thermometer() const { return *_thermometer; }
     WorkedLineView& workedLine() const { return *_workedLine; }
+    ReadAloudButton& readAloud() const { return *_readAloud; }
     GameBG& display() const { return *_bg; }
     LoadingBanner& loadingBanner() const { return *_loadingBanner; }
 
@@ -46,6 +48,7 @@ class GameController : public BaseController, public AppLayer {
     Game* _game = nullptr;
     Thermometer* _thermometer = nullptr;
     WorkedLineView* _workedLine = nullptr;
+    ReadAloudButton* _readAloud = nullptr;
     GameBG* _bg = nullptr;
     LoadingBanner* _loadingBanner = nullptr;
     eng::TimerId _prepareTimer = 0;

@@ -59,6 +59,10 @@ void KeyboardController::keyPressed(eng::Key key, eng::KeyMods mods) {
         _navigator.refresh();
         bool onButton = _navigator.ringShown() &&
                         (key == eng::Key::Enter || key == eng::Key::Space || key == eng::Key::Tab);
+        if (key == eng::Key::R && !mods.ctrl && !mods.alt) {
+            GameModel::model().askToReadAloud();
+            return;
+        }
         if (!onButton && key != eng::Key::Tab && key != eng::Key::Down) {
             _navigator.clear();
             KeyboardAim::keyPressed(*Game::game(), key, mods);

@@ -75,6 +75,9 @@ class GameModel : public BaseModel {
     // What a throw that hit something meant: right, or wrong with the value it hit (null for a
     // rock or an iron block). Announces "hit", after the streak has counted the throw.
     void reportHit(bool right, const ValueData* valueHit);
+    // The pupil asked to hear the question (or the worked line on show): announces
+    // "read_aloud" for whoever reads it.
+    void askToReadAloud() { changed("read_aloud"); }
     bool lastHitRight() const { return _lastHitRight; }
     // The value of the last wrong hit, or null; valid while the mission's values are.
     const ValueData* lastValueHit() const { return _lastValueHit; }

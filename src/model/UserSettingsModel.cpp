@@ -36,6 +36,11 @@ UserSettingsModel::Value UserSettingsModel::getSetting(const std::string& key,
     return defaultValue;
 }
 
+bool UserSettingsModel::isOptedIn(const std::string& key) const {
+    Value value = getSetting(key, false);
+    return value.is_boolean() && value.get<bool>();
+}
+
 bool UserSettingsModel::isOn(const std::string& key) const {
     // A set or the machine's defaults may fix a switch (worked lines off for a test week).
     if (const RunMembers* run = currentRunIfAny(); run != nullptr && run->classroom != nullptr) {

@@ -20,6 +20,12 @@ class UserSettingsModel : public BaseModel {
     // where the crystals broke, the mission-end stars arriving one by one, and why a mission
     // was lost.
     static constexpr const char* FEEDBACK_EFFECTS = "feedbackEffects";
+    // Help for pupils who read less well, play with one switch, or find time pressure and
+    // motion hard; each off until turned on (read with isOptedIn).
+    // The speaker button beside the question and the R key read it aloud.
+    static constexpr const char* READ_ALOUD = "readAloud";
+    // Each new question is read aloud by itself.
+    static constexpr const char* READ_EACH_QUESTION = "readEachQuestion";
 
     using Value = storedrecord::Json;
 
@@ -34,6 +40,8 @@ class UserSettingsModel : public BaseModel {
     Value getSetting(const std::string& key, const Value& defaultValue = nullptr) const;
     // A switch read as a flag; anything but a stored flag reads as on.
     bool isOn(const std::string& key) const;
+    // A switch that is off until turned on: only a stored true reads as on.
+    bool isOptedIn(const std::string& key) const;
 
   private:
     friend class ModelRun;  // makes the one of each run

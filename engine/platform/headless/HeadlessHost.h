@@ -77,6 +77,13 @@ class HeadlessHost : public HostBase {
     const std::vector<ChannelId>& channelsStopped() const { return _stopped; }
     bool channelPlaying(ChannelId channel) const { return _playing.count(channel) > 0; }
 
+    // What was read aloud, oldest first, and whether it is still being read (nothing here
+    // ends by itself: a test stops it or speaks again). setSpeechProblem("...") stands for a
+    // computer without a voice.
+    const std::vector<std::string>& spokenTexts() const { return _spoken; }
+    bool speaking() const { return _speaking; }
+    void setSpeechProblem(std::string problem) { _speechProblem = std::move(problem); }
+
     bool textInputActive() const { return _textInput; }
     WindowSize screenSize() const { return _screen; }
 
@@ -98,6 +105,14 @@ class HeadlessHost : public HostBase {
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
     ChannelId playSound(const std::string& name, double startMs, int loops) override;
     void stopChannel(ChannelId channel) override;
+    std::string speechProblem() const override { return _speechProblem; }
+    void speak(const std::string& text) override {
+        if (_speechProblem.empty() && !text.empty()) {
+            _spoken.push_back(text);
+            _speaking = true;
+        }
+    }
+    void stopSpeaking() override { _speaking = false; }
     void startTextInput() override { _textInput = true; }
     void stopTextInput() override { _textInput = false; }
 
@@ -122,6 +137,9 @@ class HeadlessHost : public HostBase {
     std::set<ChannelId> _playing;
     ChannelId _nextChannel = 1;
     bool _textInput = false;
+    std::vector<std::string> _spoken;
+    std::string _speechProblem;
+    bool _speaking = false;
 };
 
 }  // namespace eng

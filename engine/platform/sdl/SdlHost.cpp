@@ -8,6 +8,7 @@
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
 #include "engine/platform/sdl/SdlSound.h"
+#include "engine/platform/sdl/SdlSpeech.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace eng {
@@ -45,6 +46,8 @@ Key keyFromSdl(SDL_Keycode code) {
             return Key::F11;
         case SDLK_v:
             return Key::V;
+        case SDLK_r:
+            return Key::R;
         default:
             return Key::Other;
     }
@@ -98,6 +101,10 @@ SdlHost::SdlHost(Config config)
     // renderer is made (see prepareRenderer).
     setPictureWorkers(WorkerPool::suitableThreads(4));
     _sound = std::make_unique<SdlSound>();
+    _speech = std::make_unique<SdlSpeech>(SdlSpeech::Services{
+        *_sound, [this](double ms, std::function<void()> fn) { return setTimeout(ms, fn); },
+        [this](TimerId id) { clearTimeout(id); },
+        [this](std::function<void()> task) { postToMain(std::move(task)); }});
     _http = std::make_unique<CurlHttpClient>();
 
     // Work finished on other threads wakes the event wait.
@@ -134,6 +141,7 @@ SdlRenderer* SdlHost::sdlRenderer() {
 SdlHost::~SdlHost() {
     frameLoop().tasks()->setWakeUp(nullptr);
     _http.reset();
+    _speech.reset();
     _sound.reset();
     setRenderer(nullptr);
     _renderer.reset();
@@ -400,6 +408,22 @@ ChannelId SdlHost::playSound(const std::string& name, double startMs, int loops)
 void SdlHost::stopChannel(ChannelId channel) {
     if (_sound) {
         _sound->stop(channel);
+    }
+}
+
+std::string SdlHost::speechProblem() const {
+    return _speech ? _speech->problem() : Host::speechProblem();
+}
+
+void SdlHost::speak(const std::string& text) {
+    if (_speech) {
+        _speech->speak(text);
+    }
+}
+
+void SdlHost::stopSpeaking() {
+    if (_speech) {
+        _speech->stop();
     }
 }
 

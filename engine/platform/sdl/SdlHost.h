@@ -12,6 +12,7 @@ namespace eng {
 class CurlHttpClient;
 class SdlRenderer;
 class SdlSound;
+class SdlSpeech;
 
 // The desktop host: an SDL2 window (resizable, high-DPI aware), the SDL renderer, SDL_mixer
 // sound, libcurl HTTP on a worker thread and the system's browser for web addresses.
@@ -65,6 +66,9 @@ class SdlHost : public HostBase {
     void decodeSoundAhead(const std::string& path, const std::string& name) override;
     ChannelId playSound(const std::string& name, double startMs, int loops) override;
     void stopChannel(ChannelId channel) override;
+    std::string speechProblem() const override;
+    void speak(const std::string& text) override;
+    void stopSpeaking() override;
     void startTextInput() override;
     void stopTextInput() override;
 
@@ -86,6 +90,7 @@ class SdlHost : public HostBase {
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     std::unique_ptr<SdlSound> _sound;
+    std::unique_ptr<SdlSpeech> _speech;  // goes before the sound it plays through
     std::unique_ptr<CurlHttpClient> _http;
     uint32_t _wakeEvent = 0;
     uint64_t _clockStart = 0;

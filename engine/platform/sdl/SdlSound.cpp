@@ -144,8 +144,27 @@ uint64_t SdlSound::play(const std::string& name, double startMs, int loops) {
         }
         return 0;
     }
+    // The mixer's channels keep their volume from sound to sound.
+    Mix_Volume(playing.mixChannel, volumeOf(id));
     _playing[id] = playing;
     return id;
+}
+
+int SdlSound::volumeOf(uint64_t channel) const {
+    // A quarter of full volume leaves the music audible under a voice.
+    return _ducked && channel != _unducked ? MIX_MAX_VOLUME / 4 : MIX_MAX_VOLUME;
+}
+
+void SdlSound::duck(bool on, uint64_t except) {
+    _ducked = on;
+    _unducked = except;
+    if (!_open) {
+        return;
+    }
+    reapFinished();
+    for (const auto& [id, p] : _playing) {
+        Mix_Volume(p.mixChannel, volumeOf(id));
+    }
 }
 
 void SdlSound::stop(uint64_t channel) {

@@ -31,6 +31,8 @@ class SdlSound {
     AheadJob decodeAhead(const std::string& name);
     uint64_t play(const std::string& name, double startMs, int loops);
     void stop(uint64_t channel);
+    // Every other sound quieter (speech over the music), or back to full.
+    void duck(bool on, uint64_t except);
 
   private:
     struct Sound {
@@ -43,6 +45,7 @@ class SdlSound {
     };
 
     void reapFinished();
+    int volumeOf(uint64_t channel) const;
 
     bool _open = false;
     int _frequency = 0;
@@ -51,6 +54,8 @@ class SdlSound {
     std::map<std::string, std::future<Mix_Chunk*>> _ahead;  // null: decode the bytes of load
     std::map<uint64_t, Playing> _playing;
     uint64_t _nextChannel = 1;
+    bool _ducked = false;
+    uint64_t _unducked = 0;  // the channel that keeps full volume while ducked
 };
 
 }  // namespace eng

@@ -31,6 +31,9 @@ int webhost_audio_decode(const char* name, const uint8_t* data, int size);
 int webhost_audio_play(const char* name, double channel, double startMs, int loops);
 void webhost_audio_stop(double channel);
 char* webhost_audio_info();
+char* webhost_speech_problem();
+void webhost_speak(const char* text);
+void webhost_stop_speaking();
 }
 
 namespace eng {
@@ -112,6 +115,8 @@ Key keyFromName(const char* name) {
         {"F11", Key::F11},
         {"v", Key::V},
         {"V", Key::V},
+        {"r", Key::R},
+        {"R", Key::R},
     };
     for (const auto& [n, key] : KEYS) {
         if (std::strcmp(name, n) == 0) {
@@ -144,7 +149,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     }
     // Keys the game uses must not scroll the page or move the focus; typed characters must
     // still reach the text field.
-    if (key == Key::Other || key == Key::V) {
+    if (key == Key::Other || key == Key::V || key == Key::R) {
         return EM_FALSE;
     }
     return key == Key::Space ? !webhost_text_input_focused() : EM_TRUE;
@@ -423,6 +428,18 @@ void WebHost::stopChannel(ChannelId channel) {
     if (channel != 0) {
         webhost_audio_stop(double(channel));
     }
+}
+
+std::string WebHost::speechProblem() const {
+    return adopt(webhost_speech_problem());
+}
+
+void WebHost::speak(const std::string& text) {
+    webhost_speak(text.c_str());
+}
+
+void WebHost::stopSpeaking() {
+    webhost_stop_speaking();
 }
 
 std::string WebHost::audioInfo() const {

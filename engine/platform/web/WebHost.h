@@ -50,6 +50,9 @@ class WebHost : public HostBase {
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
     ChannelId playSound(const std::string& name, double startMs, int loops) override;
     void stopChannel(ChannelId channel) override;
+    std::string speechProblem() const override;
+    void speak(const std::string& text) override;
+    void stopSpeaking() override;
     void startTextInput() override;
     void stopTextInput() override;
 

@@ -36,7 +36,7 @@ mergeInto(LibraryManager.library, {
       }
       var source = WH.audio.createBufferSource();
       source.buffer = buffer;
-      source.connect(WH.audio.destination);
+      source.connect(WH.output());
       if (loops > 0) {
         source.loop = true;
         source.loopStart = offset;
@@ -53,6 +53,20 @@ mergeInto(LibraryManager.library, {
     },
     tick: function () {
       Module['_webhost_tick']();
+    },
+    // Every sound goes through one gain, so that a voice reading aloud can duck the music.
+    gain: null,
+    output: function () {
+      if (!WH.gain) {
+        WH.gain = WH.audio.createGain();
+        WH.gain.connect(WH.audio.destination);
+      }
+      return WH.gain;
+    },
+    duck: function (on) {
+      if (WH.audio) {
+        WH.output().gain.value = on ? 0.25 : 1;
+      }
     },
 
     // Who owns the page's records: 'held' (this tab, for its whole life), 'elsewhere' (another
@@ -379,6 +393,48 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
       }
     }
+  },
+
+  // Reading aloud through the browser's speech synthesis. The problem, in a pupil's words,
+  // where the browser has none or no voice; null where it can speak.
+  webhost_speech_problem__deps: ['$WH'],
+  webhost_speech_problem: function () {
+    var synth = window.speechSynthesis;
+    if (!synth || typeof SpeechSynthesisUtterance === 'undefined') {
+      return WH.newString('This browser cannot read aloud.');
+    }
+    if (synth.getVoices().length === 0) {
+      return WH.newString('This browser has no voice to read aloud with. ' +
+                          'Another browser, or a voice added by the school, can read.');
+    }
+    return 0;
+  },
+
+  webhost_speak__deps: ['$WH'],
+  webhost_speak: function (textPtr) {
+    var synth = window.speechSynthesis;
+    if (!synth || typeof SpeechSynthesisUtterance === 'undefined') {
+      return;
+    }
+    synth.cancel();
+    var utterance = new SpeechSynthesisUtterance(UTF8ToString(textPtr));
+    utterance.lang = 'en-GB';
+    utterance.rate = 0.9;  // a little slower than the voice's own pace, for young listeners
+    utterance.onstart = function () {
+      WH.duck(true);
+    };
+    utterance.onend = utterance.onerror = function () {
+      WH.duck(false);
+    };
+    synth.speak(utterance);
+  },
+
+  webhost_stop_speaking__deps: ['$WH'],
+  webhost_stop_speaking: function () {
+    if (window.speechSynthesis) {
+      window.speechSynthesis.cancel();
+    }
+    WH.duck(false);
   },
 
   webhost_audio_state__deps: ['$WH'],

@@ -333,6 +333,22 @@ std::vector<Frame> uiFrames(const ArtContext& ctx) {
          }},
         {"high_scores", 30, 26, 0xa862de,
          [&](cairo_t* cr, double cx, double cy) { trophy(cr, cx, cy + 0.5, 1.25, pal.gold); }},
+        // Reads the question aloud: a loudspeaker with two sound waves.
+        {"speaker_btn", 26, 26, 0x1f9c8f,
+         [&](cairo_t* cr, double cx, double cy) {
+             polygon(cr, {{cx - 8, cy - 3},
+                          {cx - 4.5, cy - 3},
+                          {cx + 0.5, cy - 7.5},
+                          {cx + 0.5, cy + 7.5},
+                          {cx - 4.5, cy + 3},
+                          {cx - 8, cy + 3}});
+             glyphFill(cr);
+             cairo_new_sub_path(cr);
+             cairo_arc(cr, cx + 1, cy, 4, -PI / 3.2, PI / 3.2);
+             cairo_new_sub_path(cr);
+             cairo_arc(cr, cx + 1, cy, 7.5, -PI / 3.2, PI / 3.2);
+             glyphStroke(cr, 1.8);
+         }},
     };
     for (const Icon& icon : icons)
         for (int state = 0; state < 3; ++state)
