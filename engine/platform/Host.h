@@ -138,6 +138,10 @@ class Host {
     virtual void speak(const std::string& text) { (void)text; }
     virtual void stopSpeaking() {}
 
+    // The user asked the platform for less motion (the browser's prefers-reduced-motion, the
+    // desktop's animations switched off).
+    virtual bool prefersReducedMotion() const { return false; }
+
     // Text input for the name field: while on, typed text arrives as UTF-8.
     virtual void startTextInput() = 0;
     virtual void stopTextInput() = 0;

@@ -1,6 +1,7 @@
 #include "game/CrystalAnimation.h"
 
 #include "game/PlayEnvironment.h"
+#include "model/UserSettingsModel.h"
 
 CrystalAnimation::CrystalAnimation(std::vector<std::shared_ptr<eng::Texture>> frames,
                                    std::string textureName)
@@ -12,6 +13,11 @@ CrystalAnimation::CrystalAnimation(std::vector<std::shared_ptr<eng::Texture>> fr
 
 void CrystalAnimation::forwardAnimation() {
     if (numFrames() == 0) {
+        return;
+    }
+    if (UserSettingsModel::model().lessMotion()) {
+        // No shattering frames: the crystal is simply gone.
+        setCurrentFrame(numFrames() - 1);
         return;
     }
     setCurrentFrame(currentFrame() >= numFrames() - 1 ? 0 : currentFrame() + 1);

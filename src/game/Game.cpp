@@ -392,7 +392,7 @@ void Game::prepareNextBullet() {
 void Game::askNextQuestion() {
     if (_crystals->availableValues().empty()) {
         gameEnd(STATUS_WON);
-    } else if (_gameModel->timer() == 0) {
+    } else if (_gameModel->outOfTimeOrThrows()) {
         _gameModel->setLossReason(_gameModel->outOfTimer());
         gameEnd(STATUS_LOST);
     } else {
@@ -414,7 +414,8 @@ void Game::gameCompleted() {
     const double score = _gameModel->score();
     HighScoresModel::model().addScore(
         player.userName(), player.displayName(), player.subGameTypeId(), _gameModel->missionId(),
-        _gameModel->difficulty(), player.getLevels().value_or(std::vector<int32_t>{}), score);
+        _gameModel->difficulty(), player.getLevels().value_or(std::vector<int32_t>{}), score,
+        _gameModel->calm());
     player.setGameProgress(_gameModel->missionId(), int64_t(score), _gameModel->stars());
     _gameModel->setStatus(GameModel::COMPLETE);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/PlayEnvironment.h"
+#include "model/UserSettingsModel.h"
 
 namespace {
 // Gold in the values' dark rim: reads on every crystal colour and on the dark shaft.
@@ -29,6 +30,7 @@ void PointsPop::show(int64_t points, eng::Point at) {
     _label->setText("+" + std::to_string(points));
     _at = at;
     _frame = 0;
+    _still = UserSettingsModel::model().lessMotion();
     setVisible(true);
     place();
 }
@@ -52,6 +54,8 @@ void PointsPop::stop() {
 
 void PointsPop::place() {
     const float t = float(_frame) / float(FRAMES);
-    setPosition(_at.x - _label->width() / 2, _at.y - _label->height() / 2 - RISE * t);
+    // With less motion the points stay where they appeared and only fade.
+    const float rise = _still ? 0 : RISE * t;
+    setPosition(_at.x - _label->width() / 2, _at.y - _label->height() / 2 - rise);
     setAlpha(t < FADE_FROM ? 1.0f : std::max(0.0f, 1 - (t - FADE_FROM) / (1 - FADE_FROM)));
 }

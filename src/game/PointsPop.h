@@ -29,5 +29,6 @@ class PointsPop : public eng::DisplayObjectContainer {
 
     eng::TextField* _label = nullptr;
     int _frame = FRAMES;
+    bool _still = false;  // less motion: no rise
     eng::Point _at{};
 };

@@ -6,6 +6,7 @@
 
 #include "general/RunMembers.h"
 #include "general/Translator.h"
+#include "model/UserSettingsModel.h"
 #include "util/NumberHelpers.h"
 #include "util/TextHelpers.h"
 
@@ -87,6 +88,9 @@ bool GameModel::isThrowLimited() const {
 }
 
 std::string GameModel::getTimerString() const {
+    if (isTimed() && _calm) {
+        return "";  // no clock to watch
+    }
     if (isTimed()) {
         return minutesSeconds(_timer, false);
     }
@@ -97,6 +101,9 @@ std::string GameModel::getTimerString() const {
 }
 
 std::string GameModel::timerLegend() const {
+    if (isTimed() && _calm) {
+        return tr("no time limit");
+    }
     return isThrowLimited() ? tr("shots left") : "";
 }
 
@@ -126,6 +133,7 @@ int32_t GameModel::getNumberCount() const {
 
 void GameModel::startGame(int32_t difficulty) {
     _difficulty = difficulty;
+    _calm = UserSettingsModel::model().isOptedIn(UserSettingsModel::CALM_MODE);
     int32_t start = 0;
     if (_mission != nullptr) {
         if (_mission->seconds) {

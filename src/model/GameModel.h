@@ -92,6 +92,13 @@ class GameModel : public BaseModel {
         return isTimed() ? LossReason::TimeUp : LossReason::NoThrowsLeft;
     }
 
+    // Calm mode, taken from the pupil's switch when a mission starts: a timed mission has no
+    // time limit (its clock is hidden and ends nothing; it still counts, for the time bonus),
+    // a throw-limited one keeps its throws.
+    bool calm() const { return _calm; }
+    // The mission is over for want of time or throws (never for time in calm mode).
+    bool outOfTimeOrThrows() const { return _timer == 0 && !(_calm && isTimed()); }
+
     int32_t streak() const { return _streak; }
     void addStreak(int32_t sign);
     void resetStreak();
@@ -121,6 +128,7 @@ class GameModel : public BaseModel {
     int32_t _status = 0;
     double _score = 0;
     int32_t _timer = 0;
+    bool _calm = false;
     LossReason _lossReason = LossReason::None;
     int32_t _streak = 0;
     int32_t _stars = 0;

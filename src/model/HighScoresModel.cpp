@@ -28,6 +28,7 @@ std::optional<HighScoreRow> readRow(const Json& data) {
     row.playerName = data["playerName"].get<std::string>();
     row.playerDisplayName = data["playerDisplayName"].get<std::string>();
     row.score = data["score"].get<double>();
+    row.calm = data.contains("calm") && data["calm"].is_boolean() && data["calm"].get<bool>();
     if (!std::isfinite(row.score)) {
         return std::nullopt;
     }
@@ -144,6 +145,9 @@ Json writeRecord(const std::vector<HighScoresModel::TopicTables>& topics) {
                     r["playerDisplayName"] = row.playerDisplayName;
                     r["levels"] = row.levels;
                     r["score"] = scoreJson(row.score);
+                    if (row.calm) {
+                        r["calm"] = true;
+                    }
                     list.push_back(std::move(r));
                 }
                 tables[member] = std::move(list);
@@ -215,7 +219,7 @@ std::vector<HighScoreRow> HighScoresModel::getSubGameScores(int32_t topicId, int
 
 void HighScoresModel::addScore(const std::string& playerName, const std::string& displayName,
                                int32_t topicId, int32_t mission, int32_t difficulty,
-                               const std::vector<int32_t>& levels, double score) {
+                               const std::vector<int32_t>& levels, double score, bool calm) {
     std::vector<HighScoreRow>* rows = table(topicId, mission, difficulty);
     if (rows != nullptr && std::isfinite(score)) {
         // The new row goes below the lowest row that beats it strictly, so it ranks under
@@ -232,7 +236,7 @@ void HighScoresModel::addScore(const std::string& playerName, const std::string&
                 rows->resize(MAX_ROWS - 1);
             }
             HighScoreRow row{eng::toNfc(storedrecord::validUtf8(playerName)),
-                             eng::toNfc(storedrecord::validUtf8(displayName)), levels, score};
+                             eng::toNfc(storedrecord::validUtf8(displayName)), levels, score, calm};
             rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(position), std::move(row));
         }
     }

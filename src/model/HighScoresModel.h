@@ -14,6 +14,8 @@ struct HighScoreRow {
     std::string playerDisplayName;
     std::vector<int32_t> levels;
     double score = 0;
+    // Played in calm mode (no time limit): shown marked, stored only when true.
+    bool calm = false;
 
     bool operator==(const HighScoreRow&) const = default;
 };
@@ -35,7 +37,7 @@ class HighScoresModel : public BaseModel {
                                                int32_t difficulty);
     void addScore(const std::string& playerName, const std::string& displayName, int32_t topicId,
                   int32_t mission, int32_t difficulty, const std::vector<int32_t>& levels,
-                  double score);
+                  double score, bool calm = false);
 
     // The player's rows of every table as the records' merge sees them. A row's id is made of
     // its table and content and its place among equal rows, so the same row on two devices is

@@ -1,5 +1,6 @@
 #include "model/UserSettingsModel.h"
 
+#include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "model/ClassroomModel.h"
 
@@ -34,6 +35,15 @@ UserSettingsModel::Value UserSettingsModel::getSetting(const std::string& key,
         return true;
     }
     return defaultValue;
+}
+
+bool UserSettingsModel::lessMotion() const {
+    const Value value = getSetting(LESS_MOTION, nullptr);
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    const eng::Host* host = currentHostIfAny();
+    return host != nullptr && host->prefersReducedMotion();
 }
 
 bool UserSettingsModel::isOptedIn(const std::string& key) const {

@@ -26,6 +26,11 @@ class UserSettingsModel : public BaseModel {
     static constexpr const char* READ_ALOUD = "readAloud";
     // Each new question is read aloud by itself.
     static constexpr const char* READ_EACH_QUESTION = "readEachQuestion";
+    // No time limit in missions; results are marked calm in the high scores.
+    static constexpr const char* CALM_MODE = "calmMode";
+    // No shattering frames, no rising or arriving effects. Where nothing is stored, the
+    // platform's own wish for less motion decides (lessMotion()).
+    static constexpr const char* LESS_MOTION = "lessMotion";
 
     using Value = storedrecord::Json;
 
@@ -42,6 +47,8 @@ class UserSettingsModel : public BaseModel {
     bool isOn(const std::string& key) const;
     // A switch that is off until turned on: only a stored true reads as on.
     bool isOptedIn(const std::string& key) const;
+    // Less motion: the stored switch, or where none is stored the platform's wish.
+    bool lessMotion() const;
 
   private:
     friend class ModelRun;  // makes the one of each run

@@ -83,6 +83,9 @@ class HeadlessHost : public HostBase {
     const std::vector<std::string>& spokenTexts() const { return _spoken; }
     bool speaking() const { return _speaking; }
     void setSpeechProblem(std::string problem) { _speechProblem = std::move(problem); }
+    // Stands for a user who asked the platform for less motion.
+    void setPrefersReducedMotion(bool on) { _reducedMotion = on; }
+    bool prefersReducedMotion() const override { return _reducedMotion; }
 
     bool textInputActive() const { return _textInput; }
     WindowSize screenSize() const { return _screen; }
@@ -140,6 +143,7 @@ class HeadlessHost : public HostBase {
     std::vector<std::string> _spoken;
     std::string _speechProblem;
     bool _speaking = false;
+    bool _reducedMotion = false;
 };
 
 }  // namespace eng

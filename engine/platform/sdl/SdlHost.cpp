@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
@@ -409,6 +411,29 @@ void SdlHost::stopChannel(ChannelId channel) {
     if (_sound) {
         _sound->stop(channel);
     }
+}
+
+bool SdlHost::prefersReducedMotion() const {
+    static const bool reduced = [] {
+        std::filesystem::path folder;
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+            folder = config;
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            folder = std::filesystem::path(home) / ".config";
+        } else {
+            return false;
+        }
+        std::ifstream in(folder / "gtk-3.0" / "settings.ini");
+        std::string line;
+        while (std::getline(in, line)) {
+            line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+            if (line == "gtk-enable-animations=false" || line == "gtk-enable-animations=0") {
+                return true;
+            }
+        }
+        return false;
+    }();
+    return reduced;
 }
 
 std::string SdlHost::speechProblem() const {

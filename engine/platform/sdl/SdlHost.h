@@ -69,6 +69,8 @@ class SdlHost : public HostBase {
     std::string speechProblem() const override;
     void speak(const std::string& text) override;
     void stopSpeaking() override;
+    // The desktop's "animations" switch (GTK's settings file), read once.
+    bool prefersReducedMotion() const override;
     void startTextInput() override;
     void stopTextInput() override;
 

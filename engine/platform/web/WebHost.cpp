@@ -34,6 +34,7 @@ char* webhost_audio_info();
 char* webhost_speech_problem();
 void webhost_speak(const char* text);
 void webhost_stop_speaking();
+int webhost_prefers_reduced_motion();
 }
 
 namespace eng {
@@ -440,6 +441,10 @@ void WebHost::speak(const std::string& text) {
 
 void WebHost::stopSpeaking() {
     webhost_stop_speaking();
+}
+
+bool WebHost::prefersReducedMotion() const {
+    return webhost_prefers_reduced_motion() != 0;
 }
 
 std::string WebHost::audioInfo() const {

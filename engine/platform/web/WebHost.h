@@ -53,6 +53,7 @@ class WebHost : public HostBase {
     std::string speechProblem() const override;
     void speak(const std::string& text) override;
     void stopSpeaking() override;
+    bool prefersReducedMotion() const override;
     void startTextInput() override;
     void stopTextInput() override;
 

@@ -437,6 +437,10 @@ mergeInto(LibraryManager.library, {
     WH.duck(false);
   },
 
+  webhost_prefers_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   webhost_audio_state__deps: ['$WH'],
   webhost_audio_state: function () {
     // 0 none, 1 suspended, 2 running

@@ -130,7 +130,7 @@ void GameEnd::fill() {
         _message->setText(tr.translate(last ? ALL_COMPLETED : COMPLETED));
         _next->setVisible(!last);
         _score->setText("Score: " + scoreText(game.score()));
-        if (feedback) {
+        if (feedback && !UserSettingsModel::model().lessMotion()) {
             _stars->arrive(game.stars());
         } else {
             _stars->setStars(game.stars());

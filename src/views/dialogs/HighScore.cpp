@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "general/Translator.h"
+
 namespace {
 
 std::unique_ptr<eng::Label> column(const std::string& style, float width) {
@@ -113,7 +115,10 @@ void HighScore::setData(int32_t position, const HighScoreRow* entry) {
     _player->setText(shortenedToFit(std::to_string(position + 1) + ". " + entry->playerDisplayName,
                                     _player->textFormat(), PLAYER_WIDTH - NAME_GAP));
     _levels->restyle();
-    _levels->setText(levelsText(entry->levels, _levels->textFormat(), LEVELS_WIDTH));
+    // A calm result (no time limit) says so before its objectives, so the table stays fair.
+    const std::string calm = entry->calm ? Translator::instance().translate("calm") + ": " : "";
+    _levels->setText(calm + levelsText(entry->levels, _levels->textFormat(),
+                                       LEVELS_WIDTH - (calm.empty() ? 0 : 30)));
     _score->setText(scoreText(entry->score));
 }
 

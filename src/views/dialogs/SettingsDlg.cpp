@@ -5,6 +5,7 @@
 #include "model/GameModel.h"
 #include "model/UserSettingsModel.h"
 #include "util/Layout.h"
+#include "views/dialogs/AccessSwitches.h"
 #include "views/dialogs/DialogFrame.h"
 #include "views/dialogs/PopUpSlot.h"
 
@@ -70,6 +71,28 @@ void SettingsDlg::init() {
     bottomToNumber(*close, HEIGHT, 10);
     close->addTriggeredListener([this](eng::Button&) { this->close(); });
     _close = addChild(std::move(close));
+
+    auto access = std::make_unique<AccessSwitches>(WIDTH - 2 * PAGE_INSET);
+    access->setPosition(PAGE_INSET, PAGE_TOP);
+    access->setVisible(false);
+    _access = addChild(std::move(access));
+    auto page = createBigButton(Translator::instance().translate("More"), PAGE_BUTTON_WIDTH,
+                                PAGE_BUTTON_HEIGHT);
+    page->setPosition(WIDTH - PAGE_BUTTON_WIDTH - PAGE_INSET / 2, PAGE_INSET / 2);
+    page->addTriggeredListener([this](eng::Button&) { showAccessPage(!_accessShown); });
+    _page = addChild(std::move(page));
+}
+
+void SettingsDlg::showAccessPage(bool on) {
+    _accessShown = on;
+    for (eng::ToggleButton* first : {_sfx, _music, _worked, _review, _feedback}) {
+        first->setVisible(!on);
+    }
+    _access->setVisible(on);
+    if (on) {
+        _access->fill();
+    }
+    _page->setLabel(Translator::instance().translate(on ? "Back" : "More"));
 }
 
 void SettingsDlg::store(const char* key, bool on) {
@@ -89,6 +112,7 @@ void SettingsDlg::showDialog(bool startForm) {
     _feedback->setSelected(settings.isOn(UserSettingsModel::FEEDBACK_EFFECTS));
     _filling = false;
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
+    showAccessPage(false);
     show();
     if (!slot().open()) {
         hide();

@@ -4,6 +4,8 @@
 #include "engine/controls/ToggleButton.h"
 #include "views/KVBaseView.h"
 
+class AccessSwitches;
+
 // Switches sound effects and music, each stored the moment it changes. Opened from the top bar
 // ("close") and, as the start form ("Play"), when a new saved game has its difficulty. A
 // running mission pauses while it is open and goes on when it closes.
@@ -16,6 +18,11 @@ class SettingsDlg : public KVBaseView {
     static constexpr float SWITCH_GAP = 30;
     // The worked-line switch sits this far below "Music", clear of the big button.
     static constexpr float WORKED_GAP = 10;
+    // The second page and the button that turns to it, top right.
+    static constexpr float PAGE_INSET = 20;
+    static constexpr float PAGE_TOP = 50;
+    static constexpr float PAGE_BUTTON_WIDTH = 64;
+    static constexpr float PAGE_BUTTON_HEIGHT = 24;
 
     static SettingsDlg& instance();
 
@@ -32,9 +39,14 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton& reviewSwitch() const { return *_review; }
     eng::ToggleButton& feedbackSwitch() const { return *_feedback; }
     eng::Button& closeButton() const { return *_close; }
+    // "More" shows the second page (the switches that help a pupil play), "Back" the first.
+    eng::Button& pageButton() const { return *_page; }
+    AccessSwitches& accessSwitches() const { return *_access; }
+    bool accessPageShown() const { return _accessShown; }
 
   private:
     void store(const char* key, bool on);
+    void showAccessPage(bool on);
 
     eng::ToggleButton* _sfx = nullptr;
     eng::ToggleButton* _music = nullptr;
@@ -42,5 +54,8 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton* _review = nullptr;
     eng::ToggleButton* _feedback = nullptr;
     eng::Button* _close = nullptr;
+    eng::Button* _page = nullptr;
+    AccessSwitches* _access = nullptr;
+    bool _accessShown = false;
     bool _filling = false;  // setting the switches from the stored values
 };
