@@ -4,6 +4,7 @@
 
 #include "controller/DialogController.h"
 #include "controller/MenuDialogs.h"
+#include "controller/SwitchScan.h"
 #include "engine/controls/FocusManager.h"
 #include "engine/controls/PopUpManager.h"
 #include "game/Game.h"
@@ -35,6 +36,7 @@ KeyboardController::KeyboardController() : _navigator(currentHost("KeyboardContr
     // Once a dialog over a mission closes, the keys belong to the game again, not to a button
     // of the top bar.
     _navigator.setMoveOnWhenGone([] { return !inMission(); });
+    _switches = std::make_unique<SwitchScan>(currentHost("KeyboardController"), _navigator);
 }
 
 KeyboardController::~KeyboardController() {
@@ -51,6 +53,9 @@ bool KeyboardController::inMission() {
 void KeyboardController::keyPressed(eng::Key key, eng::KeyMods mods) {
     if (key == eng::Key::Escape) {
         escape();
+        return;
+    }
+    if (_switches->keyPressed(key, mods, inMission())) {
         return;
     }
     if (inMission()) {

@@ -3,6 +3,10 @@
 #include "engine/controls/KeyboardNavigator.h"
 #include "engine/platform/Keys.h"
 
+#include <memory>
+
+class SwitchScan;
+
 // Where the keys that no text field takes go. In a running mission Left, Right, Up, Space and
 // Enter aim and throw (unless the pupil has moved the focus to a button with Tab); everywhere
 // else Tab and the arrows move the focus between the buttons and Enter or Space presses.
@@ -26,4 +30,5 @@ class KeyboardController {
     void escape();
 
     eng::KeyboardNavigator _navigator;
+    std::unique_ptr<SwitchScan> _switches;
 };

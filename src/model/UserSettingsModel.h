@@ -31,6 +31,10 @@ class UserSettingsModel : public BaseModel {
     // No shattering frames, no rising or arriving effects. Where nothing is stored, the
     // platform's own wish for less motion decides (lessMotion()).
     static constexpr const char* LESS_MOTION = "lessMotion";
+    // Play with switches: "one" (the game moves the choice, Space presses) or "two" (Tab is
+    // next, Space presses); anything else is off. SCAN_SECONDS: the one switch's pace.
+    static constexpr const char* SWITCH_MODE = "switchMode";
+    static constexpr const char* SCAN_SECONDS = "scanSeconds";
 
     using Value = storedrecord::Json;
 

@@ -71,6 +71,11 @@ TEST_P(PlayHelpsTest, TheSecondPageOfTheSettingsStoresEachSwitch) {
         EXPECT_FALSE(s->isSelected());
         ASSERT_TRUE(pupil.tap(*s)) << pupil.lastError;
     }
+    // One switch or two: choosing one turns the other off.
+    ASSERT_TRUE(pupil.tap(page.twoSwitches())) << pupil.lastError;
+    ASSERT_TRUE(pupil.tap(page.oneSwitch())) << pupil.lastError;
+    EXPECT_TRUE(page.oneSwitch().isSelected());
+    EXPECT_FALSE(page.twoSwitches().isSelected());
     game.step(5);
     picture("settings_more");
     auto stored = game.record(UserSettingsModel::RECORD);
@@ -79,6 +84,7 @@ TEST_P(PlayHelpsTest, TheSecondPageOfTheSettingsStoresEachSwitch) {
                             UserSettingsModel::CALM_MODE, UserSettingsModel::LESS_MOTION}) {
         EXPECT_EQ((*stored)[key], true) << key;
     }
+    EXPECT_EQ((*stored)[UserSettingsModel::SWITCH_MODE], "one");
     // "Back" shows the sound switches again; closing goes back to the mission.
     ASSERT_TRUE(pupil.tap(settings.pageButton())) << pupil.lastError;
     EXPECT_TRUE(settings.sfxSwitch().visible());

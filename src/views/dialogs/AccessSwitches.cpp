@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controller/SwitchScan.h"
 #include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
@@ -21,7 +22,13 @@ constexpr Entry ENTRIES[] = {
      "Every new question is read by itself."},
     {UserSettingsModel::CALM_MODE, "Calm mode", "No time limit; the clock is hidden."},
     {UserSettingsModel::LESS_MOTION, "Less motion", "Crystals vanish without breaking apart."},
+    {SwitchScan::ONE, "One switch", "Space alone; the choice moves itself."},
+    {SwitchScan::TWO, "Two switches", "Tab moves the choice, Space presses."},
 };
+
+bool isSwitchMode(const std::string& key) {
+    return key == SwitchScan::ONE || key == SwitchScan::TWO;
+}
 
 std::unique_ptr<eng::Label> smallLine(const std::string& text, float width) {
     auto label = std::make_unique<eng::Label>(text);
@@ -47,7 +54,15 @@ AccessSwitches::AccessSwitches(float width) {
         toggle->setPosition(x + (column - SWITCH_WIDTH) / 2, y);
         const char* key = entry.key;
         toggle->addChangeListener([this, key](eng::Button& b) {
-            if (!_filling) {
+            if (_filling) {
+                return;
+            }
+            if (isSwitchMode(key)) {
+                // One choice of the two: the other switch goes off.
+                UserSettingsModel::model().setSetting(UserSettingsModel::SWITCH_MODE,
+                                                      b.isSelected() ? key : "");
+                fill();
+            } else {
                 UserSettingsModel::model().setSetting(key, b.isSelected());
             }
         });
@@ -56,7 +71,8 @@ AccessSwitches::AccessSwitches(float width) {
         _switches.push_back({key, addChild(std::move(toggle)), addChild(std::move(line))});
         ++index;
     }
-    _height = 2 * (SWITCH_HEIGHT + LINE_HEIGHT) + ROW_GAP;
+    const int rows = (index + 1) / 2;
+    _height = float(rows) * (SWITCH_HEIGHT + LINE_HEIGHT) + float(rows - 1) * ROW_GAP;
     auto problem = smallLine("", width);
     problem->addStyleName("red");
     problem->setPosition(0, _height + 2);
@@ -68,8 +84,13 @@ void AccessSwitches::fill() {
     _filling = true;
     for (Switch& s : _switches) {
         const std::string key = s.key;
-        s.toggle->setSelected(key == UserSettingsModel::LESS_MOTION ? settings.lessMotion()
-                                                                    : settings.isOptedIn(key));
+        if (isSwitchMode(key)) {
+            const auto mode = settings.getSetting(UserSettingsModel::SWITCH_MODE, "");
+            s.toggle->setSelected(mode.is_string() && mode.get<std::string>() == key);
+        } else {
+            s.toggle->setSelected(key == UserSettingsModel::LESS_MOTION ? settings.lessMotion()
+                                                                        : settings.isOptedIn(key));
+        }
     }
     _filling = false;
     const eng::Host* host = currentHostIfAny();

@@ -20,7 +20,7 @@ class SettingsDlg : public KVBaseView {
     static constexpr float WORKED_GAP = 10;
     // The second page and the button that turns to it, top right.
     static constexpr float PAGE_INSET = 20;
-    static constexpr float PAGE_TOP = 50;
+    static constexpr float PAGE_TOP = 44;
     static constexpr float PAGE_BUTTON_WIDTH = 64;
     static constexpr float PAGE_BUTTON_HEIGHT = 24;
 
