@@ -18,6 +18,7 @@
 #include "model/UserSettingsModel.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
+#include "support/WindowedGameTest.h"
 #include "views/dialogs/AccessSwitches.h"
 #include "views/dialogs/GameEnd.h"
 #include "views/dialogs/SettingsDlg.h"
@@ -27,31 +28,9 @@
 
 namespace {
 
-struct WindowCase {
-    const char* name;
-    eng::WindowSize window;
-};
-
-class PlayHelpsTest : public ::testing::TestWithParam<WindowCase> {
+class PlayHelpsTest : public e2e::WindowedGameTest {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
-            GTEST_SKIP() << "the data folder has not been built";
-        }
-        eng::seedUniform(31);
-        ASSERT_TRUE(game.start());
-        ASSERT_TRUE(game.started());
-    }
-
-    void picture(const std::string& name) {
-        std::filesystem::create_directories(std::string(SHARDMINE_BINARY_DIR) + "/screens");
-        game.host().captureFrame(std::string(SHARDMINE_BINARY_DIR) + "/screens/play_helps_" +
-                                 GetParam().name + "_" + name + ".png");
-    }
-
-    testsupport::TempFolder saves;
-    e2e::GameSession game{{.saveFolder = saves.path() / "saves", .window = GetParam().window}};
-    e2e::Pupil pupil{game};
+    PlayHelpsTest() : WindowedGameTest("play_helps", 31) {}
 };
 
 TEST_P(PlayHelpsTest, TheSecondPageOfTheSettingsStoresEachSwitch) {
@@ -139,9 +118,6 @@ TEST_P(PlayHelpsTest, LessMotionAskedForByThePlatformLeavesOutTheMovingEffects) 
     EXPECT_FALSE(UserSettingsModel::model().lessMotion());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PlayHelpsTest,
-                         ::testing::Values(WindowCase{"ld", {480, 320}},
-                                           WindowCase{"hd", {1334, 750}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, PlayHelpsTest, e2e::smallAndLargeSets(), e2e::windowCaseName);
 
 }  // namespace

@@ -17,15 +17,11 @@
 #include "model/UserSettingsModel.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
+#include "support/WindowedGameTest.h"
 #include "views/game/ReadAloudButton.h"
 #include "views/game/WorkedLineView.h"
 
 namespace {
-
-struct WindowCase {
-    const char* name;
-    eng::WindowSize window;
-};
 
 bool hasDigitOrSign(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -33,31 +29,14 @@ bool hasDigitOrSign(const std::string& text) {
     });
 }
 
-class ReadAloudTest : public ::testing::TestWithParam<WindowCase> {
+class ReadAloudTest : public e2e::WindowedGameTest {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
-            GTEST_SKIP() << "the data folder has not been built";
-        }
-        eng::seedUniform(23);
-        ASSERT_TRUE(game.start());
-        ASSERT_TRUE(game.started());
-    }
-
-    void picture(const std::string& name) {
-        std::filesystem::create_directories(std::string(SHARDMINE_BINARY_DIR) + "/screens");
-        game.host().captureFrame(std::string(SHARDMINE_BINARY_DIR) + "/screens/read_aloud_" +
-                                 GetParam().name + "_" + name + ".png");
-    }
+    ReadAloudTest() : WindowedGameTest("read_aloud", 23) {}
 
     std::string spokenQuestion() const {
         const GameModel& rules = GameModel::model();
         return spokenText(rules.question().display, rules.subGame()->id());
     }
-
-    testsupport::TempFolder saves;
-    e2e::GameSession game{{.saveFolder = saves.path() / "saves", .window = GetParam().window}};
-    e2e::Pupil pupil{game};
 };
 
 TEST_P(ReadAloudTest, APupilHearsEveryQuestionOfAWholeMission) {
@@ -113,9 +92,6 @@ TEST_P(ReadAloudTest, SwitchedOffNothingIsReadAndNoButtonShows) {
     EXPECT_TRUE(game.host().spokenTexts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ReadAloudTest,
-                         ::testing::Values(WindowCase{"ld", {480, 320}},
-                                           WindowCase{"hd", {1334, 750}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ReadAloudTest, e2e::smallAndLargeSets(), e2e::windowCaseName);
 
 }  // namespace
