@@ -32,9 +32,10 @@ bool start() {
     return gSampleRate > 0;
 }
 
-void appendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+// Writes value's low `bytes` bytes at `at`, least significant first.
+void putLittleEndian(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        out[at + size_t(i)] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
@@ -70,25 +71,25 @@ SpokenAudio EspeakVoice::synthesise(const std::string& utf8, const std::string& 
 }
 
 std::vector<uint8_t> wavFile(const SpokenAudio& audio) {
+    constexpr size_t HEADER = 44;
     const auto dataBytes = static_cast<uint32_t>(audio.samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    const auto text = [&out](const char* four) { out.insert(out.end(), four, four + 4); };
-    text("RIFF");
-    appendLittleEndian(out, 36 + dataBytes, 4);
-    text("WAVE");
-    text("fmt ");
-    appendLittleEndian(out, 16, 4);
-    appendLittleEndian(out, 1, 2);  // PCM
-    appendLittleEndian(out, 1, 2);  // mono
-    appendLittleEndian(out, static_cast<uint32_t>(audio.sampleRate), 4);
-    appendLittleEndian(out, static_cast<uint32_t>(audio.sampleRate) * 2, 4);
-    appendLittleEndian(out, 2, 2);
-    appendLittleEndian(out, 16, 2);
-    text("data");
-    appendLittleEndian(out, dataBytes, 4);
-    for (int16_t sample : audio.samples) {
-        appendLittleEndian(out, static_cast<uint16_t>(sample), 2);
+    const auto rate = static_cast<uint32_t>(audio.sampleRate);
+    // Written in place into a buffer of its final size (the header, then the samples).
+    std::vector<uint8_t> out(HEADER + dataBytes);
+    std::memcpy(out.data(), "RIFF", 4);
+    putLittleEndian(out, 4, 36 + dataBytes, 4);
+    std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+    putLittleEndian(out, 16, 16, 4);
+    putLittleEndian(out, 20, 1, 2);  // PCM
+    putLittleEndian(out, 22, 1, 2);  // mono
+    putLittleEndian(out, 24, rate, 4);
+    putLittleEndian(out, 28, rate * 2, 4);
+    putLittleEndian(out, 32, 2, 2);
+    putLittleEndian(out, 34, 16, 2);
+    std::memcpy(out.data() + 36, "data", 4);
+    putLittleEndian(out, 40, dataBytes, 4);
+    for (size_t i = 0; i < audio.samples.size(); ++i) {
+        putLittleEndian(out, HEADER + 2 * i, static_cast<uint16_t>(audio.samples[i]), 2);
     }
     return out;
 }
