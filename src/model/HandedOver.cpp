@@ -1,0 +1,100 @@
+#include "model/HandedOver.h"
+
+#include "classroom/ClassList.h"
+#include "model/AppModel.h"
+#include "model/ClassroomModel.h"
+#include "model/ProgressTransfer.h"
+#include "records/JsonFields.h"
+#include "records/ProgressFile.h"
+#include "records/TeacherSet.h"
+
+namespace handedover {
+
+namespace {
+
+Outcome refused(std::string message) {
+    return Outcome{true, false, std::move(message)};
+}
+
+Outcome setOpened(const std::string& error) {
+    if (!error.empty()) {
+        return refused("This set cannot be opened: " + error);
+    }
+    const auto& set = ClassroomModel::model().activeSet();
+    return Outcome{true, true, "Today: " + (set ? set->name : std::string())};
+}
+
+// A class list replaces the device's only when no teacher's PIN guards it yet, or when it
+// carries that same PIN: a link of another class cannot take a class's devices over.
+Outcome classListTaken(const classroom::ClassListRead& read) {
+    if (!read.list) {
+        return refused("This class list cannot be used: " + read.error);
+    }
+    ClassroomModel& classroom = ClassroomModel::model();
+    if (classroom.hasPin() && read.list->pin != classroom.pinHash()) {
+        return refused(
+            "This device's class list is guarded by the teacher's PIN; it was not changed.");
+    }
+    if (std::string error = classroom.setClassList(*read.list); !error.empty()) {
+        return refused(error);
+    }
+    const size_t n = read.list->names.size();
+    return Outcome{
+        true, true,
+        "The class list is ready: " + std::to_string(n) + (n == 1 ? " name." : " names.")};
+}
+
+std::optional<std::set<int32_t>> objectivesOf(int32_t topic) {
+    return AppModel::objectiveIdsOf(topic);
+}
+
+}  // namespace
+
+Outcome openFragment(const std::string& fragment) {
+    const std::string body =
+        !fragment.empty() && fragment[0] == '#' ? fragment.substr(1) : fragment;
+    if (body.rfind("set=", 0) == 0) {
+        const records::SetRead read = records::readSetLink(body, objectivesOf);
+        if (!read.set) {
+            return refused("This set cannot be opened: " + read.error);
+        }
+        return setOpened(ClassroomModel::model().openSet(records::writeSet(*read.set)));
+    }
+    if (body.rfind("class=", 0) == 0) {
+        return classListTaken(classroom::readClassListLink(body));
+    }
+    return Outcome{};
+}
+
+Outcome openFile(const std::string& text) {
+    // Only to tell the kinds apart; each reader then checks the whole file for its own.
+    records::FieldReader reader("This file");
+    const std::optional<records::FieldReader::Json> data =
+        reader.parse(text, records::ProgressFile::MAX_BYTES);
+    if (!data) {
+        return refused(reader.error());
+    }
+    const std::string format =
+        data->is_object() && data->contains("format") && (*data)["format"].is_string()
+            ? (*data)["format"].get<std::string>()
+            : std::string();
+    if (format == records::TeacherSet::FORMAT) {
+        return setOpened(ClassroomModel::model().openSet(text));
+    }
+    if (format == classroom::ClassList::FORMAT) {
+        return classListTaken(classroom::readClassList(text));
+    }
+    if (format == records::ProgressFile::FORMAT) {
+        const progresstransfer::Loaded loaded = progresstransfer::loadProgressText(text);
+        if (!loaded.ok) {
+            return refused("This progress file cannot be loaded: " + loaded.error);
+        }
+        return Outcome{true, true,
+                       loaded.changed ? loaded.displayName + "'s progress is loaded."
+                                      : "This device already had all of " + loaded.displayName +
+                                            "'s progress."};
+    }
+    return refused("This is not a Shard Mine file (a set, a class list or a progress file).");
+}
+
+}  // namespace handedover
