@@ -1,211 +1,22 @@
 // The web program: the game in the page's canvas on the web host. The data folder is read from
 // the server below Settings::dataPath; the page's query string gives the start parameters.
-#include <emscripten.h>
-
 #include <memory>
-#include <sstream>
-#include <string>
 
 #include "Main.h"
 #include "controller/AppController.h"
-#include "controller/GameController.h"
-#include "engine/controls/Button.h"
-#include "engine/controls/ToggleButton.h"
-#include "engine/display/Stage.h"
-#include "engine/display/TextField.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/render/webgl/WebGlRenderer.h"
-#include "game/Game.h"
-#include "general/Settings.h"
-#include "model/AppModel.h"
-#include "model/GameModel.h"
-#include "model/PlayerModel.h"
-#include "model/ScreensModel.h"
-#include "model/UserSettingsModel.h"
-#include "src/game/AnswerAim.h"
-#include "views/dialogs/GameEnd.h"
-#include "views/dialogs/HighScore.h"
-#include "views/dialogs/HighScores.h"
-#include "views/dialogs/SettingsDlg.h"
-#include "views/ui/SelectLevel.h"
+#ifdef SHARDMINE_PAGE_TEST_HOOKS
+#include "PageTestHooks.h"  // tests/web/hooks: only in the site the browser tests build
+#endif
 
 namespace {
 
 // The page keeps both for as long as it is open.
 eng::WebHost* webHost = nullptr;
 Main* game = nullptr;
-eng::WebGlRenderer* webGl = nullptr;  // owned by the host; null on the software fallback
-
-// Text for JSON strings.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-void walkShown(eng::DisplayObject& node, const std::function<void(eng::DisplayObject&)>& visit) {
-    if (!node.visible()) {
-        return;
-    }
-    visit(node);
-    if (auto* c = dynamic_cast<eng::DisplayObjectContainer*>(&node)) {
-        for (eng::DisplayObject* child : c->children()) {
-            walkShown(*child, visit);
-        }
-    }
-}
-
-// Window pixels to the page's CSS pixels, where a browser test touches.
-eng::Point toCss(eng::Point px) {
-    double ratio = emscripten_get_device_pixel_ratio();
-    return {float(px.x / (ratio > 0 ? ratio : 1)), float(px.y / (ratio > 0 ? ratio : 1))};
-}
-
-std::string point(eng::Point p) {
-    std::ostringstream out;
-    out << "{\"x\":" << p.x << ",\"y\":" << p.y << "}";
-    return out.str();
-}
-
-// What a browser test reads of the screen, as JSON; only with the test parameter (?istest=1),
-// "null" otherwise, so the normal page tells nothing.
-std::string testQuery(const std::string& what) {
-    if (!Settings::isTest || !webHost) {
-        return "null";
-    }
-    eng::Stage& stage = webHost->stage();
-    if (what == "texts") {
-        std::string out = "[";
-        walkShown(stage, [&](eng::DisplayObject& node) {
-            if (auto* t = dynamic_cast<eng::TextField*>(&node); t && !t->text().empty()) {
-                out += (out.size() > 1 ? "," : "") + quoted(t->text());
-            }
-        });
-        return out + "]";
-    }
-    if (what == "buttons") {
-        std::string out = "[";
-        walkShown(stage, [&](eng::DisplayObject& node) {
-            if (auto* b = dynamic_cast<eng::Button*>(&node)) {
-                eng::Rect r = b->getBounds(&stage);
-                eng::Point c = toCss(
-                    stage.viewportMatrix().transform({r.x + r.width / 2, r.y + r.height / 2}));
-                out += std::string(out.size() > 1 ? "," : "") + "{\"label\":" + quoted(b->label()) +
-                       ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) + "}";
-            }
-        });
-        return out + "]";
-    }
-    auto* layer = dynamic_cast<GameController*>(AppModel::model().game());
-    Game* g = layer ? &layer->game() : nullptr;
-    if (what == "status") {
-        const UserSettingsModel& settings = UserSettingsModel::model();
-        auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
-        return "{\"app\":" + std::to_string(AppModel::model().appStatus()) +
-               ",\"game\":" + std::to_string(GameModel::model().status()) +
-               ",\"screen\":" + quoted(ScreensModel::model().currentScreen()) +
-               ",\"player\":" + quoted(PlayerModel::model().displayName()) +
-               ",\"music\":" + flag(settings.isOn(UserSettingsModel::MUSIC_ACTIVE)) +
-               ",\"sound\":" + flag(settings.isOn(UserSettingsModel::SFX_ACTIVE)) +
-               ",\"takesTouches\":" + flag(g && g->takesTouches()) + "}";
-    }
-    if (what == "answer" && g && g->takesTouches()) {
-        // Where a finger touches to throw at a crystal that answers the question.
-        if (std::optional<eng::Point> target = playtest::findAnswerTarget(*g)) {
-            eng::Point touch = playtest::throwTouchPoint(*g, *target);
-            return point(toCss(stage.viewportMatrix().transform(g->localToGlobal(touch))));
-        }
-    }
-    if (what == "controls") {
-        // The picture buttons a test needs, where they are shown (by the views' own accessors).
-        std::string out = "{";
-        auto add = [&](const char* name, eng::DisplayObject& node) {
-            if (!node.visible() || !node.stage()) {
-                return;
-            }
-            eng::Rect r = node.getBounds(&stage);
-            out += std::string(out.size() > 1 ? "," : "") + quoted(name) + ":" +
-                   point(toCss(
-                       stage.viewportMatrix().transform({r.x + r.width / 2, r.y + r.height / 2})));
-        };
-        walkShown(stage, [&](eng::DisplayObject& node) {
-            if (auto* levels = dynamic_cast<SelectLevel*>(&node)) {
-                add("play", levels->playButton());
-            } else if (auto* end = dynamic_cast<GameEnd*>(&node)) {
-                add("highScores", end->highScoresButton());
-            }
-        });
-        if (SettingsDlg::instance().isOpen()) {
-            add("music", SettingsDlg::instance().musicSwitch());
-            add("sound", SettingsDlg::instance().sfxSwitch());
-        }
-        if (HighScores::instance().isOpen()) {
-            add("closeHighScores", HighScores::instance().closeButton());
-        }
-        return out + "}";
-    }
-    if (what == "highScores") {
-        if (!HighScores::instance().isOpen()) {
-            return "null";
-        }
-        std::string out = "[";
-        for (int32_t k = 0; k < int32_t(HighScores::ROWS); ++k) {
-            const HighScore& row = HighScores::instance().row(k);
-            out += std::string(k ? "," : "") + "[" + quoted(row.player().text()) + "," +
-                   quoted(row.score().text()) + "]";
-        }
-        return out + "]";
-    }
-    if (what == "audio") {
-        return webHost->audioInfo();
-    }
-    if (what == "frame") {
-        std::ostringstream out;
-        out << "{\"tickMs\":" << webHost->lastTickMs()
-            << ",\"renderMs\":" << webHost->lastRenderMs()
-            << ",\"webgl\":" << (webGl ? webGl->webGlVersion() : 0)
-            << ",\"drawCalls\":" << (webGl ? webGl->drawCallsInFrame() : 0)
-            << ",\"quads\":" << (webGl ? webGl->quadsInFrame() : 0)
-            << ",\"textures\":" << (webGl ? webGl->cachedTextures() : 0)
-            << ",\"fromFiles\":" << (webGl ? webGl->picturesFromFiles() : 0) << "}";
-        return out.str();
-    }
-    return "null";
-}
 
 }  // namespace
-
-// Draws the frame now, for a test that reads the canvas in the same task; only with the test
-// parameter.
-extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_render() {
-    if (Settings::isTest && webHost) {
-        webHost->renderNow();
-    }
-}
-
-// Runs exactly that many logic frames now and from then on only when asked, as the headless
-// host steps them (a test compares a frame with the headless render of the same frame); only
-// with the test parameter.
-extern "C" EMSCRIPTEN_KEEPALIVE void shardmine_test_step(int frames) {
-    if (Settings::isTest && webHost && frames >= 0) {
-        webHost->stepFrames(frames);
-    }
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_test_query(const char* what) {
-    static std::string answer;
-    answer = testQuery(what ? what : "");
-    return answer.c_str();
-}
 
 int main() {
     eng::WebHost::Config config;
@@ -213,6 +24,7 @@ int main() {
     // The page starts the program only where WebGL exists; should the context still fail, the
     // software renderer draws instead onto a 2D canvas.
     auto renderer = std::make_unique<eng::WebGlRenderer>();
+    eng::WebGlRenderer* webGl = nullptr;  // owned by the host; null on the software fallback
     if (renderer->valid()) {
         webGl = renderer.get();
         config.renderer = std::move(renderer);
@@ -221,6 +33,9 @@ int main() {
     if (webGl) {
         webGl->setContextRestoredCallback([] { webHost->stage().setNeedsRender(); });
     }
+#ifdef SHARDMINE_PAGE_TEST_HOOKS
+    pagetest::install(*webHost, webGl);
+#endif
     game = new Main(*webHost);
     webHost->run();
     return 0;

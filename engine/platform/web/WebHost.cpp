@@ -340,7 +340,7 @@ void WebHost::fetch(const std::string& url, int timeoutMs, int maxBytes, FetchDo
     webhost_fetch(id, url.c_str(), timeoutMs, maxBytes);
 }
 
-void WebHost::fetchDone(int id, int error, int status, std::vector<uint8_t> bytes) {
+void WebHost::fetchDone(int id, FetchError error, int status, std::vector<uint8_t> bytes) {
     auto it = _fetches.find(id);
     if (it == _fetches.end()) {
         return;
@@ -361,11 +361,11 @@ void WebHost::loadFile(const std::string& path,
         return;
     }
     fetch(_dataUrl + path, 0, MAX_FILE_BYTES,
-          [done = std::move(done)](int error, int, std::vector<uint8_t> bytes) {
-              if (error != 0) {
+          [done = std::move(done)](FetchError error, int, std::vector<uint8_t> bytes) {
+              if (error != FetchError::OK) {
                   bytes.clear();
               }
-              done(error == 0, std::move(bytes));
+              done(error == FetchError::OK, std::move(bytes));
           });
 }
 
@@ -383,17 +383,17 @@ void WebHost::httpGet(const std::string& url, int timeoutMs,
     }
     constexpr int MAX_REPLY_BYTES = 1024 * 1024;
     fetch(address, timeoutMs, MAX_REPLY_BYTES,
-          [done = std::move(done)](int error, int status, std::vector<uint8_t> bytes) {
+          [done = std::move(done)](FetchError error, int status, std::vector<uint8_t> bytes) {
               HttpResponse r;
               r.status = status;
-              r.ok = error == 0;
+              r.ok = error == FetchError::OK;
               if (r.ok) {
                   r.body.assign(bytes.begin(), bytes.end());
               } else {
-                  r.error = error == 1   ? "HTTP " + std::to_string(status)
-                            : error == 2 ? "timeout"
-                            : error == 4 ? "reply too large"
-                                         : "no connection";
+                  r.error = error == FetchError::HTTP_STATUS ? "HTTP " + std::to_string(status)
+                            : error == FetchError::TIMEOUT   ? "timeout"
+                            : error == FetchError::TOO_LARGE ? "reply too large"
+                                                             : "no connection";
               }
               done(std::move(r));
           });
@@ -486,7 +486,7 @@ EMSCRIPTEN_KEEPALIVE void webhost_fetch_done(int id, int error, int status, uint
         std::free(data);
     }
     if (eng::WebHost* h = eng::WebHost::current()) {
-        h->fetchDone(id, error, status, std::move(bytes));
+        h->fetchDone(id, static_cast<eng::FetchError>(error), status, std::move(bytes));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/HostBase.h"
+#include "engine/platform/web/FetchError.h"
 
 namespace eng {
 
@@ -58,7 +59,7 @@ class WebHost : public HostBase {
     void stopTextInput() override;
 
     // From the page's events (library_webhost.js and the html5 callbacks).
-    void fetchDone(int id, int error, int status, std::vector<uint8_t> bytes);
+    void fetchDone(int id, FetchError error, int status, std::vector<uint8_t> bytes);
     void textArrived(const std::string& utf8);
     void pasteArrived(const std::string& utf8);
     void updateCanvasSize();
@@ -81,9 +82,8 @@ class WebHost : public HostBase {
     static constexpr int MAX_FILE_BYTES = 64 * 1024 * 1024;
 
   private:
-    using FetchDone = std::function<void(int error, int status, std::vector<uint8_t> bytes)>;
+    using FetchDone = std::function<void(FetchError error, int status, std::vector<uint8_t> bytes)>;
     void fetch(const std::string& url, int timeoutMs, int maxBytes, FetchDone done);
-    void presentSoftware();
 
     static inline WebHost* _current = nullptr;
 

@@ -206,8 +206,8 @@ mergeInto(LibraryManager.library, {
     return WH.input !== null && document.activeElement === WH.input;
   },
 
-  // Errors: 0 ok, 1 HTTP status not 2xx, 2 time limit, 3 no connection, 4 reply too large.
-  webhost_fetch__deps: ['$WH'],
+  // How a fetch ended: FETCH_ERROR's names, written by the build from FetchError.h.
+  webhost_fetch__deps: ['$WH', '$FETCH_ERROR'],
   webhost_fetch: function (id, urlPtr, timeoutMs, maxBytes) {
     var url = UTF8ToString(urlPtr);
     var done = function (error, status, bytes) {
@@ -240,26 +240,26 @@ mergeInto(LibraryManager.library, {
     fetch(url, {credentials: 'same-origin', signal: controller ? controller.signal : undefined})
         .then(function (response) {
           if (!response.ok) {
-            finish(1, response.status, null);
+            finish(FETCH_ERROR.HTTP_STATUS, response.status, null);
             return;
           }
           var length = Number(response.headers.get('Content-Length'));
           if (maxBytes > 0 && length > maxBytes) {
-            finish(4, response.status, null);
+            finish(FETCH_ERROR.TOO_LARGE, response.status, null);
             return;
           }
           return response.arrayBuffer().then(function (buffer) {
             if (timedOut) {
-              finish(2, 0, null);
+              finish(FETCH_ERROR.TIMEOUT, 0, null);
             } else if (maxBytes > 0 && buffer.byteLength > maxBytes) {
-              finish(4, response.status, null);
+              finish(FETCH_ERROR.TOO_LARGE, response.status, null);
             } else {
-              finish(0, response.status, new Uint8Array(buffer));
+              finish(FETCH_ERROR.OK, response.status, new Uint8Array(buffer));
             }
           });
         })
         .catch(function () {
-          finish(timedOut ? 2 : 3, 0, null);
+          finish(timedOut ? FETCH_ERROR.TIMEOUT : FETCH_ERROR.NO_CONNECTION, 0, null);
         });
   },
 

@@ -22,11 +22,20 @@ async function launch(profile, options = {}) {
     });
 }
 
+// A site built without the page's test hooks cannot be tested: said at once, not as a timeout.
+class NoTestHooks extends Error {
+    constructor() {
+        super('the site has no test hooks: build it with PAGE_TEST_HOOKS=ON scripts/web');
+    }
+}
+
 async function query(page, what) {
     const text = await page.evaluate((w) => {
         if (!window.Module || !Module.ccall || !Module.calledRun) return 'null';
+        if (!Module._shardmine_test_query) return 'no hooks';
         return Module.ccall('shardmine_test_query', 'string', ['string'], [w]);
     }, what);
+    if (text === 'no hooks') throw new NoTestHooks();
     return JSON.parse(text);
 }
 
@@ -34,7 +43,10 @@ async function until(page, what, test, timeoutMs = 30000, label = what) {
     const end = Date.now() + timeoutMs;
     let last;
     while (Date.now() < end) {
-        last = await query(page, what).catch(() => null);
+        last = await query(page, what).catch((e) => {
+            if (e instanceof NoTestHooks) throw e;
+            return null;
+        });
         if (last !== null && test(last)) return last;
         await page.waitForTimeout(50);
     }
