@@ -3,48 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include "engine/display/Juggler.h"
+#include "engine/platform/MemoryRecordStore.h"
 #include "engine/render/ImageCodec.h"
 
 namespace eng {
-
-namespace {
-
-// Records kept for the run only, when the host was given no store.
-class MemoryRecords : public RecordStore {
-  public:
-    std::optional<std::string> load(const std::string& name) override {
-        auto it = _records.find(name);
-        if (it == _records.end()) {
-            return std::nullopt;
-        }
-        return it->second;
-    }
-    bool save(const std::string& name, const std::string& text) override {
-        _records[name] = text;
-        return true;
-    }
-    bool setAside(const std::string& name) override {
-        auto it = _records.find(name);
-        if (it == _records.end()) {
-            return false;
-        }
-        std::string aside = name + ".unreadable";
-        for (int n = 2; _records.count(aside); ++n) {
-            aside = name + ".unreadable" + std::to_string(n);
-        }
-        _records[aside] = std::move(it->second);
-        _records.erase(name);
-        return true;
-    }
-
-  private:
-    std::map<std::string, std::string> _records;
-};
-
-}  // namespace
 
 bool isSafeDataPath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
@@ -69,7 +33,7 @@ bool isSafeDataPath(const std::string& path) {
 HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore> records,
                    StartParameters parameters)
     : _stage(std::make_unique<Stage>(STAGE_WIDTH, STAGE_HEIGHT)),
-      _records(records ? std::move(records) : std::make_unique<MemoryRecords>()),
+      _records(records ? std::move(records) : std::make_unique<MemoryRecordStore>()),
       _dataFolder(std::move(dataFolder)),
       _parameters(std::move(parameters)) {
     _loop.setHooks({
