@@ -1,4 +1,4 @@
-#include "tools/renderscene/RenderScene.h"
+#include "renderscene/RenderScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/render/webgl/WebGlRenderer.h"
-#include "tools/renderscene/RenderScene.h"
+#include "renderscene/RenderScene.h"
 
 namespace {
 std::unique_ptr<renderscene::RenderScene> scene;

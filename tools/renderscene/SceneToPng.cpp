@@ -6,7 +6,7 @@
 
 #include "engine/render/ImageCodec.h"
 #include "engine/render/SoftwareRenderer.h"
-#include "tools/renderscene/RenderScene.h"
+#include "renderscene/RenderScene.h"
 
 namespace {
 
