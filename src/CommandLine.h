@@ -12,6 +12,11 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/StartParameters.h"
 
+// The names of the desktop's folder of records among the user's data (SDL's preference path:
+// on Linux $XDG_DATA_HOME/ShardMine/shardmine/).
+inline constexpr const char* SAVE_FOLDER_ORGANISATION = "ShardMine";
+inline constexpr const char* SAVE_FOLDER_APPLICATION = "shardmine";
+
 // What the desktop program was asked to do on its command line.
 struct LaunchOptions {
     bool help = false;

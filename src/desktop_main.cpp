@@ -21,6 +21,11 @@
 
 namespace {
 
+// The user's records: --save-dir, else the game's own folder among the user's data.
+std::filesystem::path saveFolder(const eng::StartParameters& parameters) {
+    return eng::SdlHost::saveFolder(parameters, SAVE_FOLDER_ORGANISATION, SAVE_FOLDER_APPLICATION);
+}
+
 // The folder of the executable itself, wherever it was started from.
 std::filesystem::path programFolder() {
     std::error_code ec;
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
         if (options.saveDir) {
             parameters.set("save-dir", options.saveDir->string());
         }
-        return runReport(options, eng::SdlHost::saveFolder(parameters), std::cout, std::cerr);
+        return runReport(options, saveFolder(parameters), std::cout, std::cerr);
     }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
     if (options.saveDir) {
         parameters.set("save-dir", options.saveDir->string());
     }
-    std::filesystem::path saves = eng::SdlHost::saveFolder(parameters);
+    std::filesystem::path saves = saveFolder(parameters);
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
 

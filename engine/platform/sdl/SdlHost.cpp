@@ -330,11 +330,13 @@ bool SdlHost::hasAudio() const {
     return _sound && _sound->hasDevice();
 }
 
-std::filesystem::path SdlHost::saveFolder(const StartParameters& parameters) {
+std::filesystem::path SdlHost::saveFolder(const StartParameters& parameters,
+                                          const std::string& organisation,
+                                          const std::string& application) {
     if (auto dir = parameters.get("save-dir"); dir && !dir->empty()) {
         return *dir;
     }
-    char* pref = SDL_GetPrefPath("ShardMine", "shardmine");
+    char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) {
         return std::filesystem::path(".") / "saves";
     }

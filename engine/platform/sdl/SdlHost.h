@@ -53,8 +53,11 @@ class SdlHost : public HostBase {
     SDL_Window* sdlWindow() const { return _window; }
     bool hasAudio() const;
 
-    // The folder of the user's records: --save-dir when given, else SDL's preference path.
-    static std::filesystem::path saveFolder(const StartParameters& parameters);
+    // The folder of the user's records: --save-dir when given, else SDL's preference path for
+    // the program's names (the game's, as SDL_GetPrefPath takes them).
+    static std::filesystem::path saveFolder(const StartParameters& parameters,
+                                            const std::string& organisation,
+                                            const std::string& application);
     // "assets" beside the executable.
     static std::filesystem::path defaultDataFolder();
 

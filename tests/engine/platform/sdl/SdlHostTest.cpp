@@ -202,7 +202,7 @@ TEST(SdlHostWindow, OpensWithinTheScreenNoSmallerThanTheMinimumAndSavesInTheUser
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string kept = old ? old : "";
     setenv("XDG_DATA_HOME", "/tmp/shardmine-xdg-test", 1);
-    std::string folder = SdlHost::saveFolder(StartParameters()).string();
+    std::string folder = SdlHost::saveFolder(StartParameters(), "ShardMine", "shardmine").string();
     old ? setenv("XDG_DATA_HOME", kept.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(folder.rfind("/tmp/shardmine-xdg-test/", 0), 0u) << folder;
     std::filesystem::remove_all("/tmp/shardmine-xdg-test");
@@ -273,8 +273,10 @@ TEST_F(SdlHostTest, RefusesNonWebAddressesAndReadsStartParameters) {
     EXPECT_FALSE(host->openURL("http://x/`reboot`"));
     EXPECT_EQ(host->startParameter("istest"), "1");
     EXPECT_EQ(host->startParameter("nope"), std::nullopt);
-    EXPECT_EQ(SdlHost::saveFolder(StartParameters({"--save-dir=/tmp/sm"})), "/tmp/sm");
-    EXPECT_FALSE(SdlHost::saveFolder(StartParameters()).empty());
+    EXPECT_EQ(
+        SdlHost::saveFolder(StartParameters({"--save-dir=/tmp/sm"}), "ShardMine", "shardmine"),
+        "/tmp/sm");
+    EXPECT_FALSE(SdlHost::saveFolder(StartParameters(), "ShardMine", "shardmine").empty());
     for (const std::string& tag : host->preferredLanguages()) {
         EXPECT_FALSE(tag.empty());
     }
