@@ -20,7 +20,7 @@
 AppController::AppController() {
     currentRun("AppController").appController = this;
     setName("app_controller");
-    Settings::dataPath = Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH;
+    Settings::setDataPath(Settings::isWeb && !Settings::isDev ? WEB_DATA_PATH : APP_DATA_PATH);
 }
 
 AppController::~AppController() {

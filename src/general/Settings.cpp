@@ -11,19 +11,19 @@
 std::string Settings::_makerHost = SHARDMINE_MAKER_HOST;
 
 void Settings::setScaleFactor(double factor) {
-    scaleFactor = factor;
+    _scaleFactor = factor;
     if (_setLocked) {
         return;
     }
     if (LD_HEIGHT * factor < LD_LIMIT) {
-        resId = "ld";
-        texturesScaleFactor = LD_TEXTURE_SCALE;
+        _resId = "ld";
+        _texturesScaleFactor = LD_TEXTURE_SCALE;
     } else if (LD_HEIGHT * factor < SD_LIMIT) {
-        resId = "sd";
-        texturesScaleFactor = SD_TEXTURE_SCALE;
+        _resId = "sd";
+        _texturesScaleFactor = SD_TEXTURE_SCALE;
     } else {
-        resId = "hd";
-        texturesScaleFactor = HD_TEXTURE_SCALE;
+        _resId = "hd";
+        _texturesScaleFactor = HD_TEXTURE_SCALE;
     }
 }
 
@@ -49,20 +49,20 @@ std::string Settings::getMoreGamesURL() {
 }
 
 void Settings::setPlatform(bool ios, bool browser) {
-    isIOs = ios;
-    isWeb = browser;
-    isAndroid = !ios && !browser;
-    isDev = false;
+    _isIOs = ios;
+    _isWeb = browser;
+    _isAndroid = !ios && !browser;
+    _isDev = false;
 }
 
 void Settings::setTestParameter(const std::optional<std::string>& value) {
-    isTest = value.has_value() && !value->empty();
+    _isTest = value.has_value() && !value->empty();
 }
 
 void Settings::reset() {
-    dataPath = "assets/";
+    _dataPath = "assets/";
     setPlatform(isIOS(), isBrowser());
-    isTest = false;
+    _isTest = false;
     _setLocked = false;
     _makerHost = SHARDMINE_MAKER_HOST;
     setScaleFactor(1);

@@ -10,22 +10,39 @@ namespace eng {
 class DisplayObject;
 }
 
-// Build settings and the display settings fixed at start-up. Everything reads them; only the
-// start-up (Main, AppController) writes them.
+// Build settings, the platform and the display settings of this run. Everything reads them
+// (read-only references to the values kept below); they change only through the setters: the
+// platform, the test flag and the data path at start-up (Main, AppController), the scale on every
+// resize (Main::resized through setScaleFactor; the artwork set and its scale only until
+// loading locks them), and all of them back to a fresh start's by reset() when a run starts and
+// ends.
 class Settings {
+  private:
+    static inline std::string _dataPath = "assets/";
+    static inline bool _isWeb = false;
+    static inline bool _isIOs = false;
+    static inline bool _isAndroid = true;
+    static inline bool _isTest = false;
+    static inline bool _isDev = false;
+    static inline double _scaleFactor = 1;
+    static inline double _texturesScaleFactor = 1;
+    static inline std::string _resId = "ld";
+
   public:
     // Where every data file is loaded from ("assets/" in the app build).
-    static inline std::string dataPath = "assets/";
+    static inline const std::string& dataPath = _dataPath;
 
-    static inline bool isWeb = false;
-    static inline bool isIOs = false;
-    static inline bool isAndroid = true;  // neither iOS nor a browser
-    static inline bool isTest = false;    // load the test missions files
-    static inline bool isDev = false;
+    static inline const bool& isWeb = _isWeb;
+    static inline const bool& isIOs = _isIOs;
+    static inline const bool& isAndroid = _isAndroid;  // neither iOS nor a browser
+    static inline const bool& isTest = _isTest;        // load the test missions files
+    static inline const bool& isDev = _isDev;          // a web run that reads the local data folder
 
-    static inline double scaleFactor = 1;          // pixels per logical unit of the viewport
-    static inline double texturesScaleFactor = 1;  // pixels per logical unit of the artwork set
-    static inline std::string resId = "ld";
+    static inline const double& scaleFactor =
+        _scaleFactor;  // pixels per logical unit of the viewport
+    // Pixels per logical unit of the artwork set.
+    static inline const double& texturesScaleFactor = _texturesScaleFactor;
+    static inline const std::string& resId = _resId;
 
 #ifdef SHARDMINE_WEB_SUB_GAME
     static constexpr int32_t WEB_SUB_GAME = SHARDMINE_WEB_SUB_GAME;  // the build's WEB_SUB_GAME
@@ -83,6 +100,20 @@ class Settings {
     static void setPlatform(bool ios, bool browser);
     // The start parameter "istest": absent or empty is off, any other text (even "0") is on.
     static void setTestParameter(const std::optional<std::string>& value);
+    static void setTest(bool on) {
+        _isTest = on;
+    }
+    static void setDataPath(std::string path) {
+        _dataPath = std::move(path);
+    }
+    // A web run that reads the data folder from the local disk (tests and tools).
+    static void setDev(bool on) {
+        _isDev = on;
+    }
+    // The artwork's scale without choosing a set (a test drawing one set's pictures).
+    static void setTexturesScaleFactor(double factor) {
+        _texturesScaleFactor = factor;
+    }
 
     // Back to the values of a fresh start; for tests.
     static void reset();

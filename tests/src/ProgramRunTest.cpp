@@ -45,7 +45,7 @@ void markEverything(eng::Animatable& animation) {
     AppModel::model().setAppStatus(AppModel::GAME);
     ScreensModel::model().setCurrentScreen("select_user");
     PlayerModel::model().newUserData("Ann");
-    Settings::isTest = true;
+    Settings::setTest(true);
     Settings::setScaleFactor(4);
     Settings::lockResolutionSet();
     eng::Juggler::main().add(&animation);

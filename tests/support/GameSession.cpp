@@ -55,9 +55,8 @@ bool GameSession::start() {
     // records, so nothing of an earlier start is left.
     _main = std::make_unique<Main>(*_host, _options.dataFolder.string());
     if (_options.web) {
-        Settings::isWeb = true;
-        Settings::isAndroid = false;
-        Settings::isDev = true;
+        Settings::setPlatform(false, true);
+        Settings::setDev(true);
     }
     if (!_options.makerHost.empty()) {
         Settings::setMakerHost(_options.makerHost);

@@ -5,11 +5,12 @@
 #include "model/Assets.h"
 
 std::set<std::string> webDataFiles(int32_t topicId) {
-    const bool web = Settings::isWeb, test = Settings::isTest;
+    const bool ios = Settings::isIOs, web = Settings::isWeb, dev = Settings::isDev;
+    const bool test = Settings::isTest;
     std::set<std::string> files;
-    Settings::isWeb = true;
+    Settings::setPlatform(false, true);
     for (bool testing : {false, true}) {
-        Settings::isTest = testing;
+        Settings::setTest(testing);
         // The missions file of the build's topic; the catalogue names the build's own one.
         const std::string builtMissions = Assets::missionsPath(Settings::WEB_SUB_GAME);
         for (const char* set : {"ld", "sd", "hd"}) {
@@ -28,7 +29,8 @@ std::set<std::string> webDataFiles(int32_t topicId) {
             }
         }
     }
-    Settings::isWeb = web;
-    Settings::isTest = test;
+    Settings::setPlatform(ios, web);
+    Settings::setDev(dev);
+    Settings::setTest(test);
     return files;
 }

@@ -126,9 +126,8 @@ MenuWorld::MenuWorld(Options options) {
     main = std::make_unique<Main>(*host, std::move(run), SHARDMINE_ASSETS_DIR);
     // Main fixes the platform flags; a web build is asked for after it.
     if (options.web) {
-        Settings::isWeb = true;
-        Settings::isAndroid = false;
-        Settings::isDev = true;  // data from the local folder
+        Settings::setPlatform(false, true);
+        Settings::setDev(true);  // data from the local folder
     }
 }
 

@@ -148,8 +148,8 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
 }
 
 TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
-    Settings::isWeb = true;
-    Settings::isTest = true;
+    Settings::setPlatform(false, true);
+    Settings::setTest(true);
     fillDataFolder(files, "_ld");
     load("ld");
     ASSERT_EQ(files.requests.size(), 35u);

@@ -22,8 +22,8 @@ std::shared_ptr<eng::TextureAtlas> atlasWith(
 
 class KVBaseViewTest : public ::testing::Test {
   protected:
-    void SetUp() override { Settings::texturesScaleFactor = 4.76; }
-    void TearDown() override { Settings::texturesScaleFactor = 1; }
+    void SetUp() override { Settings::setTexturesScaleFactor(4.76); }
+    void TearDown() override { Settings::setTexturesScaleFactor(1); }
     std::unique_ptr<KVBaseView> view = BaseView::create<KVBaseView>();
 };
 

@@ -24,7 +24,7 @@ TEST_P(ThemeGalleryTest, EveryControlInEveryStateRendersReadably) {
     const SetCase set = GetParam();
     auto assets = themetest::loadThemeAssets(set.resId);
     ASSERT_TRUE(assets) << "data folder " << SHARDMINE_ASSETS_DIR << " lacks the theme's files";
-    Settings::texturesScaleFactor = set.factor;
+    Settings::setTexturesScaleFactor(set.factor);
     auto theme = std::make_shared<Korvane>(*assets);
     eng::Theme::setCurrent(theme);
     auto bg = themetest::readPicture(std::string(SHARDMINE_ASSETS_DIR) + "/images/menu_bg_" +
