@@ -31,7 +31,6 @@ class PopUpManager {
 
     // The shade under modal pop-ups.
     void setOverlayColor(Color c) { _overlayColor = c; }
-    Color overlayColor() const { return _overlayColor; }
 
     // Adds a pop-up on top of all others; null when there is no root (the pop-up is dropped).
     DisplayObject* addPopUp(std::unique_ptr<DisplayObject> popUp, bool isModal = true,

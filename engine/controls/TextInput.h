@@ -33,7 +33,6 @@ class TextInput : public Control, public FocusTarget, public Animatable {
     // Sets the text (cut to the maximum length) and puts the caret at its end.
     void setText(std::string text);
     // Characters (code points) at most; 0: no limit.
-    int maxChars() const { return _maxChars; }
     void setMaxChars(int n);
     // Caret position in characters.
     size_t caretIndex() const { return _caret; }

@@ -19,7 +19,6 @@ class Scale9Image : public DisplayObject {
     Scale9Image(std::shared_ptr<Texture> texture, const Rect& centerPx, float textureScale = 1);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
-    const Rect& centerRect() const { return _center; }
     float textureScale() const { return _textureScale; }
 
     void setSize(float width, float height);

@@ -88,7 +88,6 @@ class HostBase : public Host {
     Color clearColor() const { return _clear; }
 
     FrameLoop& frameLoop() { return _loop; }
-    const std::filesystem::path& dataFolder() const { return _dataFolder; }
 
     // Input as the backends deliver it (window pixels for touches).
     void deliverTouch(int touchId, TouchPhase phase, Point windowPixels);

@@ -16,7 +16,6 @@ class NullRenderer : public Renderer {
     int frames() const { return _frames; }
     // Quads of the last frame (of the frame being drawn, between beginFrame and endFrame).
     int quadsInFrame() const { return _quadsInFrame; }
-    long long totalQuads() const { return _totalQuads; }
     int width() const { return _width; }
     int height() const { return _height; }
 

@@ -36,8 +36,6 @@ class DialogController : public BaseController, public AppLayer, public MenuDial
     void showHighScores(int32_t missionIndex) override;
 
     GameEnd* gameEnd() const { return _gameEnd; }
-    // The open message about saving, if any.
-    eng::Alert* saveNotice() const { return _saveNotice; }
 
   private:
     void showSaveNoticeWhenDue();

@@ -45,7 +45,6 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     // The field's vertical offset (0 or negative).
     float offset() const { return _itemsHold->y(); }
     float ceilTarget() const { return _ceilTarget; }
-    bool animatingCeil() const { return _animatingCeil; }
     // The first cell whose row lies below the ceiling.
     int32_t firstVisibleCell() const;
     // An item's centre in the field's coordinates.
@@ -75,7 +74,6 @@ class Crystals : public eng::DisplayObjectContainer, public IAnimatableElement {
     // What shows the breaking and blast animations (tests and screenshots).
     const eng::DisplayObjectContainer& animHold() const { return *_animHold; }
     const eng::DisplayObjectContainer& explossionsHold() const { return *_explossionsHold; }
-    size_t runningCount() const { return _animations.size(); }
 
   private:
     enum class Running { Breaking, Blast, Falling };

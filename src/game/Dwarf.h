@@ -28,7 +28,6 @@ class Dwarf : public eng::DisplayObjectContainer, public IAnimatableElement {
     eng::MovieClip* right() const { return _right; }
     eng::MovieClip* celebration() const { return _celebration; }
     eng::MovieClip* defeat() const { return _defeat; }
-    bool playComplete() const { return _playComplete; }
 
     void forwardAnimation() override;
     bool isAnimationCompleted() override;

@@ -73,7 +73,6 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     // The points of the last right hit, shown where it broke the crystals.
     const PointsPop& pointsPop() const { return *_pointsPop; }
     AimWidget& aimWidget() { return *_aimWidget; }
-    eng::ColorRect& touchSurface() { return *_mouseReact; }
 
   private:
     void onTouch(eng::TouchEvent& event);

@@ -28,7 +28,6 @@ class BaseView : public eng::DisplayObjectContainer, public IModelListener {
     }
     // Runs init() unless it already ran.
     void runInit();
-    bool initialized() const { return _initialized; }
 
     // Builds the view's children; does nothing here.
     virtual void init() {}

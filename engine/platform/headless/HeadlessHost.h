@@ -88,7 +88,6 @@ class HeadlessHost : public HostBase {
     bool prefersReducedMotion() const override { return _reducedMotion; }
 
     bool textInputActive() const { return _textInput; }
-    WindowSize screenSize() const { return _screen; }
 
     NullRenderer& nullRenderer() { return _null; }
     SoftwareRenderer& softwareRenderer() { return _software; }

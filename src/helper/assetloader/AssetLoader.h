@@ -75,7 +75,6 @@ class AssetLoader {
     // Pictures wider or taller than this many pixels are refused before they are decoded
     // (0: no limit).
     void setMaxPictureSide(int pixels) { _maxPictureSide = pixels; }
-    int maxPictureSide() const { return _maxPictureSide; }
 
     // Starts loading the queue (once).
     void loadFiles();

@@ -33,8 +33,6 @@ class SelectSubGameA : public ScreenView {
     eng::Button& deleteButton() const { return *_delete; }
     // The review of the selected saved game, shown with the two above.
     eng::Button& reviewButton() const { return *_review; }
-    eng::DisplayObjectContainer& rowsHolder() const { return *_holder; }
-    eng::DisplayObjectContainer& buttonBar() const { return *_bar; }
     // The open message box (limit or delete question), or null.
     eng::Alert* openAlert() const { return _alert; }
 
