@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::TextureAtlas atlas(picture, xml, 2);
     const std::vector<std::string> names = atlas.getNames();
     FUZZ_CHECK(atlas.ok() || names.empty());
-    // Nesting past the limit is refused before the recursive parser could see it.
+    // Nesting past the limit is refused before the recursive parser could see it. The count
+    // reads what the parser reads: up to the first NUL byte.
     FUZZ_CHECK(!atlas.ok() || eng::xmlDepth(xml) <= eng::XML_MAX_DEPTH);
     FUZZ_CHECK(atlas.getTextures().size() == names.size());
 

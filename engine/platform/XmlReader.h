@@ -25,8 +25,9 @@ XmlRead readXml(rapidxml::xml_document<>& doc, char* text, bool checkClosingTags
 // Why a text was not read, for messages ("" when it was).
 const char* describe(XmlRead result);
 
-// The deepest nesting of elements in text, counted without recursion; counting stops once it
-// passes limit. Never less than the nesting rapidxml would reach before it stops.
+// The deepest nesting of elements in text, counted without recursion by the parser's own steps;
+// counting stops once it passes limit. Like the parser it reads up to the first NUL byte. Never
+// less than the nesting rapidxml would reach before it stops.
 int xmlDepth(std::string_view text, int limit = XML_MAX_DEPTH);
 
 }  // namespace eng

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -46,6 +49,11 @@ TEST(XmlReader, CountsTheDeepestNestingOfElementsOnly) {
              Case{"<!other <b> ><a/>", 1},
              // Unclosed elements all count.
              Case{"<a><a><a>", 3},
+             // A quote opens a value only after an attribute's '='; in a name it is a letter.
+             Case{"<a\"><b><b></b></b></a\">", 3},
+             Case{"<a' x=\"'\"><b></b></a'>", 2},
+             // The parser stops at a NUL byte, and so does the count.
+             Case{"<a>\0<b><b><b>", 1},
          }) {
         EXPECT_EQ(xmlDepth(c.text, 1000), c.depth) << c.text;
     }
@@ -66,6 +74,83 @@ TEST(XmlReader, RefusesDeepNestingBeforeParsingAndReadsTheRest) {
     EXPECT_EQ(read("<!-- x --><r>" + nested(1000) + "</r>"), XmlRead::TooDeep);
     EXPECT_EQ(read("<!DOCTYPE r [ ] ><r>" + nested(1000) + "</r>"), XmlRead::TooDeep);
     EXPECT_EQ(read("<r v=\"/>\">" + nested(1000) + "</r>"), XmlRead::TooDeep);
+    // A quote in a tag's name hides nothing.
+    EXPECT_EQ(read("<a\">" + nested(40'000)), XmlRead::TooDeep);
+}
+
+// The elements rapidxml has open at its deepest while reading text, failing or not: the
+// deepest tree of the text itself or of a document made of a prefix of it (cut just after a '<'
+// and one more character, where an element's name starts) closed by as many "</>" as it takes.
+int parserDepth(std::string text) {
+    text = text.substr(0, text.find('\0'));
+    auto treeDepth = [](auto& self, const rapidxml::xml_node<>* node) -> int {
+        int deepest = 0;
+        for (auto* child = node->first_node(); child; child = child->next_sibling()) {
+            if (child->type() == rapidxml::node_element) {
+                deepest = std::max(deepest, 1 + self(self, child));
+            }
+        }
+        return deepest;
+    };
+    // < 0: too few closers, > 0: too many, 0: parsed (depth in *depth).
+    auto tryClosed = [&](size_t cut, int closers, int* depth) {
+        std::string candidate = text.substr(0, cut);
+        for (int i = 0; i < closers; ++i) {
+            candidate += "</>";
+        }
+        std::vector<char> buffer(candidate.begin(), candidate.end());
+        buffer.push_back('\0');
+        rapidxml::xml_document<> doc;
+        try {
+            doc.parse<0>(buffer.data());
+        } catch (const rapidxml::parse_error& error) {
+            return std::string_view(error.what()) == "unexpected end of data" ? -1 : 1;
+        }
+        *depth = treeDepth(treeDepth, &doc);
+        return 0;
+    };
+    // The whole text as it is; closers after it could join its last tag.
+    int deepest = 0;
+    tryClosed(text.size(), 0, &deepest);
+    std::vector<size_t> cuts;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '<') {
+            cuts.push_back(i + 2);
+        }
+    }
+    for (size_t cut : cuts) {
+        int low = 0, high = int(cut) + 1;
+        while (low <= high) {
+            int middle = (low + high) / 2, depth = 0;
+            int result = tryClosed(cut, middle, &depth);
+            if (result == 0) {
+                deepest = std::max(deepest, depth);
+                break;
+            }
+            (result < 0 ? low : high) = result < 0 ? middle + 1 : middle - 1;
+        }
+    }
+    return deepest;
+}
+
+TEST(XmlReader, TheCountIsNeverBelowTheParsersNesting) {
+    // Pieces that change how a parser reads what follows: quotes, NULs, markup that hides tags.
+    const std::vector<std::string> pieces{
+        "<a>",       "<b>", "</a>",        "</>",  "<a/>",       "<a",
+        "<a\"",      "<a'", " x=\"",       " y='", "\"",         "'",
+        "=",         ">",   "/>",          "/",    "<",          std::string(1, '\0'),
+        " ",         "t",   "&#",          ";",    "<!--",       "-->",
+        "<![CDATA[", "]]>", "<?",          "?>",   "<!DOCTYPE ", "[",
+        "]",         "<!",  "\xEF\xBB\xBF"};
+    std::mt19937 random(34);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        int count = 1 + int(random() % 24);
+        for (int i = 0; i < count; ++i) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_GE(xmlDepth(text, 1000), parserDepth(text)) << testing::PrintToString(text);
+    }
 }
 
 TEST(XmlReader, MalformedTextIsReportedWithoutThrowing) {
