@@ -9,6 +9,7 @@
 
 #include "engine/platform/MemoryRecordStore.h"
 #include "fuzz/FuzzCheck.h"
+#include "model/AppModel.h"
 #include "model/HighScoresModel.h"
 #include "model/ModelRun.h"
 #include "model/PlayerModel.h"
@@ -86,6 +87,11 @@ std::string useHighScores(const std::string& text) {
             continue;
         }
         int32_t id = std::atoi(member.c_str() + 3);
+        // The dialog asks for the game's own topics only: a table looked up is created, and one
+        // of no topic would be dropped again when the record is next read.
+        if (!AppModel::objectiveIdsOf(id)) {
+            continue;
+        }
         for (int32_t mission = 0;
              mission < static_cast<int32_t>(topic.value().size()) && mission < 16; ++mission) {
             for (int32_t dif = 1; dif <= 3; ++dif) {
