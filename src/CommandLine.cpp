@@ -55,7 +55,9 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
                 out = *inlineValue;
                 return true;
             }
-            if (i + 1 >= args.size()) {
+            // The next option is no value: "--save-dir --headless" lacks the folder (a value
+            // that starts with "--" can still be given as --save-dir=--name).
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 return false;
             }
             out = args[++i];
@@ -106,8 +108,12 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.out = v;
         } else if (arg == "--seed") {
             uint64_t n = 0;
-            ok = value(v) && !v.empty() &&
-                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+            ok = value(v) && !v.empty();
+            if (ok) {
+                // Too large for 64 bits is an error, not seed 0.
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                ok = ec == std::errc() && end == v.data() + v.size();
+            }
             o.seed = n;
         } else if (arg == "--web-build") {
             ok = flag(o.webBuild);

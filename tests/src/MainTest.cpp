@@ -37,6 +37,9 @@ TEST(LaunchOptionsTest, GoodCommandLinesAreRead) {
     EXPECT_EQ(h.options->script, "s.txt");
     EXPECT_FALSE(h.options->parameters().get("istest"));
     EXPECT_EQ(parseLaunchOptions({"--istest="}).options->istest, "");
+    EXPECT_EQ(parseLaunchOptions({"--seed", "18446744073709551615"}).options->seed,
+              18446744073709551615u);
+    EXPECT_EQ(parseLaunchOptions({"--save-dir=--odd"}).options->saveDir, "--odd");
 }
 
 TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -55,10 +58,21 @@ TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
                                                     {"--web-build"},
                                                     {"--data"},
                                                     {"--data="},
-                                                    {"--help=yes"}};
+                                                    {"--help=yes"},
+                                                    // The next option taken as the value.
+                                                    {"--save-dir", "--headless"},
+                                                    {"--data", "--report"},
+                                                    {"--report", "--out", "--save-dir", "/s"},
+                                                    {"--headless", "--script", "--frames", "3"},
+                                                    {"--istest", "--fullscreen"},
+                                                    // Past 64 bits, or not a number.
+                                                    {"--seed", "99999999999999999999999"},
+                                                    {"--seed", "18446744073709551616"},
+                                                    {"--seed", "-1"},
+                                                    {"--seed", "7x"}};
     for (const auto& args : bad) {
         LaunchParse p = parseLaunchOptions(args);
-        EXPECT_FALSE(p.options) << args[0];
+        EXPECT_FALSE(p.options) << testing::PrintToString(args);
         EXPECT_FALSE(p.error.empty());
     }
     EXPECT_NE(usageText("shardmine").find("--headless"), std::string::npos);
