@@ -16,6 +16,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "fuzz/FuzzArt.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr size_t MAX_FRAMES = 24;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     static const std::shared_ptr<const eng::PixelImage> picture = fuzzart::gradient(48, 32);
     const std::string_view xml(reinterpret_cast<const char*>(data), size);
 

@@ -14,6 +14,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "fuzz/FuzzArt.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr size_t MAX_OWN_TEXT = 160;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     static const std::shared_ptr<const eng::PixelImage> picture = fuzzart::gradient(64, 32);
     const std::string_view xml(reinterpret_cast<const char*>(data), size);
 

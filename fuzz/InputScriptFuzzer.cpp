@@ -8,8 +8,10 @@
 
 #include "engine/platform/InputScript.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const eng::InputScript script = eng::InputScript::parse(text);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;

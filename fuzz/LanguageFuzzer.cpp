@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 #include "general/Translator.h"
 #include "model/ModelRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ModelRun run;  // a fresh translator for every input
     const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);

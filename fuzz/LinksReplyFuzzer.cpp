@@ -6,9 +6,11 @@
 
 #include "engine/platform/WebAddress.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 #include "model/LinksReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const std::optional<GameLink> link = parseLinksReply(body);
     if (!link) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
 #include "model/ModelRun.h"
@@ -25,6 +26,7 @@ bool validCell(int32_t code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ModelRun run;  // every input meets fresh models
     MissionsModel& missions = MissionsModel::model();

@@ -9,6 +9,7 @@
 
 #include "engine/platform/MemoryRecordStore.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzRepeatable.h"
 #include "model/AppModel.h"
 #include "model/HighScoresModel.h"
 #include "model/ModelRun.h"
@@ -169,6 +170,7 @@ void check(const RecordUse& record, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzrepeat::startInput();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const RecordUse records[] = {
         {PlayerModel::RECORD, [] { PlayerModel::model().load(); }, usePlayers, writePlayers},
