@@ -1,16 +1,15 @@
 #include "Runners.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "Main.h"
 #include "controller/AppController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStore.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "general/Settings.h"
 #include "model/FactsReport.h"
@@ -20,14 +19,14 @@ bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std
     if (!options.script) {
         return true;
     }
-    std::ifstream in(*options.script, std::ios::binary);
-    if (!in) {
-        err << "cannot read the script " << options.script->string() << "\n";
+    // Scripts are short text files; the largest of the tests is a few kilobytes.
+    constexpr size_t MAX_SCRIPT_BYTES = size_t(4) << 20;
+    std::string text, error;
+    if (!eng::readSmallFile(*options.script, MAX_SCRIPT_BYTES, text, error)) {
+        err << "cannot read the script " << options.script->string() << ": " << error << "\n";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    script = eng::InputScript::parse(text.str());
+    script = eng::InputScript::parse(text);
     if (!script.ok()) {
         err << options.script->string() << ":" << script.errorLine << ": " << script.error << "\n";
         return false;
@@ -37,16 +36,25 @@ bool readInputScript(const LaunchOptions& options, eng::InputScript& script, std
 
 int runReport(const LaunchOptions& options, const std::filesystem::path& saveFolder,
               std::ostream& out, std::ostream& err) {
-    eng::FileRecordStore records(saveFolder);
+    // Only reads: the game may be open on the folder meanwhile, and the report changes nothing
+    // there (no lock taken, nothing set aside or written but the report itself).
+    eng::FileRecordStore records(saveFolder, {}, eng::FileRecordStore::Access::READ_ONLY);
     ModelRun run(records);  // the models only, their records read from the folder
     const std::filesystem::path path = options.out.value_or(factsreport::defaultPath());
+    const ReportDestination where = factsreport::destination(path);
     std::string error;
-    const bool written = factsreport::write(path, error);
-    if (!written) {
-        err << "The report could not be written: " << error << "\n";
+    if (!factsreport::write(where, error)) {
+        err << "The report was not written: " << error << "\n";
         return 1;
     }
-    out << "Report written to " << path.string() << "\n";
+    // Beside the report, never inside it: on err when the report itself goes to out.
+    std::ostream& notes = where.toStandardOutput() ? err : out;
+    if (!where.toStandardOutput()) {
+        out << "Report written to " << path.string() << "\n";
+    }
+    if (const std::string note = factsreport::droppedNote(); !note.empty()) {
+        notes << note << "\n";
+    }
     return 0;
 }
 

@@ -3,6 +3,9 @@
 #include "Runners.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
 
 #include "controller/AppController.h"
 #include "controller/AppLayer.h"
@@ -277,4 +280,30 @@ TEST_F(StartUpTest, AnEmptyDataFolderEndsOnTheScreenThatNamesTheFilesAndTheFolde
     EXPECT_EQ(screen->lines()[screen->lines().size() - 2], "Looked in: " + empty.path().string());
     EXPECT_FALSE(main->root()->view()->visible());
     EXPECT_EQ(main->root()->view()->loading(), nullptr);
+}
+
+TEST(InputScriptFile, OnlyASmallRegularFileIsReadAsAScript) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.path());
+    const std::filesystem::path fifo = folder.path() / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::filesystem::path big = folder.path() / "big.txt";
+    testsupport::writeFile(big, std::string((4 << 20) + 1, '\n'));
+    const std::filesystem::path good = folder.path() / "good.txt";
+    testsupport::writeFile(good, "120 began 212 160\n122 ended 220 160\n");
+    struct Case {
+        std::filesystem::path path;
+        const char* message;  // a part of the message, "" when read
+    };
+    for (const Case& c :
+         {Case{"/dev/zero", "is not a regular file"}, Case{fifo, "is not a regular file"},
+          Case{folder.path(), "it is a folder"}, Case{big, "larger than 4 MB"},
+          Case{folder.path() / "missing.txt", "No such file"}, Case{good, ""}}) {
+        LaunchOptions options;
+        options.script = c.path;
+        eng::InputScript script;
+        std::ostringstream err;
+        EXPECT_EQ(readInputScript(options, script, err), *c.message == '\0') << c.path;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
 }
