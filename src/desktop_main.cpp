@@ -87,12 +87,26 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    // Where the saves go; a missing home is said, never guessed.
+    auto saveFolderOrSay = [&](const eng::StartParameters& parameters) {
+        std::filesystem::path folder = saveFolder(parameters);
+        if (folder.empty()) {
+            std::cerr << program
+                      << ": there is no folder for the saves: HOME (or XDG_DATA_HOME) is not set "
+                         "or is not a folder that can be used; give one with --save-dir DIR\n";
+        }
+        return folder;
+    };
     if (options.report) {
         eng::StartParameters parameters;
         if (options.saveDir) {
             parameters.set("save-dir", options.saveDir->string());
         }
-        return runReport(options, saveFolder(parameters), std::cout, std::cerr);
+        const std::filesystem::path saves = saveFolderOrSay(parameters);
+        if (saves.empty()) {
+            return 1;
+        }
+        return runReport(options, saves, std::cout, std::cerr);
     }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
@@ -107,7 +121,10 @@ int main(int argc, char** argv) {
     if (options.saveDir) {
         parameters.set("save-dir", options.saveDir->string());
     }
-    std::filesystem::path saves = saveFolder(parameters);
+    std::filesystem::path saves = saveFolderOrSay(parameters);
+    if (saves.empty()) {
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(saves, ec);
 

@@ -131,4 +131,20 @@ int Program::kill() {
     return status;
 }
 
+int Program::stop(int signal, int timeoutMs) {
+    int status = 0;
+    if (_pid <= 0) {
+        return status;
+    }
+    ::kill(_pid, signal);
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (::waitpid(_pid, &status, WNOHANG) == _pid) {
+            _pid = -1;
+            return status;
+        }
+        ::usleep(10'000);
+    }
+    return kill();
+}
+
 }  // namespace e2e

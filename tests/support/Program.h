@@ -30,6 +30,8 @@ class Program {
     pid_t pid() const { return _pid; }
     // SIGKILL, then waits for it; the wait status.
     int kill();
+    // Sends signal, then waits for it to end (SIGKILL after timeoutMs); the wait status.
+    int stop(int signal, int timeoutMs = 20'000);
 
     static std::string path();
 

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,28 @@ SdlHost::SdlHost(Config config)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("no video: %s", SDL_GetError());
         return;
+    }
+    // Without a display SDL falls back to drivers that show nothing: a window nobody sees,
+    // holding the save folder, would keep the pupil's real window from saving. Only when asked
+    // for by name (SDL_VIDEODRIVER) are they used.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        SDL_Log("no display: only the \"%s\" video driver could be started", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    // A closed terminal (SIGHUP) ends the game the way SIGTERM does: SDL has just set up its
+    // handler for SIGTERM, which turns it into the quit event, so the mission's answers are
+    // written; SDL's handler takes no other signal, so a hang-up is passed on as SIGTERM.
+    if (struct sigaction term{}; ::sigaction(SIGTERM, nullptr, &term) == 0 &&
+                                 term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN) {
+        struct sigaction hangUp {};
+        hangUp.sa_handler = [](int) { ::raise(SIGTERM); };
+        sigemptyset(&hangUp.sa_mask);
+        ::sigaction(SIGHUP, &hangUp, nullptr);
     }
     _clockStart = SDL_GetPerformanceCounter();
     int display =
@@ -338,7 +361,9 @@ std::filesystem::path SdlHost::saveFolder(const StartParameters& parameters,
     }
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) {
-        return std::filesystem::path(".") / "saves";
+        // No home (HOME and XDG_DATA_HOME unset, or not folders): no guess such as ./saves of
+        // wherever the game was started, which a later start elsewhere would not find.
+        return {};
     }
     std::filesystem::path path(pref);
     SDL_free(pref);

@@ -54,7 +54,8 @@ class SdlHost : public HostBase {
     bool hasAudio() const;
 
     // The folder of the user's records: --save-dir when given, else SDL's preference path for
-    // the program's names (the game's, as SDL_GetPrefPath takes them).
+    // the program's names (the game's, as SDL_GetPrefPath takes them). Empty when there is no
+    // usable home folder to put the saves in.
     static std::filesystem::path saveFolder(const StartParameters& parameters,
                                             const std::string& organisation,
                                             const std::string& application);
