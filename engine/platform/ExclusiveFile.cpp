@@ -1,6 +1,7 @@
 #include "engine/platform/ExclusiveFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,7 +63,8 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-bool replaceFile(const std::filesystem::path& target, std::string_view text, std::string& error) {
+bool replaceFile(const std::filesystem::path& target, std::string_view text, std::string& error,
+                 int mode) {
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -73,7 +75,8 @@ bool replaceFile(const std::filesystem::path& target, std::string_view text, std
         error = "could not create a file in " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode) & 07777) == 0) &&
+              writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {

@@ -16,8 +16,10 @@ int createExclusiveTemporary(const std::filesystem::path& folder, const std::str
 bool writeAll(int fd, std::string_view text);
 
 // Replaces target with text: written to an exclusive temporary file beside it, flushed, then
-// renamed over it, so target is either the old file or the whole new one. False with the reason
-// in error.
-bool replaceFile(const std::filesystem::path& target, std::string_view text, std::string& error);
+// renamed over it, so target is either the old file or the whole new one. The new file gets the
+// permission bits mode when it is given (those of a file replaced, say), else 0644 less the
+// umask. False with the reason in error.
+bool replaceFile(const std::filesystem::path& target, std::string_view text, std::string& error,
+                 int mode = -1);
 
 }  // namespace eng

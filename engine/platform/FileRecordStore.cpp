@@ -21,8 +21,8 @@ namespace {
 constexpr size_t MAX_NAME_LENGTH = 64;
 }  // namespace
 
-FileRecordStore::FileRecordStore(std::filesystem::path folder, Clock clock)
-    : _folder(std::move(folder)), _clock(std::move(clock)) {
+FileRecordStore::FileRecordStore(std::filesystem::path folder, Clock clock, Access access)
+    : _folder(std::move(folder)), _clock(std::move(clock)), _access(access) {
     if (!_clock) {
         _clock = [] { return std::chrono::system_clock::now(); };
     }
@@ -73,6 +73,9 @@ RecordStore::Loaded FileRecordStore::read(const std::string& name) {
             if (_lock == Lock::NOT_TAKEN) {
                 _seenAbsent.push_back(name);
             }
+            if (_lock == Lock::UNSUPPORTED) {
+                _onDisk[name] = std::nullopt;
+            }
             return {};
         }
         return {State::UNREADABLE, {}, std::strerror(errno)};
@@ -122,11 +125,14 @@ RecordStore::Loaded FileRecordStore::read(const std::string& name) {
     if (loaded.state == State::READ) {
         loaded.text = std::move(text);
     }
+    if (_lock == Lock::UNSUPPORTED) {
+        _onDisk[name] = loaded.state == State::READ ? std::optional(loaded.text) : std::nullopt;
+    }
     return loaded;
 }
 
 void FileRecordStore::takeLock() {
-    if (_lock != Lock::NOT_TAKEN) {
+    if (_lock != Lock::NOT_TAKEN || _access == Access::READ_ONLY) {
         return;
     }
     int fd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -204,7 +210,7 @@ void FileRecordStore::syncFolder() const {
 }
 
 bool FileRecordStore::save(const std::string& name, const std::string& text) {
-    if (!isValidName(name) || !ensureFolder()) {
+    if (_access == Access::READ_ONLY || !isValidName(name) || !ensureFolder()) {
         return false;
     }
     takeLock();
@@ -226,16 +232,84 @@ bool FileRecordStore::save(const std::string& name, const std::string& text) {
     if (ok && _beforeReplace) {
         _beforeReplace();
     }
+    // Without the folder's lock, copies take turns for the compare and the rename (a file
+    // created exclusively), and a record another copy changed is never written over.
+    WriteTurn turn(_lock == Lock::UNSUPPORTED ? _folder / ("." + name + ".json.turn")
+                                              : std::filesystem::path());
+    if (ok && _lock == Lock::UNSUPPORTED && (!turn.taken() || changedMeanwhile(name))) {
+        ok = false;
+    }
     if (!ok || ::rename(temp.c_str(), recordPath(name).c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     syncFolder();
+    if (_lock == Lock::UNSUPPORTED) {
+        _onDisk[name] = text;
+    }
+    return true;
+}
+
+FileRecordStore::WriteTurn::WriteTurn(std::filesystem::path path) : _path(std::move(path)) {
+    if (_path.empty()) {
+        return;
+    }
+    // A turn is a few milliseconds; one left by a copy that died is taken over after a while.
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        const int fd =
+            ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            _taken = true;
+            return;
+        }
+        if (errno != EEXIST) {
+            return;
+        }
+        struct stat info {};
+        if (::lstat(_path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            std::chrono::system_clock::now() -
+                    std::chrono::system_clock::from_time_t(info.st_mtime) >
+                std::chrono::seconds(20)) {
+            ::unlink(_path.c_str());
+            continue;
+        }
+        ::usleep(5000);
+    }
+}
+
+FileRecordStore::WriteTurn::~WriteTurn() {
+    if (_taken) {
+        ::unlink(_path.c_str());
+    }
+}
+
+bool FileRecordStore::changedMeanwhile(const std::string& name) {
+    // What this store last read or wrote under the name (absent when it never looked).
+    const auto known = _onDisk.find(name);
+    const std::optional<std::string> expected =
+        known != _onDisk.end() ? known->second : std::nullopt;
+    const Loaded now = read(name);
+    const std::optional<std::string> found =
+        now.state == State::READ ? std::optional(now.text) : std::nullopt;
+    _onDisk[name] = expected;  // read() noted what it found; the comparison needs the old one
+    if (now.state != State::READ && now.state != State::ABSENT) {
+        return false;  // unreadable or refused: the write's own checks decide
+    }
+    if (found == expected) {
+        return false;
+    }
+    // Another copy of the game wrote it since: writing over it would lose what that copy
+    // saved. From now on this store writes nothing, like a second copy under a lock.
+    _lock = Lock::ELSEWHERE;
+    log::warning("Stored record \"" + name + "\" in " + _folder.string() +
+                 " was changed by another copy of the game (the folder cannot be locked here); "
+                 "nothing more will be saved");
     return true;
 }
 
 bool FileRecordStore::setAside(const std::string& name) {
-    if (!isValidName(name)) {
+    if (_access == Access::READ_ONLY || !isValidName(name)) {
         return false;
     }
     takeLock();

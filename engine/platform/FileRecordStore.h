@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,14 @@ namespace eng {
 class FileRecordStore : public RecordStore {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // READ_ONLY: records are read, nothing else: no lock is taken (so nothing is said about
+    // another copy), nothing is written, set aside or removed, the folder is never created.
+    enum class Access { READ_WRITE, READ_ONLY };
 
     // The folder is created on the first write when it is missing. The clock names records
     // moved aside; it defaults to the system clock.
-    explicit FileRecordStore(std::filesystem::path folder, Clock clock = {});
+    explicit FileRecordStore(std::filesystem::path folder, Clock clock = {},
+                             Access access = Access::READ_WRITE);
     ~FileRecordStore() override;
     FileRecordStore(const FileRecordStore&) = delete;
     FileRecordStore& operator=(const FileRecordStore&) = delete;
@@ -60,12 +65,32 @@ class FileRecordStore : public RecordStore {
     // Takes the folder's lock when it is not settled yet and the folder exists.
     void takeLock();
     void removeStaleTemporaries() const;
+    // Where the folder cannot be locked, one copy at a time compares and renames: the turn is
+    // a file created exclusively (waited for up to 2 s; one older than 20 s is stale).
+    class WriteTurn {
+      public:
+        explicit WriteTurn(std::filesystem::path path);  // empty: no turn needed
+        ~WriteTurn();
+        WriteTurn(const WriteTurn&) = delete;
+        WriteTurn& operator=(const WriteTurn&) = delete;
+        bool taken() const { return _taken; }
+
+      private:
+        std::filesystem::path _path;
+        bool _taken = false;
+    };
+    // Where the folder cannot be locked: whether the record on disk differs from what this
+    // store last read or wrote (another copy wrote it); if so this store stops writing.
+    bool changedMeanwhile(const std::string& name);
 
     std::filesystem::path _folder;
     Clock _clock;
     std::function<void()> _beforeReplace;
+    Access _access = Access::READ_WRITE;
     Lock _lock = Lock::NOT_TAKEN;
     int _lockFd = -1;
+    // Without a lock: each record's text as this store last read or wrote it (none: absent).
+    std::map<std::string, std::optional<std::string>> _onDisk;
     // Records read as absent before the lock could be taken (the folder did not exist yet).
     std::vector<std::string> _seenAbsent;
 };

@@ -1,20 +1,42 @@
 #include "learning/Csv.h"
 
+#include <algorithm>
+
 namespace learning {
 
-std::string csvField(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' ||
-                           value[0] == '@' || value[0] == '\t' || value[0] == '\r')) {
-        value.insert(value.begin(), '\'');
+namespace {
+
+bool startsAFormula(const std::string& text) {
+    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                             text[0] == '\t' || text[0] == '\r');
+}
+
+// Digits with date, time, fraction or decimal marks between them: what a spreadsheet's import
+// turns into a number of its own kind ("3/5" into the 3rd of May, "11:15" into a time, "2.5"
+// into the 2nd of May in some countries). A whole number stays a number.
+bool looksLikeADateOrTime(const std::string& text) {
+    bool digit = false, mark = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '/' || c == ':' || c == '.' || c == ',' || c == '-' || c == '%' ||
+                   c == ' ') {
+            mark = true;
+        } else {
+            return false;
+        }
     }
-    const bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-    if (!quote) {
-        return value;
-    }
+    return digit && mark;
+}
+
+}  // namespace
+
+std::string csvField(const std::string& text, CsvKind kind) {
     std::string out = "\"";
-    for (char c : value) {
+    if (kind == CsvKind::Text && (startsAFormula(text) || looksLikeADateOrTime(text))) {
+        out += '\'';
+    }
+    for (char c : text) {
         out += c;
         if (c == '"') {
             out += '"';
@@ -24,12 +46,20 @@ std::string csvField(const std::string& text) {
 }
 
 std::string csvLine(const std::vector<std::string>& fields) {
+    std::vector<std::pair<std::string, CsvKind>> texts;
+    for (const std::string& field : fields) {
+        texts.emplace_back(field, CsvKind::Text);
+    }
+    return csvLine(texts);
+}
+
+std::string csvLine(const std::vector<std::pair<std::string, CsvKind>>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
             line += ',';
         }
-        line += csvField(fields[i]);
+        line += csvField(fields[i].first, fields[i].second);
     }
     return line + "\r\n";
 }

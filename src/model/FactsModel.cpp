@@ -71,14 +71,20 @@ std::optional<Fact> factOf(const Json& entry, const std::string& deviceId) {
     const Json seen = entry.value("lastSeen", Json(""));
     fact.lastWrong = wrong.is_string() ? capped(wrong.get<std::string>()) : "";
     fact.lastSeen = seen.is_string() ? capped(seen.get<std::string>()) : "";
+    // The question's numbers, always written with the fact: missing, of the wrong length, or
+    // past the integers a double holds exactly (no question comes near), the entry is damaged,
+    // and asking it again or working it out could only go wrong.
     const Json numbers = entry.value("numbers", Json());
-    if (numbers.is_array() && numbers.size() == fact.numbers.size()) {
-        for (size_t i = 0; i < fact.numbers.size(); ++i) {
-            if (!numbers[i].is_number() || !std::isfinite(numbers[i].get<double>())) {
-                return std::nullopt;
-            }
-            fact.numbers[i] = numbers[i].get<double>();
+    if (!numbers.is_array() || numbers.size() != fact.numbers.size()) {
+        return std::nullopt;
+    }
+    constexpr double EXACT = 9007199254740992.0;  // 2^53
+    for (size_t i = 0; i < fact.numbers.size(); ++i) {
+        if (!numbers[i].is_number() || !std::isfinite(numbers[i].get<double>()) ||
+            std::fabs(numbers[i].get<double>()) > EXACT) {
+            return std::nullopt;
         }
+        fact.numbers[i] = numbers[i].get<double>();
     }
     fact.missedOn = daysOf(entry.value("missedOn", Json()));
     const Json localAt = entry.value("localAt", Json(""));
@@ -202,6 +208,7 @@ void FactsModel::writeUtcNow(std::string& out) {
 void FactsModel::load() {
     std::vector<std::pair<std::string, Facts>> players;
     std::map<std::string, Played> played;
+    std::map<std::string, int64_t> droppedForRoom;
     _deviceId = deviceidentity::idIfAny();
     storedrecord::open(RECORD, [&](const Json& read) {
         if (!read.is_object() || !read.contains("players") || !read["players"].is_object()) {
@@ -219,6 +226,14 @@ void FactsModel::load() {
                 }
             }
             players.emplace_back(storedrecord::validUtf8(key), std::move(facts));
+        }
+        // Facts dropped to keep the record small, by player; a damaged count is left out.
+        if (read.contains("droppedForRoom") && read["droppedForRoom"].is_object()) {
+            for (const auto& [key, count] : read["droppedForRoom"].items()) {
+                if (const auto n = storedrecord::integerOf(count, 1)) {
+                    droppedForRoom[storedrecord::validUtf8(key)] = *n;
+                }
+            }
         }
         // Time played, when it was counted: a damaged entry is left out.
         const Json none = Json::object();
@@ -253,6 +268,7 @@ void FactsModel::load() {
     });
     _players = std::move(players);
     _played = std::move(played);
+    _droppedForRoom = std::move(droppedForRoom);
     _dirty = false;
     trimAll();
 }
@@ -300,35 +316,85 @@ void FactsModel::count(const std::string& player, int32_t topic, int32_t objecti
     trimAll();
 }
 
-void FactsModel::trim(Facts& facts, size_t cap) {
-    while (facts.size() > cap) {
-        facts.erase(std::min_element(facts.begin(), facts.end(), goesFirst));
+namespace {
+
+// A fact's place in the order facts are dropped in when a cap is passed: goesFirst, then the
+// list's own order (the player's place, the fact's place), as dropping the first such fact
+// again and again would. Found by selection, not by repeated search: linear in the facts.
+struct DropPlace {
+    const Fact* fact;
+    size_t player;
+    size_t index;
+};
+
+bool dropsBefore(const DropPlace& a, const DropPlace& b) {
+    if (goesFirst(*a.fact, *b.fact)) {
+        return true;
+    }
+    if (goesFirst(*b.fact, *a.fact)) {
+        return false;
+    }
+    return a.player != b.player ? a.player < b.player : a.index < b.index;
+}
+
+// Marks the count places that drop first.
+void markFirst(std::vector<DropPlace>& places, size_t count,
+               std::vector<std::vector<bool>>& dropped) {
+    std::nth_element(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(count),
+                     places.end(), dropsBefore);
+    for (size_t i = 0; i < count; ++i) {
+        dropped[places[i].player][places[i].index] = true;
     }
 }
 
+void eraseMarked(FactsModel::Facts& facts, const std::vector<bool>& dropped) {
+    size_t i = 0;
+    std::erase_if(facts, [&](const Fact&) { return dropped[i++]; });
+}
+
+}  // namespace
+
+void FactsModel::trim(Facts& facts, size_t cap) {
+    if (facts.size() <= cap) {
+        return;
+    }
+    std::vector<DropPlace> places;
+    places.reserve(facts.size());
+    for (size_t i = 0; i < facts.size(); ++i) {
+        places.push_back({&facts[i], 0, i});
+    }
+    std::vector<std::vector<bool>> dropped{std::vector<bool>(facts.size(), false)};
+    markFirst(places, facts.size() - cap, dropped);
+    eraseMarked(facts, dropped[0]);
+}
+
 void FactsModel::trimAll() {
+    size_t total = 0;
     for (auto& entry : _players) {
         trim(entry.second, MAX_FACTS_PER_PLAYER);
-    }
-    size_t total = 0;
-    for (const auto& entry : _players) {
         total += entry.second.size();
     }
-    while (total > MAX_FACTS) {
-        Facts* from = nullptr;
-        Facts::iterator first;
-        for (auto& entry : _players) {
-            if (entry.second.empty()) {
-                continue;
-            }
-            auto candidate = std::min_element(entry.second.begin(), entry.second.end(), goesFirst);
-            if (from == nullptr || goesFirst(*candidate, *first)) {
-                from = &entry.second;
-                first = candidate;
-            }
+    if (total <= MAX_FACTS) {
+        return;
+    }
+    std::vector<DropPlace> places;
+    places.reserve(total);
+    std::vector<std::vector<bool>> dropped;
+    for (size_t p = 0; p < _players.size(); ++p) {
+        const Facts& facts = _players[p].second;
+        dropped.emplace_back(facts.size(), false);
+        for (size_t i = 0; i < facts.size(); ++i) {
+            places.push_back({&facts[i], p, i});
         }
-        from->erase(first);
-        --total;
+    }
+    markFirst(places, total - MAX_FACTS, dropped);
+    for (size_t p = 0; p < _players.size(); ++p) {
+        const size_t before = _players[p].second.size();
+        eraseMarked(_players[p].second, dropped[p]);
+        // Kept in the record and said in the report: a pupil's facts gone to make room.
+        if (const size_t gone = before - _players[p].second.size(); gone > 0) {
+            _droppedForRoom[_players[p].first] += static_cast<int64_t>(gone);
+        }
     }
 }
 
@@ -342,6 +408,9 @@ Json FactsModel::toJson() const {
         players[key] = std::move(list);
     }
     Json out{{"players", std::move(players)}};
+    if (!_droppedForRoom.empty()) {
+        out["droppedForRoom"] = _droppedForRoom;
+    }
     if (!_played.empty()) {
         Json played = Json::object();
         for (const auto& [key, p] : _played) {

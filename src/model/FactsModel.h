@@ -47,6 +47,9 @@ class FactsModel : public BaseModel {
     std::vector<const learning::Fact*> factsOf(const std::string& player, int32_t topic = 0) const;
     // Every player with facts, in the record's order.
     const std::vector<std::pair<std::string, Facts>>& players() const { return _players; }
+    // How many facts of each player the cap over all players has dropped so far (kept in the
+    // record, so the teacher's report can say so); players with none are absent.
+    const std::map<std::string, int64_t>& droppedForRoom() const { return _droppedForRoom; }
 
     // Time played, counted when a mission ends (not while counting is switched off).
     void addPlayed(const std::string& player, int64_t seconds);
@@ -83,7 +86,9 @@ class FactsModel : public BaseModel {
 
     std::vector<std::pair<std::string, Facts>> _players;
     std::map<std::string, Played> _played;  // by player
-    std::string _deviceId;                  // "" until this device needed one
+    // Facts dropped by the cap over all players (not the player's own), by player.
+    std::map<std::string, int64_t> _droppedForRoom;
+    std::string _deviceId;  // "" until this device needed one
     Clock _clock;
     std::string _now;  // the time of the latest count
     bool _dirty = false;

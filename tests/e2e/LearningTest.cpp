@@ -370,17 +370,21 @@ TEST_P(LearningReportTest, TheReportCommandWritesEveryPlayersFactsAsCsv) {
     const std::string text = testsupport::readFile(out);
     const auto rows = readCsv(text);
     ASSERT_GE(rows.size(), 2u) << text;
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"player", "topic", "objective", "question", "asked",
-                                        "right", "last wrong value", "last seen"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{
+                           "\xEF\xBB\xBFplayer", "topic", "objective", "question", "asked", "right",
+                           "% right", "last wrong value", "last seen (local)", "last seen (UTC)"}));
     for (size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].size(), 8u) << text;
+        ASSERT_EQ(rows[i].size(), 10u) << text;
         // The typed name, kept whole, with a spreadsheet's formula start made harmless.
         EXPECT_EQ(rows[i][0], "'=Dee, \"the\" pupil");
         EXPECT_EQ(rows[i][1], "Multiplication");
         EXPECT_GE(std::stoi(rows[i][4]), 1);
         EXPECT_LE(std::stoi(rows[i][5]), std::stoi(rows[i][4]));
-        EXPECT_EQ(rows[i][7].size(), 20u);  // 2026-12-24T16:20:05Z
+        EXPECT_EQ(std::stoi(rows[i][6]),
+                  (200 * std::stoi(rows[i][5]) + std::stoi(rows[i][4])) /
+                      (2 * std::stoi(rows[i][4])));  // rounded
+        EXPECT_EQ(rows[i][8].size(), 16u);           // 2026-12-24 17:20
+        EXPECT_EQ(rows[i][9].size(), 20u);           // 2026-12-24T16:20:05Z
     }
     RecordProperty("csv_sample", text.substr(0, 400));
     std::cout << text.substr(0, 600);

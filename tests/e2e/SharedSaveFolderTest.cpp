@@ -2,12 +2,15 @@
 // on one account): forked processes run the real models on the real file store at the same
 // time, each adding players. No player whose save a copy acknowledged may be lost; a copy that
 // cannot save says so (the folder is in use).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -22,6 +25,20 @@
 #include "support/Program.h"
 
 namespace fs = std::filesystem;
+
+// The folder's lock failing as it does on some network homes (ENOLCK), switched on in the
+// copies of the game only: this definition stands in for the C library's in this test program.
+static std::atomic<bool> flockFails{false};
+
+extern "C" int flock(int fd, int operation) {
+    if (flockFails) {
+        errno = ENOLCK;
+        return -1;
+    }
+    using Flock = int (*)(int, int);
+    static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, operation);
+}
 
 namespace {
 
@@ -60,7 +77,9 @@ void writeLine(int fd, const std::string& line) {
 // One copy of the game: opens the records, says it is ready, waits for the start signal, then
 // adds its players, reporting each acknowledged one ("A name") and whether it was told the
 // folder is in use ("U").
-[[noreturn]] void copyOfTheGame(const fs::path& folder, int round, int copy, int goFd, int out) {
+[[noreturn]] void copyOfTheGame(const fs::path& folder, int round, int copy, int goFd, int out,
+                                bool withoutLock) {
+    flockFails = withoutLock;
     WatchedStore store(folder);
     testsupport::useRecords(store);
     SaveStatusModel::model().reset();
@@ -131,7 +150,7 @@ std::set<std::string> playersOnDisk(const fs::path& folder) {
 
 }  // namespace
 
-TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
+static void copiesAtOnce(bool withoutLock) {
     testsupport::TempFolder temp;
     const fs::path folder = temp.path();
     fs::create_directories(folder);
@@ -154,7 +173,7 @@ TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
                     ::close(copies[size_t(j)].go);
                     ::close(copies[size_t(j)].out);
                 }
-                copyOfTheGame(folder, round, i, go[0], out[1]);
+                copyOfTheGame(folder, round, i, go[0], out[1], withoutLock);
             }
             ::close(go[0]);
             ::close(out[1]);
@@ -210,6 +229,17 @@ TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
     for (const std::string& file : testsupport::fileNames(folder)) {
         EXPECT_FALSE(file.ends_with(".tmp")) << file;
     }
+}
+
+TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
+    copiesAtOnce(false);
+}
+
+// Where the lock cannot be taken, each write first compares the record on disk with what the
+// copy read: the first copy to write saves, the others find the record changed, write nothing
+// more and say so.
+TEST(SharedSaveFolder, WithoutTheFolderLockNoCopyWritesOverAnother) {
+    copiesAtOnce(true);
 }
 
 TEST(SharedSaveFolder, TheRealProgramStartedOnAFolderInUseReadsItWritesNothingAndSaysWhy) {

@@ -251,7 +251,7 @@ void ReviewScreen::writeReport() {
     std::string error;
     if (path.empty()) {
         _reportLabel->setText(tr("The report can only be saved beside the players' records."));
-    } else if (factsreport::write(path, error)) {
+    } else if (factsreport::write(factsreport::destination(path), error)) {
         _reportLabel->setText(tr("Report for the teacher saved to") + " " + path.string());
     } else {
         _reportLabel->setText(tr("The report could not be saved:") + " " + error);

@@ -119,17 +119,44 @@ TEST(PracticePlan, SeedsWithinTheObjectivesBlockOfABlockSet) {
     eng::setUniformSource({});
 }
 
-TEST(Csv, QuotesWhatNeedsItAndDisarmsFormulas) {
+TEST(Csv, QuotesEveryFieldAndDisarmsFormulasAndDates) {
     using learning::csvField;
-    EXPECT_EQ(csvField("7 x 8 = ?"), "7 x 8 = ?");
-    EXPECT_EQ(csvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
-    EXPECT_EQ(csvField(" Tom "), "\" Tom \"");
-    EXPECT_EQ(csvField("=SUM(A1)"), "'=SUM(A1)");
-    EXPECT_EQ(csvField("@x"), "'@x");
-    EXPECT_EQ(csvField("? - 7 = 12"), "? - 7 = 12");
-    EXPECT_EQ(learning::csvLine({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+    using learning::CsvKind;
+    struct Case {
+        const char* text;
+        CsvKind kind;
+        const char* field;
+    };
+    for (const Case& c : {
+             Case{"7 x 8 = ?", CsvKind::Text, "\"7 x 8 = ?\""},
+             Case{"a,b", CsvKind::Text, "\"a,b\""},
+             Case{"say \"hi\"", CsvKind::Text, "\"say \"\"hi\"\"\""},
+             Case{"two\nlines", CsvKind::Text, "\"two\nlines\""},
+             Case{" Tom ", CsvKind::Text, "\" Tom \""},
+             Case{"", CsvKind::Text, "\"\""},
+             // What a spreadsheet would run as a formula.
+             Case{"=SUM(A1)", CsvKind::Text, "\"'=SUM(A1)\""},
+             Case{"@x", CsvKind::Text, "\"'@x\""},
+             Case{"+1", CsvKind::Text, "\"'+1\""},
+             Case{"-2", CsvKind::Text, "\"'-2\""},
+             Case{"\t=1", CsvKind::Text, "\"'\t=1\""},
+             Case{"x;=HYPERLINK(A1);", CsvKind::Text, "\"x;=HYPERLINK(A1);\""},
+             Case{"? - 7 = 12", CsvKind::Text, "\"? - 7 = 12\""},
+             // What it would read as a date, a time, a fraction or a decimal.
+             Case{"3/5", CsvKind::Text, "\"'3/5\""},
+             Case{"11:15", CsvKind::Text, "\"'11:15\""},
+             Case{"1-2", CsvKind::Text, "\"'1-2\""},
+             Case{"2.5", CsvKind::Text, "\"'2.5\""},
+             Case{"1/2/3", CsvKind::Text, "\"'1/2/3\""},
+             Case{"56", CsvKind::Text, "\"56\""},
+             Case{"3/5 of 20", CsvKind::Text, "\"3/5 of 20\""},
+             // Our own numbers and times as they are.
+             Case{"75", CsvKind::Value, "\"75\""},
+             Case{"2027-01-04 18:40", CsvKind::Value, "\"2027-01-04 18:40\""},
+         }) {
+        EXPECT_EQ(csvField(c.text, c.kind), c.field) << c.text;
+    }
+    EXPECT_EQ(learning::csvLine({"a", "b,c", ""}), "\"a\",\"b,c\",\"\"\r\n");
 }
 
 }  // namespace

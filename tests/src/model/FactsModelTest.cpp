@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "general/SubGameIds.h"
@@ -91,13 +95,25 @@ TEST_F(FactsModelTest, ADamagedRecordIsKeptAsideAndBadEntriesAreDropped) {
     }
     EXPECT_TRUE(keptAside);
 
-    // Impossible values (more right than asked, a negative count, no text) are left out.
+    // Impossible values (more right than asked, a negative count, no text; the question's
+    // numbers missing, short, not numbers or beyond any question) are left out.
     writeFile(files.folder() / "learning_facts.json",
               R"({"players": {"Ann": [
-                {"topic": 7, "objective": 2, "question": "2 x 3 = ?", "asked": 2, "right": 1},
-                {"topic": 7, "objective": 2, "question": "2 x 4 = ?", "asked": 1, "right": 5},
-                {"topic": 7, "objective": 2, "question": "2 x 5 = ?", "asked": -1, "right": 0},
-                {"topic": 7, "objective": 2, "asked": 1, "right": 0}, "junk"]}})");
+                {"topic": 7, "objective": 2, "question": "2 x 3 = ?", "asked": 2, "right": 1,
+                 "numbers": [2, 3, 0, 0, 0, 0, 0, 6]},
+                {"topic": 7, "objective": 2, "question": "2 x 4 = ?", "asked": 1, "right": 5,
+                 "numbers": [2, 4, 0, 0, 0, 0, 0, 8]},
+                {"topic": 7, "objective": 2, "question": "2 x 5 = ?", "asked": -1, "right": 0,
+                 "numbers": [2, 5, 0, 0, 0, 0, 0, 10]},
+                {"topic": 7, "objective": 2, "asked": 1, "right": 0,
+                 "numbers": [2, 6, 0, 0, 0, 0, 0, 12]},
+                {"topic": 10, "objective": 1, "question": "1/4 = ?%", "asked": 1, "right": 0},
+                {"topic": 10, "objective": 1, "question": "1/5 = ?%", "asked": 1, "right": 0,
+                 "numbers": [1, 5]},
+                {"topic": 10, "objective": 1, "question": "1/6 = ?%", "asked": 1, "right": 0,
+                 "numbers": [1, "6", 0, 0, 0, 0, 0, 0]},
+                {"topic": 12, "objective": 1, "question": "9²", "asked": 1, "right": 0,
+                 "numbers": [9.22e18, 0, 0, 0, 0, 0, 0, 8.5e37]}, "junk"]}})");
     facts.load();
     ASSERT_EQ(facts.factsOf("Ann").size(), 1u);
     EXPECT_EQ(facts.factsOf("Ann")[0]->question, "2 x 3 = ?");
@@ -119,6 +135,98 @@ TEST_F(FactsModelTest, TheRecordIsCappedKeepingWhatWasMissed) {
     EXPECT_EQ(facts.factsOf("Ann").back()->question.size(), FactsModel::MAX_TEXT);
     facts.flush();
     EXPECT_LT(std::filesystem::file_size(files.folder() / "learning_facts.json"), 200000u);
+}
+
+// A record over both caps at once (read from disk, as an older or hand-made one may be): the
+// facts kept are exactly those that dropping the first-going fact one at a time would keep.
+TEST_F(FactsModelTest, TrimmingARecordOverTheCapsKeepsWhatDroppingOneByOneWould) {
+    struct Entry {
+        std::string player, question, lastSeen;
+        bool missed;
+    };
+    std::vector<Entry> entries;
+    // Many players, some over their own cap, with ties in the time last seen.
+    for (int p = 0; p < 30; ++p) {
+        const int count = p % 7 == 0 ? 450 : 300;
+        for (int i = 0; i < count; ++i) {
+            char seen[32];
+            std::snprintf(seen, sizeof seen, "2026-12-%02dT10:00:%02dZ", 1 + (i * 7 + p) % 20,
+                          (i * 13) % 3);
+            entries.push_back({"p" + std::to_string(p), std::to_string(i) + " + 1 = ?", seen,
+                               (i * 31 + p) % 5 == 0});
+        }
+    }
+    std::string text = R"({"players": {)";
+    std::map<std::string, std::vector<const Entry*>> byPlayer;
+    std::vector<std::string> order;
+    for (const Entry& e : entries) {
+        if (byPlayer[e.player].empty()) {
+            order.push_back(e.player);
+        }
+        byPlayer[e.player].push_back(&e);
+    }
+    // The reference: the record's order (JSON objects are read sorted by key), then one at a
+    // time the first of the never missed, longest unseen, in list order.
+    std::sort(order.begin(), order.end());
+    std::vector<std::vector<const Entry*>> lists;
+    for (size_t k = 0; k < order.size(); ++k) {
+        text += (k ? "," : "") + std::string("\"") + order[k] + "\": [";
+        const auto& list = byPlayer[order[k]];
+        for (size_t i = 0; i < list.size(); ++i) {
+            text += (i ? "," : "") + std::string(R"({"topic": 1, "objective": 1, "question": ")") +
+                    list[i]->question + R"(", "asked": 2, "right": )" +
+                    (list[i]->missed ? "1" : "2") + R"(, "lastSeen": ")" + list[i]->lastSeen +
+                    R"(", "numbers": [1, 1, 0, 0, 0, 0, 0, 2]})";
+        }
+        text += "]";
+        lists.push_back(list);
+    }
+    text += "}}";
+    auto first = [](const Entry* a, const Entry* b) {
+        return a->missed != b->missed ? !a->missed : a->lastSeen < b->lastSeen;
+    };
+    for (auto& list : lists) {
+        while (list.size() > FactsModel::MAX_FACTS_PER_PLAYER) {
+            list.erase(std::min_element(list.begin(), list.end(), first));
+        }
+    }
+    size_t total = 0;
+    for (const auto& list : lists) {
+        total += list.size();
+    }
+    std::map<std::string, int64_t> droppedForRoom;
+    for (; total > FactsModel::MAX_FACTS; --total) {
+        std::vector<const Entry*>* from = nullptr;
+        std::vector<const Entry*>::iterator at;
+        for (auto& list : lists) {
+            auto candidate = std::min_element(list.begin(), list.end(), first);
+            if (candidate != list.end() && (from == nullptr || first(*candidate, *at))) {
+                from = &list;
+                at = candidate;
+            }
+        }
+        ++droppedForRoom[(*at)->player];
+        from->erase(at);
+    }
+
+    writeFile(files.folder() / "learning_facts.json", text);
+    facts.load();
+    ASSERT_EQ(facts.players().size(), lists.size());
+    for (size_t k = 0; k < lists.size(); ++k) {
+        const auto& kept = facts.players()[k].second;
+        ASSERT_EQ(kept.size(), lists[k].size()) << order[k];
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].question, lists[k][i]->question) << order[k];
+        }
+    }
+    // What the cap over all players dropped is counted by player, and kept over a write.
+    EXPECT_EQ(facts.droppedForRoom(), droppedForRoom);
+    facts.count("p1", 1, 1, question("new + 1 = ?"), true, nullptr);
+    facts.flush();
+    facts.load();
+    for (const auto& [player, count] : droppedForRoom) {
+        EXPECT_GE(facts.droppedForRoom().at(player), count) << player;
+    }
 }
 
 }  // namespace
