@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "general/SubGameIds.h"
 #include "learning/WorkedLine.h"
@@ -10,6 +11,11 @@
 namespace learning {
 
 void Fact::count(bool wasRight, const std::string& valueHit, const std::string& now) {
+    // A record can hold any count: at the largest one the counts stay there rather than wrap.
+    if (asked == std::numeric_limits<int64_t>::max()) {
+        lastSeen = now;
+        return;
+    }
     ++asked;
     if (wasRight) {
         ++right;

@@ -6,6 +6,7 @@
 
 #include "func/NumberWords.h"
 #include "general/SubGameIds.h"
+#include "learning/CheckedWhole.h"
 #include "util/NumberHelpers.h"
 #include "util/NumberText.h"
 
@@ -22,7 +23,7 @@ std::string whole(int64_t value) {
 }
 
 int64_t asInt(double value) {
-    return static_cast<int64_t>(std::llround(value));
+    return checked::nearest(value);
 }
 
 std::string times(const std::string& a, const std::string& b) {
@@ -210,7 +211,12 @@ std::string multiplication(const ValueData& q) {
     const size_t square = text.find("\xC2\xB2");
     const size_t cube = text.find("\xC2\xB3");
     if (square != std::string::npos || cube != std::string::npos) {
-        const std::string base = text.substr(0, std::min(square, cube));
+        // The base as the number it is, not whatever text a damaged record put before the sign.
+        const std::vector<double> bases = numbersIn(text.substr(0, std::min(square, cube)));
+        if (bases.size() != 1 || !checked::usable(bases[0])) {
+            return {};
+        }
+        const std::string base = num(bases[0]);
         std::string line = text + " = " + times(base, base);
         if (cube != std::string::npos) {
             line = text + " = " + times(times(base, base), base);
@@ -218,7 +224,7 @@ std::string multiplication(const ValueData& q) {
         return line + " = " + num(product);
     }
     const std::vector<double> factors = numbersIn(text);
-    if (factors.size() < 2) {
+    if (factors.size() < 2 || !checked::usable(factors[0]) || !checked::usable(factors[1])) {
         return {};
     }
     const int64_t a = asInt(factors[0]), b = asInt(factors[1]);
@@ -258,6 +264,9 @@ std::string division(const ValueData& q) {
         }
         return "half of " + ds + " = " + divide(ds, "2") + " = " + num(quotient);
     }
+    if (q.v2 * f == 0) {
+        return {};
+    }
     const std::string divisor = num(q.v2 * f);
     const std::string fact = divide(num(dividend), divisor);
     return fact + ": " + times(divisor, num(quotient)) + " = " + num(dividend) + ", so " + fact +
@@ -272,6 +281,9 @@ std::string fraction(double top, double bottom) {
 
 std::string fractionOf(const ValueData& q) {
     const double n = q.v1, d = q.v2, m = q.v3;
+    if (d < 1) {
+        return {};
+    }
     const std::string head = fraction(n, d) + " of " + num(m) + " = ";
     const double result = aproximate(m * n / d);
     if (n == 1) {
@@ -285,6 +297,9 @@ std::string fractionOf(const ValueData& q) {
 }
 
 std::string simplify(const ValueData& q) {
+    if (q.v1 < 1 || q.v2 < 1 || q.v3 < 1 || q.v4 < 1) {
+        return {};
+    }
     const double k = q.v1 != 0 ? q.v3 / q.v1 : 1;
     return fraction(q.v3, q.v4) + ": " + divide(num(q.v3), num(k)) + " = " + num(q.v1) + " and " +
            divide(num(q.v4), num(k)) + " = " + num(q.v2) + ", so " + fraction(q.v1, q.v2);
@@ -306,6 +321,9 @@ int64_t tenthsOrHundredths(int64_t denominator) {
 
 std::string toDecimal(const ValueData& q) {
     const int64_t d = asInt(q.v1), n = asInt(q.v2);
+    if (d < 1) {
+        return {};
+    }
     const std::string head = fraction(double(n), double(d)) + " = ";
     const std::string answer = num(double(n) / double(d), 1000);
     const int64_t over = tenthsOrHundredths(d);
@@ -320,6 +338,9 @@ std::string toDecimal(const ValueData& q) {
 
 std::string toPercent(const ValueData& q) {
     const int64_t d = asInt(q.v1), n = asInt(q.v2);
+    if (d < 1) {
+        return {};
+    }
     const std::string head = fraction(double(n), double(d)) + " = ";
     const std::string answer = num(double(n) / double(d) * 100, 10) + "%";
     if (d == 100) {
@@ -333,9 +354,12 @@ std::string toPercent(const ValueData& q) {
 
 // ---- numerals, words, rounding and clocks ---------------------------------------------------
 
+// Beyond this a numeral is a row of M's, no longer a thing to read.
+constexpr int64_t MAX_ROMAN = 4999;
+
 std::string roman(const ValueData& q) {
     int64_t n = asInt(q.v1);
-    if (n < 1) {
+    if (n < 1 || n > MAX_ROMAN) {
         return {};
     }
     std::vector<std::pair<std::string, int64_t>> parts;
@@ -464,32 +488,15 @@ std::string power(int64_t base, int exponent) {
     for (int i = 1; i < exponent; ++i) {
         text = times(text, whole(base));
     }
-    int64_t value = 1;
-    for (int i = 0; i < exponent; ++i) {
-        value *= base;
-    }
-    return text + " = " + whole(value);
-}
-
-int64_t wholeRoot(int64_t value, int exponent) {
-    int64_t root = 0;
-    while (true) {
-        int64_t next = 1;
-        for (int i = 0; i < exponent; ++i) {
-            next *= root + 1;
-        }
-        if (next > value) {
-            return root;
-        }
-        ++root;
-    }
+    const std::optional<int64_t> value = checked::power(base, exponent);
+    return value ? text + " = " + whole(*value) : std::string();
 }
 
 std::string multiples(const ValueData& q, const ValueData* hit) {
     const int kind = int(q.v1);
     const int64_t named = asInt(q.v2);
     const int64_t answer = asInt(q.endValue);
-    const bool missed = hit != nullptr && hit->endValue > 0;
+    const bool missed = hit != nullptr && hit->endValue >= 1;
     const int64_t h = missed ? asInt(hit->endValue) : 0;
     const std::string hs = whole(h);
     switch (kind) {
@@ -545,9 +552,9 @@ std::string multiples(const ValueData& q, const ValueData* hit) {
             const std::string name = kind == 4 ? "square" : "cube";
             if (!missed) {
                 return whole(answer) + " is a " + name +
-                       " number: " + power(wholeRoot(answer, exponent), exponent);
+                       " number: " + power(checked::wholeRoot(answer, exponent), exponent);
             }
-            const int64_t k = wholeRoot(h, exponent);
+            const int64_t k = checked::wholeRoot(h, exponent);
             std::string line = hs + " is not a " + name + " number: ";
             if (k >= 1) {
                 line += power(k, exponent) + ", ";
@@ -562,7 +569,9 @@ std::string multiples(const ValueData& q, const ValueData* hit) {
 }  // namespace
 
 std::string workedLine(int32_t topicId, const ValueData& question, const ValueData* hit) {
-    if (question.display.empty()) {
+    // A record read back from disk can hold any number: a line only from numbers it can use.
+    if (question.display.empty() || !checked::usable(question) ||
+        (hit != nullptr && !checked::usable(hit->endValue))) {
         return {};
     }
     switch (topicId) {
