@@ -80,6 +80,9 @@ std::shared_ptr<BitmapFont> BitmapFont::create(std::shared_ptr<Texture> texture,
             Glyph g;
             g.id = *id;
             g.region = {ox + attr(c, "x"), oy + attr(c, "y"), attr(c, "width"), attr(c, "height")};
+            if (c->first_attribute("fillx") && c->first_attribute("filly"))
+                g.fill = {ox + attr(c, "fillx"), oy + attr(c, "filly"), g.region.width,
+                          g.region.height};
             g.xOffset = attr(c, "xoffset");
             g.yOffset = attr(c, "yoffset");
             g.xAdvance = attr(c, "xadvance");

@@ -14,12 +14,16 @@ namespace eng {
 
 // A bitmap font from one picture and an AngelCode descriptor in XML form (info, common, chars,
 // kernings). Metrics stay in the descriptor's pixels; text is laid out at size / `size()`.
-// Only page 0 is used (our fonts have one page).
+// Only page 0 is used (our fonts have one page). A char's optional fillx/filly (our own
+// attributes) place the fill layer of an outlined glyph.
 class BitmapFont {
   public:
     struct Glyph {
         uint32_t id = 0;
         Rect region;  // pixels of the picture
+        // An outlined glyph's fill, the same size as region (which then holds its rim alone);
+        // empty for a glyph drawn in one piece. Text draws every rim before any fill.
+        Rect fill;
         float xOffset = 0, yOffset = 0, xAdvance = 0;
     };
 

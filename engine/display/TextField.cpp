@@ -250,8 +250,13 @@ void TextField::render(RenderContext& ctx) {
     if (!_layoutFont || !_layoutFont->texture())
         return;
     const PixelImage* image = _layoutFont->texture()->image();
+    // An outlined glyph's rim reaches over its neighbours: every rim goes down before any fill,
+    // so no rim covers a stroke of the glyph before it (a colon's dot, a plus's arm).
     for (const PlacedGlyph& pg : _glyphs)
         ctx.drawRect(image, pg.glyph->region, pg.local, _color);
+    for (const PlacedGlyph& pg : _glyphs)
+        if (!pg.glyph->fill.empty())
+            ctx.drawRect(image, pg.glyph->fill, pg.local, _color);
 }
 
 }  // namespace eng

@@ -177,14 +177,11 @@ void Item::setValue(const ValueData* value) {
     placeLabel();
 }
 
-void Item::placeLabel() {
-    _label->setScale(1);
-    // Fitted and centred by its ink (rim included), not by its line box.
-    const auto& glyphs = _label->glyphs();
-    if (glyphs.empty()) {
-        _label->setPosition(-_label->width() / 2, -_label->height() / 2);
-        return;
-    }
+namespace {
+
+// The label's ink box (rim included), not its line box.
+eng::Rect inkOf(const eng::TextField& label) {
+    const auto& glyphs = label.glyphs();
     float l = glyphs.front().local.x, t = glyphs.front().local.y;
     float r = glyphs.front().local.right(), b = glyphs.front().local.bottom();
     for (const auto& g : glyphs) {
@@ -193,10 +190,54 @@ void Item::placeLabel() {
         r = std::max(r, g.local.right());
         b = std::max(b, g.local.bottom());
     }
-    const float scale = std::min(
-        {1.0f, LABEL_MAX_W / std::max(r - l, 1e-3f), LABEL_MAX_H / std::max(b - t, 1e-3f)});
+    return {l, t, r - l, b - t};
+}
+
+float fitScale(const eng::Rect& ink) {
+    return std::min({1.0f, LABEL_MAX_W / std::max(ink.width, 1e-3f),
+                     LABEL_MAX_H / std::max(ink.height, 1e-3f)});
+}
+
+// Whether the font draws every character of the text (a face lacking one would drop it).
+bool drawsAll(const eng::BitmapFont& font, const std::string& text) {
+    for (char32_t cp : eng::decodeUtf8(text)) {
+        if (cp != U' ' && font.glyph(cp) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Item::placeLabel() {
+    _label->setScale(1);
+    const PlayEnvironment& env = PlayEnvironment::instance();
+    if (env.valueFont) {
+        _label->setFont(env.valueFont);
+    }
+    if (_label->glyphs().empty()) {
+        _label->setPosition(-_label->width() / 2, -_label->height() / 2);
+        return;
+    }
+    // Fitted and centred by its ink. A value too wide for the face at full size takes the
+    // narrow face when that keeps it taller (both faces have the same digit height).
+    eng::Rect ink = inkOf(*_label);
+    float scale = fitScale(ink);
+    const bool tooWide = ink.width * LABEL_MAX_H > ink.height * LABEL_MAX_W;
+    if (scale < 1 && tooWide && env.narrowValueFont &&
+        drawsAll(*env.narrowValueFont, _label->text())) {
+        _label->setFont(env.narrowValueFont);
+        const eng::Rect narrowInk = inkOf(*_label);
+        if (fitScale(narrowInk) > scale) {
+            ink = narrowInk;
+            scale = fitScale(narrowInk);
+        } else if (env.valueFont) {
+            _label->setFont(env.valueFont);
+        }
+    }
     _label->setScale(scale);
-    _label->setPosition(-(l + r) / 2 * scale, -(t + b) / 2 * scale);
+    _label->setPosition(-(ink.x + ink.width / 2) * scale, -(ink.y + ink.height / 2) * scale);
 }
 
 void Item::reset() {

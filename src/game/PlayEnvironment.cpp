@@ -62,6 +62,9 @@ void PlayEnvironment::useAssets() {
     if (!valueFont) {
         valueFont = assets.bmFontValues();
     }
+    if (!narrowValueFont) {
+        narrowValueFont = assets.bmFontValuesNarrow();
+    }
     if (!loadingAnimation) {
         loadingAnimation = [] {
             return std::unique_ptr<eng::DisplayObject>(Assets::model().getLoadingAnimation());

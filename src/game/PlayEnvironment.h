@@ -33,6 +33,8 @@ class PlayEnvironment {
     std::shared_ptr<eng::BitmapFont> questionFont;
     // The rimmed font of the crystals' values (null: the display font).
     std::shared_ptr<eng::BitmapFont> valueFont;
+    // Its narrow face, for values too long to stay tall in the other (null: none).
+    std::shared_ptr<eng::BitmapFont> narrowValueFont;
     // The loading animation of the banner (made on demand; null without one).
     std::function<std::unique_ptr<eng::DisplayObject>()> loadingAnimation;
 

@@ -55,6 +55,7 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         {"fonts/immortal.png", "bmFontBig", true, false, true, "fnt"},
         {"fonts/calibri.png", "bmFontArial", true, false, true, "fnt"},
         {"fonts/values.png", "bmFontValues", true, false, true, "fnt"},
+        {"fonts/values_narrow.png", "bmFontValuesNarrow", true, false, true, "fnt"},
         {"images/game_animations/throw.png", "throwAnimAtlas", true, false, true},
         {"images/game_animations/mission_end.png", "missionEndAnimAtlas", true, false, true},
         {"json/lang.json", "language", false, false, false, "xml", false},
@@ -429,6 +430,9 @@ std::shared_ptr<eng::BitmapFont> Assets::bmFontArial() const {
 }
 std::shared_ptr<eng::BitmapFont> Assets::bmFontValues() const {
     return assetOf<eng::BitmapFont>(table(), "bmFontValues");
+}
+std::shared_ptr<eng::BitmapFont> Assets::bmFontValuesNarrow() const {
+    return assetOf<eng::BitmapFont>(table(), "bmFontValuesNarrow");
 }
 std::shared_ptr<eng::TextureAtlas> Assets::throwAnimAtlas() const {
     return assetOf<eng::TextureAtlas>(table(), "throwAnimAtlas");

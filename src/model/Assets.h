@@ -114,6 +114,8 @@ class Assets : public BaseModel {
     std::shared_ptr<eng::BitmapFont> bmFontArial() const;
     // The crystals' values: the display font, narrower, with a heavy dark rim.
     std::shared_ptr<eng::BitmapFont> bmFontValues() const;
+    // The values' narrow face, for values too long for a crystal in the other.
+    std::shared_ptr<eng::BitmapFont> bmFontValuesNarrow() const;
     std::shared_ptr<eng::TextureAtlas> throwAnimAtlas() const;
     std::shared_ptr<eng::TextureAtlas> missionEndAnimAtlas() const;
     // The language file's member for the code, or null.

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <map>
 
+#include "subgameslogic/ValueData.h"
+
 #include "controller/GameController.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Random.h"
@@ -49,7 +51,9 @@ int marksIn(const std::string& text) {
                              [](char c) { return c == ':' || c == '.' || c == ','; }));
 }
 
-class GameScreenInkTest : public ::testing::Test {
+// The game screen in a window of that size, in a mission of Roman Numerals.
+template <int W, int H>
+class GameScreenAt : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
@@ -115,9 +119,12 @@ class GameScreenInkTest : public ::testing::Test {
     }
 
     testsupport::TempFolder saves;
-    e2e::GameSession game{{.saveFolder = saves.path() / "saves", .window = {640, 480}}};
+    e2e::GameSession game{{.saveFolder = saves.path() / "saves", .window = {W, H}}};
     e2e::Pupil pupil{game};
 };
+
+using GameScreenInkTest = GameScreenAt<640, 480>;
+using LongValuesInkTest = GameScreenAt<850, 640>;
 
 TEST_F(GameScreenInkTest, EveryObjectivesLongestValueAndQuestionAreReadable) {
     Game* play = pupil.game();
@@ -262,6 +269,62 @@ TEST_F(GameScreenInkTest, EveryObjectivesLongestValueAndQuestionAreReadable) {
     EXPECT_GT(measured, 100);
     RecordProperty("smallest_value_px", std::to_string(smallestValue));
     RecordProperty("smallest_question_px", std::to_string(smallestQuestion));
+}
+
+// Millions with their commas ("9,723,998") stay at least LONG_VALUE_MIN_PX tall at 850 x 640,
+// the narrow face taking the values too wide for the other.
+TEST_F(LongValuesInkTest, SevenDigitValuesStayTallInTheirCrystals) {
+    constexpr float LONG_VALUE_MIN_PX = 14;
+    Game* play = pupil.game();
+    ASSERT_NE(play, nullptr);
+    eng::HeadlessHost& host = game.host();
+    eng::Stage& stage = host.stage();
+    auto* bg = dynamic_cast<GameBG*>(pupil.gameLayer()->getView("bg"));
+    ASSERT_NE(bg, nullptr);
+    const float below = bg->questionPanel().getBounds(&stage).bottom();
+    Item* crystal = nullptr;
+    for (Item* item : play->crystals().items()) {
+        if (item->hasValidValue() && item->visible() && item->getBounds(&stage).y > below) {
+            crystal = item;
+            break;
+        }
+    }
+    ASSERT_NE(crystal, nullptr);
+    int measured = 0;
+    for (const char* text : {"9,723,998", "4,444,444", "1,000,000", "8,080,808", "7,654,321"}) {
+        ValueData value;
+        value.display = text;
+        for (int32_t kind : {1, 3, 7}) {
+            crystal->setKind(kind);
+            crystal->setValue(&value);
+            eng::TextField& label = *const_cast<eng::TextField*>(crystal->label());
+            const eng::PixelImage with = host.renderFrame();
+            const eng::Color colour = label.color();
+            label.setColor(e2e::InkMeter::otherColour(colour));
+            const eng::PixelImage recoloured = host.renderFrame();
+            label.setColor(colour);
+            label.setVisible(false);
+            const eng::PixelImage without = host.renderFrame();
+            label.setVisible(true);
+            const e2e::Ink ink = e2e::InkMeter::measure(with, recoloured, without,
+                                                        e2e::InkMeter::glyphRect(stage, label));
+            EXPECT_GE(ink.digitPx, LONG_VALUE_MIN_PX)
+                << text << " on crystal " << kind << ": " << ink.describe();
+            EXPECT_GE(ink.contrast, MIN_CONTRAST) << text << ": " << ink.describe();
+            EXPECT_GE(ink.smallMarks, 2) << text << ": its commas do not show; " << ink.describe();
+            const eng::Rect glyphs = stage.viewportMatrix().inverted().transformRect(
+                e2e::InkMeter::glyphRect(stage, label));
+            EXPECT_LE(glyphs.width, crystal->getBounds(&stage).width * 0.8f) << text;
+            ++measured;
+        }
+        if (measured == 3) {
+            std::filesystem::create_directories(std::string(SHARDMINE_BINARY_DIR) + "/screens");
+            host.captureFrame(std::string(SHARDMINE_BINARY_DIR) +
+                              "/screens/ink_long_value_850x640.png");
+        }
+        crystal->setValue(nullptr);
+    }
+    EXPECT_EQ(measured, 15);
 }
 
 }  // namespace

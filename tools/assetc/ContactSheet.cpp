@@ -67,6 +67,7 @@ struct SheetFont {
     double size = 1, base = 0, lineHeight = 0;
     struct G {
         int x, y, w, h, xo, yo, xa;
+        int fx = -1, fy = -1;  // the fill layer of an outlined glyph (-1: none)
     };
     std::map<unsigned, G> glyphs;
     std::map<std::pair<unsigned, unsigned>, int> kern;
@@ -90,10 +91,15 @@ struct SheetFont {
         size = at(f->first_node("info"), "size");
         base = at(f->first_node("common"), "base");
         lineHeight = at(f->first_node("common"), "lineHeight");
-        for (auto* c = f->first_node("chars")->first_node("char"); c; c = c->next_sibling("char"))
-            glyphs[unsigned(at(c, "id"))] = {at(c, "x"),       at(c, "y"),       at(c, "width"),
-                                             at(c, "height"),  at(c, "xoffset"), at(c, "yoffset"),
-                                             at(c, "xadvance")};
+        for (auto* c = f->first_node("chars")->first_node("char"); c; c = c->next_sibling("char")) {
+            G g{at(c, "x"),       at(c, "y"),       at(c, "width"),   at(c, "height"),
+                at(c, "xoffset"), at(c, "yoffset"), at(c, "xadvance")};
+            if (c->first_attribute("fillx") && c->first_attribute("filly")) {
+                g.fx = at(c, "fillx");
+                g.fy = at(c, "filly");
+            }
+            glyphs[unsigned(at(c, "id"))] = g;
+        }
         for (auto* k = f->first_node("kernings")->first_node("kerning"); k;
              k = k->next_sibling("kerning"))
             kern[{unsigned(at(k, "first")), unsigned(at(k, "second"))}] = at(k, "amount");
@@ -113,20 +119,28 @@ struct SheetFont {
         }
         return x;
     }
-    // Draws text with its top-left at (x, y) in the sheet's pixels, sz pixels tall, tinted.
+    // Draws text with its top-left at (x, y) in the sheet's pixels, sz pixels tall, tinted:
+    // every rim of the line first, then every fill, as the game draws text.
     void draw(cairo_t* cr, const std::u32string& s, double x, double y, double sz,
               uint32_t tint) const {
+        drawLayer(cr, s, x, y, sz, tint, false);
+        drawLayer(cr, s, x, y, sz, tint, true);
+    }
+    void drawLayer(cairo_t* cr, const std::u32string& s, double x, double y, double sz,
+                   uint32_t tint, bool fills) const {
         double k = sz / size;
         for (size_t i = 0; i < s.size(); ++i) {
             auto it = glyphs.find(s[i]);
             if (it == glyphs.end())
                 continue;
             const G& g = it->second;
-            if (g.w > 0) {
+            const bool layered = g.fx >= 0;
+            const int gx = fills ? g.fx : g.x, gy = fills ? g.fy : g.y;
+            if (g.w > 0 && (!fills || layered)) {
                 cairo_save(cr);
                 cairo_rectangle(cr, x + g.xo * k, y + g.yo * k, g.w * k, g.h * k);
                 cairo_clip(cr);
-                cairo_translate(cr, x + (g.xo - g.x) * k, y + (g.yo - g.y) * k);
+                cairo_translate(cr, x + (g.xo - gx) * k, y + (g.yo - gy) * k);
                 cairo_scale(cr, k, k);
                 // Tint by multiplying: paint the glyph, then multiply the tint over it.
                 cairo_push_group(cr);

@@ -88,18 +88,25 @@ void buildSet(const BuildOptions& o, const ResolutionSet& set, const Fonts& font
                  encodePng(loadingBannerPicture(ctx)));
     for (const AtlasSource& a : atlasSources())
         writeAtlas(out, a.path, set.id, a.make(ctx));
-    const std::vector<char32_t> chars = gameCharacterSet();
+    const std::vector<char32_t> chars = gameCharacterSet(), valueChars = valueCharacterSet();
     struct FontOut {
         const char* file;
         const FontFace* face;
         double size, outline;
-        double outlineAlpha = 0.85, condense = 1, marksBolder = 0, marksRoom = 0, bolder = 0;
+        double outlineAlpha = 0.85, condense = 1, marksBolder = 0, marksRoom = 0, bolder = 0,
+               tracking = 0;
+        const std::vector<char32_t>* characters = nullptr;  // null: every game character
     };
     // The crystals' values: the display font a little narrower, with a heavy opaque rim, so
-    // long numbers fit their crystals and read on every crystal colour.
-    for (FontOut f : {FontOut{"immortal", fonts.display.get(), 20, 1.25},
-                      FontOut{"calibri", fonts.plain.get(), 20, 0},
-                      FontOut{"values", fonts.display.get(), 20, 2.4, 1.0, 0.86, 0.6, 1.2, 0.5}}) {
+    // long numbers fit their crystals and read on every crystal colour, and a little room
+    // between glyphs, so a line of rim parts every two digits. Long values (millions with their
+    // commas) take a narrow face with a lighter rim, which keeps them tall in a crystal.
+    for (FontOut f :
+         {FontOut{"immortal", fonts.display.get(), 20, 1.25},
+          FontOut{"calibri", fonts.plain.get(), 20, 0},
+          FontOut{"values", fonts.display.get(), 20, 2.4, 1.0, 0.86, 0.6, 1.2, 0.3, 0.8},
+          FontOut{"values_narrow", fonts.display.get(), 20, 1.9, 1.0, 0.6, 0.7, 0.6, 0.2, 0.7,
+                  &valueChars}}) {
         FontBakeSpec spec;
         spec.face = f.face->familyName();
         spec.imageFile = std::string(f.file) + sfx + ".png";
@@ -110,9 +117,10 @@ void buildSet(const BuildOptions& o, const ResolutionSet& set, const Fonts& font
         spec.marksBolder = f.marksBolder;
         spec.marksRoom = f.marksRoom;
         spec.bolder = f.bolder;
+        spec.tracking = f.tracking;
         spec.fallback = fonts.plainBold.get();
         StepTimer t{std::string("font ") + f.file + " " + set.id};
-        BakedFont baked = bakeFont(*f.face, spec, set.scale, chars);
+        BakedFont baked = bakeFont(*f.face, spec, set.scale, f.characters ? *f.characters : chars);
         writeOrThrow(out + "/fonts/" + f.file + sfx + ".png", encodePng(baked.image));
         writeOrThrow(out + "/fonts/" + f.file + sfx + ".fnt", baked.xml);
     }

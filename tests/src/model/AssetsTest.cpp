@@ -109,6 +109,8 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/fonts/calibri_sd.fnt",
         "assets/fonts/values_sd.png",
         "assets/fonts/values_sd.fnt",
+        "assets/fonts/values_narrow_sd.png",
+        "assets/fonts/values_narrow_sd.fnt",
         "assets/images/game_animations/throw_sd.png",
         "assets/images/game_animations/throw_sd.xml",
         "assets/images/game_animations/mission_end_sd.png",
@@ -123,10 +125,10 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
         "assets/sound/crash.mp3",
     };
     ASSERT_EQ(files.requests.size(), expected.size() + 13);
-    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 34),
+    EXPECT_EQ(std::vector<std::string>(files.requests.begin(), files.requests.begin() + 36),
               expected);
     for (int n = 1; n <= 13; ++n) {
-        EXPECT_EQ(files.requests[33 + n], "assets/json/missions_" + std::to_string(n) + ".json");
+        EXPECT_EQ(files.requests[35 + n], "assets/json/missions_" + std::to_string(n) + ".json");
     }
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"load_complete"});
     EXPECT_TRUE(assets.loadComplete());
@@ -136,6 +138,7 @@ TEST_F(AssetsTest, TheSdQueueAsksForTheSuffixedSetAndPlainDataFiles) {
     EXPECT_TRUE(assets.uiAtlas());
     EXPECT_TRUE(assets.bmFontArial());
     EXPECT_TRUE(assets.bmFontValues());
+    EXPECT_TRUE(assets.bmFontValuesNarrow());
     EXPECT_EQ(eng::BitmapFont::get("DesignosaurBM"), assets.bmFontBig());
     EXPECT_EQ(assets.sound().size(), 6u);
     ASSERT_TRUE(assets.getLanguage("es"));
@@ -152,7 +155,7 @@ TEST_F(AssetsTest, AWebBuildOfTopic13InTestModeLoadsOneMissionsFile) {
     Settings::setTest(true);
     fillDataFolder(files, "_ld");
     load("ld");
-    ASSERT_EQ(files.requests.size(), 35u);
+    ASSERT_EQ(files.requests.size(), 37u);
     EXPECT_EQ(files.requests.back(), "assets/json/missions_13_test.json");
     EXPECT_TRUE(assets.problems().empty());
     // Whatever the current topic.

@@ -23,6 +23,16 @@ std::vector<char32_t> gameCharacterSet() {
     return cs;
 }
 
+std::vector<char32_t> valueCharacterSet() {
+    std::vector<char32_t> cs;
+    for (char32_t c = 32; c < 127; ++c)
+        cs.push_back(c);
+    for (char32_t c : {0xA0, 0xB0, 0xBC, 0xBD, 0xBE, 0xD7, 0xF7, 0x2013, 0x2212, 0x2215, 0x2248,
+                       0x2260, 0x2264, 0x2265})
+        cs.push_back(c);
+    return cs;
+}
+
 namespace {
 std::string glyphKey(char32_t c) {
     char buf[16];
@@ -70,40 +80,51 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
         bx0 *= sx;
         bx1 *= sx;
         const double bolder = (spec.bolder + (isMark(c) ? spec.marksBolder : 0)) * scale;
-        const double room = c == '.' || c == ':' ? spec.marksRoom * scale : 0;
+        // Tracking is shared out on both sides, so the glyph stays centred in its advance.
+        const double room = (isMark(c) ? spec.marksRoom * scale : 0) + spec.tracking * scale / 2;
         bx0 -= bolder;
         bx1 += bolder;
         by0 -= bolder;
         by1 += bolder;
         int bw = int(std::ceil(bx1 - bx0)) + 2 * pad + 4,
             bh = int(std::ceil(by1 - by0)) + 2 * pad + 4;
-        Canvas canvas(bw, bh, 1);
-        cairo_t* cr = canvas.cr();
-        double ox = std::floor(pad + 2 - bx0), baseline = std::floor(pad + 2 + by1);
-        cairo_new_path(cr);
-        // The path is squeezed; the rim is stroked afterwards with the plain matrix, so it
-        // keeps its width on every side.
-        cairo_save(cr);
-        cairo_translate(cr, ox, baseline);
-        cairo_scale(cr, sx, 1);
-        src->glyphPath(cr, c, 0, 0, px);
-        cairo_restore(cr);
+        // An outlined glyph has two layers of the same box: its rim, and its fill drawn over
+        // it. Text draws every rim of a line before any fill, so that a rim reaching over the
+        // previous glyph never covers that glyph's fill.
+        Canvas rimCanvas(bw, bh, 1), fillCanvas(bw, bh, 1);
+        const double ox = std::floor(pad + 2 - bx0), baseline = std::floor(pad + 2 + by1);
+        auto glyphPath = [&](cairo_t* cr) {
+            cairo_new_path(cr);
+            // The path is squeezed; the rim is stroked afterwards with the plain matrix, so it
+            // keeps its width on every side.
+            cairo_save(cr);
+            cairo_translate(cr, ox, baseline);
+            cairo_scale(cr, sx, 1);
+            src->glyphPath(cr, c, 0, 0, px);
+            cairo_restore(cr);
+        };
         if (outline > 0) {
+            cairo_t* cr = rimCanvas.cr();
+            glyphPath(cr);
             rgb(cr, spec.outlineColour, spec.outlineAlpha);
             cairo_set_line_width(cr, (outline + bolder) * 2);
-            cairo_stroke_preserve(cr);
+            cairo_stroke(cr);
         }
-        rgb(cr, 0xFFFFFF);
-        if (bolder > 0) {
-            cairo_set_line_width(cr, bolder * 2);
-            cairo_stroke_preserve(cr);
+        {
+            cairo_t* cr = fillCanvas.cr();
+            glyphPath(cr);
+            rgb(cr, 0xFFFFFF);
+            if (bolder > 0) {
+                cairo_set_line_width(cr, bolder * 2);
+                cairo_stroke_preserve(cr);
+            }
+            cairo_fill(cr);
         }
-        cairo_fill(cr);
-        eng::PixelImage full = canvas.toImage();
+        const eng::PixelImage rim = rimCanvas.toImage(), fill = fillCanvas.toImage();
         int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
         for (int y = 0; y < bh; ++y)
             for (int x = 0; x < bw; ++x)
-                if (full.alphaAt(x, y)) {
+                if (rim.alphaAt(x, y) || fill.alphaAt(x, y)) {
                     x0 = std::min(x0, x);
                     y0 = std::min(y0, y);
                     x1 = std::max(x1, x);
@@ -111,13 +132,21 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
                 }
         Metrics m{0, 0, int(std::lround(src->advance(c, px) * sx + 2 * room))};
         if (x1 >= 0) {
-            eng::PixelImage crop(x1 - x0 + 1, y1 - y0 + 1);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    crop.setPixel(x - x0, y - y0, full.pixel(x, y));
+            auto crop = [&](const eng::PixelImage& full) {
+                eng::PixelImage part(x1 - x0 + 1, y1 - y0 + 1);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        part.setPixel(x - x0, y - y0, full.pixel(x, y));
+                return part;
+            };
             m.xoffset = int(x0 - std::lround(ox) + std::lround(room));
             m.yoffset = int(base + (y0 - std::lround(baseline)));
-            glyphs.push_back({glyphKey(c), std::move(crop)});
+            if (outline > 0) {
+                glyphs.push_back({glyphKey(c), crop(rim)});
+                glyphs.push_back({glyphKey(c) + "f", crop(fill)});
+            } else {
+                glyphs.push_back({glyphKey(c), crop(fill)});
+            }
         }
         metrics[c] = m;
     }
@@ -151,10 +180,14 @@ BakedFont bakeFont(const FontFace& font, const FontBakeSpec& spec, double scale,
             w = it->second->width;
             h = it->second->height;
         }
+        std::string fillAt;
+        if (auto f = placed.find(glyphKey(c) + "f"); f != placed.end())
+            fillAt = "\" fillx=\"" + std::to_string(f->second->x) + "\" filly=\"" +
+                     std::to_string(f->second->y);
         xml += "    <char id=\"" + std::to_string(unsigned(c)) + "\" x=\"" + std::to_string(x) +
                "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
                std::to_string(h) + "\" xoffset=\"" + std::to_string(m.xoffset) + "\" yoffset=\"" +
-               std::to_string(m.yoffset) + "\" xadvance=\"" + std::to_string(m.xadvance) +
+               std::to_string(m.yoffset) + "\" xadvance=\"" + std::to_string(m.xadvance) + fillAt +
                "\" page=\"0\" chnl=\"15\"/>\n";
     }
     xml += "  </chars>\n";
