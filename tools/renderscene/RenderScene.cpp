@@ -129,6 +129,8 @@ constexpr GlyphRows kGlyphs[] = {
     {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
     {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
     {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {':', {".....", "..#..", ".....", ".....", ".....", "..#..", "....."}},
+    {',', {".....", ".....", ".....", ".....", ".....", "..#..", ".#..."}},
 };
 constexpr int kCell = 3, kGlyphW = 5 * kCell + 2, kGlyphH = 7 * kCell + 2, kCols = 8;
 
@@ -173,6 +175,45 @@ std::shared_ptr<BitmapFont> sceneFont() {
     return BitmapFont::create(std::shared_ptr<const PixelImage>(img), xml);
 }
 
+// The same glyphs with a dark rim three pixels wide, as the game's outlined fonts have them:
+// each glyph's rim and its fill are two pictures of one box, and the advance is narrower than
+// the rim, so rims reach over the neighbours' strokes unless every rim is drawn first.
+std::shared_ptr<BitmapFont> outlinedSceneFont() {
+    constexpr int n = int(std::size(kGlyphs));
+    constexpr int rim = 3, w = kGlyphW + 2 * rim, h = kGlyphH + 2 * rim;
+    auto img = std::make_shared<PixelImage>(2 * n * (w + 1), h);
+    std::string chars;
+    for (int i = 0; i < n; ++i) {
+        const int rx = 2 * i * (w + 1), fx = rx + w + 1;
+        auto ink = [&](int x, int y) {  // the plain glyph's cell at a pixel of the bigger box
+            int cx = (x - rim - 1) / kCell, cy = (y - rim - 1) / kCell;
+            if (x < rim + 1 || y < rim + 1 || cx >= 5 || cy >= 7)
+                return false;
+            return kGlyphs[i].rows[cy][cx] == '#';
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float nearest = 1e9f;
+                for (int yy = 0; yy < h; ++yy)
+                    for (int xx = 0; xx < w; ++xx)
+                        if (ink(xx, yy))
+                            nearest = std::min(nearest, std::hypot(float(x - xx), float(y - yy)));
+                img->setPixel(rx + x, y, {26, 14, 6, channel(255 * coverage(nearest - rim))});
+                img->setPixel(fx + x, y, {255, 255, 255, channel(255 * coverage(nearest - 0.5f))});
+            }
+        chars += "<char id=\"" + std::to_string(int(kGlyphs[i].c)) + "\" x=\"" +
+                 std::to_string(rx) + "\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" +
+                 std::to_string(h) + "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" +
+                 std::to_string(kGlyphW - 1) + "\" fillx=\"" + std::to_string(fx) +
+                 "\" filly=\"0\" page=\"0\" chnl=\"15\"/>\n";
+    }
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<font>\n<info face=\"SceneRim\" size=\"24\"/>\n"
+        "<common lineHeight=\"32\" base=\"26\" pages=\"1\"/>\n<chars count=\"" +
+        std::to_string(n) + "\">\n" + chars + "</chars>\n</font>\n";
+    return BitmapFont::create(std::shared_ptr<const PixelImage>(img), xml);
+}
+
 template <class T>
 T* add(DisplayObjectContainer& parent, std::unique_ptr<T> child, float x, float y) {
     T* raw = parent.addChild(std::move(child));
@@ -208,6 +249,7 @@ RenderScene::RenderScene() {
     auto atlasImage = atlasPicture();
     auto atlas = std::make_shared<TextureAtlas>(atlasImage, kAtlasXml, kScale);
     auto font = sceneFont();
+    auto outlinedFont = outlinedSceneFont();
     const float pi = std::numbers::pi_v<float>;
 
     // Background bands, one of them translucent over the others.
@@ -279,6 +321,14 @@ RenderScene::RenderScene() {
     text(*panel->parent(), "SHARD MINE", 13.3f, {255, 230, 120, 255}, 290, 50);
     text(*stage, "7+8=?", 37, {120, 220, 255, 255}, 20, 160, 240, 50);
     text(*stage, "ADD 9", 19.5f, {255, 255, 255, 255}, 22, 120);
+    // Outlined text: every rim under every fill.
+    auto rimmed = [&](const char* s, float size, Color c, float x, float y) {
+        auto tf = std::make_unique<TextField>(200, 40, s, "", size, c);
+        tf->setFont(outlinedFont);
+        return add(*stage, std::move(tf), x, y);
+    };
+    rimmed("12:06 +800", 22, {255, 255, 255, 255}, 14, 204);
+    rimmed("9,723,998", 18.5f, {255, 240, 160, 255}, 172.5f, 208.3f);
 
     // A clip holding a rotated picture, text and a nested, faded clip.
     auto* box = add(*stage, std::make_unique<Sprite>(), 250, 130);
