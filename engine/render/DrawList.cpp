@@ -8,8 +8,9 @@ namespace eng {
 namespace {
 
 // Entries looked ahead for the match of one that moved: a quad added, removed or changed
-// costs its own pixels only, as long as the lists meet again within this many.
-constexpr size_t LOOK_AHEAD = 16;
+// costs its own pixels only, as long as the lists meet again within this many (enough for a
+// panel with a line of outlined text, two quads a glyph, coming or going).
+constexpr size_t LOOK_AHEAD = 32;
 
 // Renderers fill the pixels whose centres lie inside a quad; a pixel more on every side keeps
 // the damage clear of any rasteriser's rounding.

@@ -20,6 +20,8 @@ constexpr float FRAME_H = 22;
 // A value's ink stays inside the narrowest crystal's face (the pointed lila one) at the
 // digits' height; a longer value is scaled down to it.
 constexpr float LABEL_MAX_W = 31;
+// The narrow face's lighter rim leaves its ink this much more room.
+constexpr float NARROW_MAX_W = 31.75f;
 constexpr float LABEL_MAX_H = 13;
 // White digits in a dark rim read on every crystal colour.
 constexpr float LABEL_SIZE = 14;
@@ -193,9 +195,9 @@ eng::Rect inkOf(const eng::TextField& label) {
     return {l, t, r - l, b - t};
 }
 
-float fitScale(const eng::Rect& ink) {
-    return std::min({1.0f, LABEL_MAX_W / std::max(ink.width, 1e-3f),
-                     LABEL_MAX_H / std::max(ink.height, 1e-3f)});
+float fitScale(const eng::Rect& ink, float maxWidth = LABEL_MAX_W) {
+    return std::min(
+        {1.0f, maxWidth / std::max(ink.width, 1e-3f), LABEL_MAX_H / std::max(ink.height, 1e-3f)});
 }
 
 // Whether the font draws every character of the text (a face lacking one would drop it).
@@ -229,9 +231,9 @@ void Item::placeLabel() {
         drawsAll(*env.narrowValueFont, _label->text())) {
         _label->setFont(env.narrowValueFont);
         const eng::Rect narrowInk = inkOf(*_label);
-        if (fitScale(narrowInk) > scale) {
+        if (fitScale(narrowInk, NARROW_MAX_W) > scale) {
             ink = narrowInk;
-            scale = fitScale(narrowInk);
+            scale = fitScale(narrowInk, NARROW_MAX_W);
         } else if (env.valueFont) {
             _label->setFont(env.valueFont);
         }

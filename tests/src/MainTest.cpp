@@ -237,9 +237,9 @@ TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFr
         EXPECT_LE(uploading.uploads.size(), before + 1);
     }
     EXPECT_TRUE(resting());
-    // The game's background, the banner, the help, the explosions, the crystals' font, the
+    // The game's background, the banner, the help, the explosions, the crystals' two faces, the
     // throw and mission-end animations.
-    ASSERT_EQ(uploading.uploads.size(), uploadedAtLayersUp + 7);
+    ASSERT_EQ(uploading.uploads.size(), uploadedAtLayersUp + 8);
     for (size_t i = uploadedAtLayersUp; i < uploading.uploads.size(); ++i) {
         EXPECT_GE(uploading.uploads[i], menusDrawn);
     }

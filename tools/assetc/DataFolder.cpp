@@ -105,7 +105,7 @@ void buildSet(const BuildOptions& o, const ResolutionSet& set, const Fonts& font
          {FontOut{"immortal", fonts.display.get(), 20, 1.25},
           FontOut{"calibri", fonts.plain.get(), 20, 0},
           FontOut{"values", fonts.display.get(), 20, 2.4, 1.0, 0.86, 0.6, 1.2, 0.3, 0.8},
-          FontOut{"values_narrow", fonts.display.get(), 20, 1.9, 1.0, 0.6, 0.7, 0.6, 0.2, 0.7,
+          FontOut{"values_narrow", fonts.display.get(), 20, 1.9, 1.0, 0.6, 0.7, 0.8, 0.2, 0.6,
                   &valueChars}}) {
         FontBakeSpec spec;
         spec.face = f.face->familyName();

@@ -127,7 +127,7 @@ class OutlinedTextTest : public ::testing::TestWithParam<FontCase> {
 };
 
 const char* const STRINGS[] = {"12:06",  "+800",  "9,723,998", "2:00",
-                               "7+8=15", "-4.05", "4,444,417"};
+                               "7+8=15", "-4.05", "4,444,417", "62.5%"};
 
 TEST_P(OutlinedTextTest, NoGlyphCoversAnotherGlyphsFill) {
     const Color white{255, 255, 255, 255};

@@ -19,8 +19,8 @@ struct FontBakeSpec {
     // long numbers fit narrow places at a readable height.
     double condense = 1;
     // Points, colons and commas made this much bolder (units), and given this much more room
-    // on each side, so a small mark stays a mark inside a heavy rim (0: as
-    // the face has them).
+    // on each side, so a small mark stays a mark
+    // inside a heavy rim (0: as the face has them).
     double marksBolder = 0;
     // Every glyph made this much bolder (units): strokes that survive being drawn small.
     double bolder = 0;
