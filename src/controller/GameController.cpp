@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/platform/Host.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
+#include "game/Item.h"
 #include "game/PlayEnvironment.h"
 #include "general/RunMembers.h"
 #include "model/AppModel.h"
@@ -53,8 +55,25 @@ void GameController::init() {
     showView("bg");
     // Above the display, hidden until a miss.
     _workedLine = addView("worked_line", BaseView::create<WorkedLineView>());
-    _workedLine->placeBelow(_bg->questionPanel(), float(_gameModel->leftWallX()),
-                            float(_gameModel->rightWallX() - _gameModel->leftWallX()));
+    {
+        const eng::Image& panel = _bg->questionPanel();
+        WorkedLineView::Places places;
+        places.centreX = float(_gameModel->leftWallX() +
+                               (_gameModel->rightWallX() - _gameModel->leftWallX()) / 2);
+        places.bandBottom = float(_gameModel->ceilY()) + Game::BALOON_Y - WorkedLineView::GAP;
+        places.belowPanel = panel.y() + panel.height() + WorkedLineView::GAP;
+        places.panelTop = panel.y();
+        _workedLine->setPlaces(places);
+        _workedLine->setKeepClear([this] {
+            std::vector<eng::Rect> right;
+            for (Item* item : _game->crystals().items()) {
+                if (item != nullptr && item->visible() && item->greenShown()) {
+                    right.push_back(item->getBounds(this));
+                }
+            }
+            return right;
+        });
+    }
     // On top of the views, where the panel's edge leaves room for it.
     _readAloud = addView("read_aloud", BaseView::create<ReadAloudButton>(),
                          int32_t(viewsHold().numChildren()));

@@ -172,6 +172,7 @@ void Game::shoot() {
     _runningAnimations.push_back(_dwarf);
     _bullet->setSpeed(_touchPoint);
     _gameModel->addTimerBullet();
+    _gameModel->reportThrow();
     computeRoute(_itemsOnRoute);
 }
 

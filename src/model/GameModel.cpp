@@ -181,6 +181,10 @@ void GameModel::reportHit(bool right, const ValueData* valueHit) {
     changed("hit");
 }
 
+void GameModel::reportThrow() {
+    changed("throw");
+}
+
 void GameModel::resetStreak() {
     _streak = 0;
     changed("streak");

@@ -78,6 +78,8 @@ class GameModel : public BaseModel {
     // The pupil asked to hear the question (or the worked line on show): announces
     // "read_aloud" for whoever reads it.
     void askToReadAloud() { changed("read_aloud"); }
+    // The pickaxe has left the dwarf's hand ("throw").
+    void reportThrow();
     bool lastHitRight() const { return _lastHitRight; }
     // The value of the last wrong hit, or null; valid while the mission's values are.
     const ValueData* lastValueHit() const { return _lastValueHit; }

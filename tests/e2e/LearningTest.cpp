@@ -17,7 +17,9 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
+#include "game/Item.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "learning/WorkedLine.h"
@@ -165,7 +167,7 @@ class LearningTest : public ::testing::TestWithParam<WindowCase> {
 
 #define TAP(what) ASSERT_TRUE(pupil.tap(what)) << pupil.lastError
 
-TEST_P(LearningTest, AMissShowsItsWorkedLineBelowTheQuestionUntilTheBalloonGoes) {
+TEST_P(LearningTest, AMissShowsItsWorkedLineOffTheWallUntilTheNextThrowAndItsReadingTime) {
     startTimesTables("Ann");
     ASSERT_TRUE(missOnce());
     GameModel& rules = GameModel::model();
@@ -179,20 +181,61 @@ TEST_P(LearningTest, AMissShowsItsWorkedLineBelowTheQuestionUntilTheBalloonGoes)
     Game& area = *pupil.game();
     EXPECT_EQ(area.answerBaloon().label()->text(),
               rules.subGame()->getCorrectAnswerText(rules.question()));
-    // Just below the question panel, inside the stage.
-    const GameBG& bg = *pupil.top<GameBG>();
-    const eng::Rect plate = view.plate().getBounds(&game.host().stage());
-    const eng::Rect panel = bg.questionPanel().getBounds(&game.host().stage());
-    EXPECT_GE(plate.y, panel.y + panel.height - 0.5f);
-    EXPECT_LT(plate.y, panel.y + panel.height + 10);
+    // In the lower part of the play area, above the balloon, inside the stage; no crystal
+    // framed as right under it.
+    eng::Stage& stage = game.host().stage();
+    const eng::Rect plate = view.plate().getBounds(&stage);
+    const eng::Rect balloon = area.answerBaloon().getBounds(&stage);
+    EXPECT_LE(plate.bottom(), balloon.y + 0.5f);
     EXPECT_GE(plate.x, 0);
     EXPECT_LE(plate.x + plate.width, Settings::getWidth());
+    int framed = 0;
+    for (Item* item : area.crystals().items()) {
+        if (item != nullptr && item->visible() && item->greenShown()) {
+            ++framed;
+            EXPECT_TRUE(item->getBounds(&stage).intersection(plate).empty());
+        }
+    }
+    EXPECT_GT(framed, 0);
+    // Its digits as tall as a 20 px digit at 850 x 640 (a stage unit is 2 px there).
+    const auto font = view.label().font();
+    ASSERT_TRUE(font && font->glyph('0'));
+    const float zeroUnits =
+        font->glyph('0')->region.height * view.label().fontSize() / font->size();
+    EXPECT_GE(zeroUnits * 2, 20.0f);
     game.step(20);
     picture("worked_line");
-    // Gone with the balloon, three seconds after the miss.
-    game.step(170);
-    EXPECT_FALSE(view.showing());
+    // It stays past the balloon while the pupil has not thrown again...
+    const double reading = WorkedLineView::readingMs(view.label().text());
+    EXPECT_GE(reading, WorkedLineView::MIN_SHOW_MS + 300 * 3);
+    game.step(int(reading / 1000 * 60) + 30);
     EXPECT_FALSE(area.answerBaloon().showing());
+    EXPECT_TRUE(view.showing());
+    // ... and goes with the next throw, before the pickaxe lands.
+    ASSERT_TRUE(game.host().stepUntil([&] { return pupil.game()->takesAim(); }, 1200));
+    pupil.throwWrong();
+    ASSERT_TRUE(game.host().stepUntil([&] { return !pupil.game()->takesAim(); }, 60));
+    EXPECT_FALSE(view.showing());
+}
+
+TEST_P(LearningTest, AQuickThrowLeavesTheWorkedLineItsReadingTime) {
+    startTimesTables("Cy");
+    ASSERT_TRUE(missOnce());
+    WorkedLineView& view = workedLine();
+    ASSERT_TRUE(view.showing());
+    const std::string line = view.label().text();
+    const double reading = WorkedLineView::readingMs(line);
+    const double shownAt = game.host().nowMs();
+    // The throw comes as soon as the balloon lets it, within the line's reading time: the line
+    // stays to the end of that time, then goes.
+    ASSERT_TRUE(game.host().stepUntil([&] { return pupil.game()->takesAim(); }, 1200));
+    ASSERT_LT(game.host().nowMs() - shownAt, reading);
+    ASSERT_TRUE(pupil.throwRight());
+    ASSERT_TRUE(game.host().stepUntil([&] { return !pupil.game()->takesAim(); }, 60));
+    EXPECT_TRUE(view.showing());
+    EXPECT_EQ(view.label().text(), line);
+    game.host().stepUntil([&] { return !view.showing() || view.label().text() != line; }, 600);
+    EXPECT_GE(game.host().nowMs() - shownAt, reading - 20);
 }
 
 TEST_P(LearningTest, TheSettingsSwitchTurnsTheWorkedLineOffAndTheChoiceIsStored) {

@@ -33,11 +33,6 @@ void WorkedLineView::init() {
     _label = addChild(std::move(label));
 }
 
-void WorkedLineView::placeBelow(const eng::Image& questionPanel, float areaLeft, float areaWidth) {
-    _centreX = areaLeft + areaWidth / 2;
-    _top = questionPanel.y() + questionPanel.height() + GAP;
-}
-
 void WorkedLineView::cancelHide() {
     if (_hideTimer != 0) {
         if (eng::Host* host = currentHostIfAny()) {
@@ -52,6 +47,43 @@ void WorkedLineView::hideLine() {
     hide();
 }
 
+double WorkedLineView::readingMs(const std::string& text) {
+    int words = 0;
+    bool inWord = false;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (!space && !inWord) {
+            ++words;
+        }
+        inWord = !space;
+    }
+    return MIN_SHOW_MS + MS_PER_WORD * words;
+}
+
+void WorkedLineView::placePlate(float w, float h) {
+    const float left = _places.centreX - w / 2;
+    std::vector<eng::Rect> right;
+    if (_keepClear) {
+        right = _keepClear();
+    }
+    auto clear = [&](float top) {
+        const eng::Rect r{left, top, w, h};
+        return std::none_of(right.begin(), right.end(),
+                            [&](const eng::Rect& c) { return !r.intersection(c).empty(); });
+    };
+    float top = _places.bandBottom - h;
+    if (!clear(top)) {
+        top = clear(_places.belowPanel) ? _places.belowPanel : _places.panelTop;
+    }
+    _plate->setSize(w, h);
+    _plate->setPosition(left, top);
+    _fill->setSize(w - 2 * BORDER, h - 2 * BORDER);
+    _fill->setPosition(left + BORDER, top + BORDER);
+    const eng::Rect tb = _label->textBounds();
+    // The text's own box is MAX_TEXT_WIDTH wide and centred; its ink sits at tb.
+    _label->setPosition(_places.centreX - (tb.x + tb.width / 2), top + PADDING - tb.y);
+}
+
 void WorkedLineView::showLine(const std::string& text) {
     if (text.empty()) {
         hideLine();
@@ -61,19 +93,29 @@ void WorkedLineView::showLine(const std::string& text) {
     const eng::Rect tb = _label->textBounds();
     const float w = std::max(tb.width, 20.0f) + 2 * PADDING;
     const float h = std::max(tb.height, FONT_SIZE) + 2 * PADDING;
-    _plate->setSize(w, h);
-    _plate->setPosition(_centreX - w / 2, _top);
-    _fill->setSize(w - 2 * BORDER, h - 2 * BORDER);
-    _fill->setPosition(_centreX - w / 2 + BORDER, _top + BORDER);
-    // The text's own box is MAX_TEXT_WIDTH wide and centred; its ink sits at tb.
-    _label->setPosition(_centreX - (tb.x + tb.width / 2), _top + PADDING - tb.y);
+    placePlate(w, h);
     show();
     cancelHide();
+    _readingTimeOver = false;
+    _thrownSince = false;
     if (eng::Host* host = currentHostIfAny()) {
-        _hideTimer = host->setTimeout(SHOW_MS, [this] {
+        _hideTimer = host->setTimeout(readingMs(text), [this] {
             _hideTimer = 0;
-            hide();
+            _readingTimeOver = true;
+            if (_thrownSince) {
+                hide();
+            }
         });
+    }
+}
+
+void WorkedLineView::onThrow() {
+    if (!showing()) {
+        return;
+    }
+    _thrownSince = true;
+    if (_readingTimeOver) {
+        hideLine();
     }
 }
 
@@ -81,7 +123,9 @@ void WorkedLineView::afterChangeEvent(BaseModel* model, const std::string& key) 
     if (model != _gameModel) {
         return;
     }
-    if (key == "hit") {
+    if (key == "throw") {
+        onThrow();
+    } else if (key == "hit") {
         if (_gameModel->lastHitRight()) {
             return;
         }
