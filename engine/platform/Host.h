@@ -105,6 +105,10 @@ class Host {
     virtual void httpGet(const std::string& url, int timeoutMs,
                          std::function<void(HttpResponse)> done) = 0;
 
+    // Any HTTP request (PUT, POST with a body and headers); the reply on the main thread, on a
+    // later tick. A host that cannot send one answers "not supported".
+    virtual void httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) = 0;
+
     // Opens an http or https address in the system's browser; false when refused or failed.
     virtual bool openURL(const std::string& url) = 0;
 

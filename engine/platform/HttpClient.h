@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -14,13 +16,30 @@ struct HttpResponse {
     std::string error;
 };
 
-// Performs HTTP GET requests. done may be called on any thread; hosts hand it to the main
-// thread themselves.
+// A request of any method, with its own headers and body (a class server's JSON API).
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int timeoutMs = 10000;
+};
+
+// Performs HTTP requests. done may be called on any thread; hosts hand it to the main thread
+// themselves. A reply that is not 2xx still carries its body (a server's reason).
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
     virtual void get(const std::string& url, int timeoutMs,
                      std::function<void(HttpResponse)> done) = 0;
+    // Clients that speak only GET answer other methods "not supported".
+    virtual void send(const HttpRequest& request, std::function<void(HttpResponse)> done) {
+        if (request.method == "GET" && request.headers.empty() && request.body.empty()) {
+            get(request.url, request.timeoutMs, std::move(done));
+            return;
+        }
+        done({false, 0, "", "not supported"});
+    }
 };
 
 }  // namespace eng

@@ -73,6 +73,22 @@ void HeadlessHost::httpGet(const std::string& url, int timeoutMs,
     _pending.push_back(std::move(done));
 }
 
+void HeadlessHost::httpSend(const eng::HttpRequest& request,
+                            std::function<void(HttpResponse)> done) {
+    _requests.push_back(
+        {request.url, request.timeoutMs, false, request.method, request.body, request.headers});
+    if (_httpClient) {
+        _requests.back().answered = true;
+        auto tasks = frameLoop().tasks();
+        _httpClient->send(request, [tasks, done = std::move(done)](HttpResponse r) {
+            tasks->post([done, r = std::move(r)]() mutable { done(std::move(r)); });
+        });
+        _pending.emplace_back();
+        return;
+    }
+    _pending.push_back(std::move(done));
+}
+
 void HeadlessHost::answerHttp(size_t index, HttpResponse response) {
     if (index >= _requests.size() || _requests[index].answered || !_pending[index]) {
         return;

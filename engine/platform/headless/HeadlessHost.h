@@ -32,6 +32,9 @@ class HeadlessHost : public HostBase {
         std::string url;
         int timeoutMs = 0;
         bool answered = false;
+        std::string method = "GET";
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
     };
     struct SoundPlay {
         std::string name;
@@ -102,6 +105,7 @@ class HeadlessHost : public HostBase {
 
     void httpGet(const std::string& url, int timeoutMs,
                  std::function<void(HttpResponse)> done) override;
+    void httpSend(const eng::HttpRequest& request, std::function<void(HttpResponse)> done) override;
     bool openURL(const std::string& url) override;
     std::vector<std::string> preferredLanguages() const override { return _languages; }
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;

@@ -60,9 +60,16 @@ CurlHttpClient::~CurlHttpClient() {
 
 void CurlHttpClient::get(const std::string& url, int timeoutMs,
                          std::function<void(HttpResponse)> done) {
+    HttpRequest request;
+    request.url = url;
+    request.timeoutMs = timeoutMs;
+    send(request, std::move(done));
+}
+
+void CurlHttpClient::send(const HttpRequest& request, std::function<void(HttpResponse)> done) {
     {
         std::lock_guard lock(_mutex);
-        _queue.push_back({url, timeoutMs, std::move(done)});
+        _queue.push_back({request, std::move(done)});
     }
     _wake.notify_one();
 }
@@ -97,13 +104,30 @@ HttpResponse CurlHttpClient::perform(const Request& request) {
         return response;
     }
     Transfer transfer{{}, _maxBody, false, &_quit};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    const HttpRequest& http = request.http;
+    curl_easy_setopt(curl, CURLOPT_URL, http.url.c_str());
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : http.headers) {
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
+    if (headers) {
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+    if (http.method != "GET") {
+        // No "Expect: 100-continue" wait before a body larger than a kilobyte.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, http.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, http.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(http.body.size()));
+    }
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect of a write could send it elsewhere: only reads follow one.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, http.method == "GET" ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(1, request.timeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, request.timeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(1, http.timeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, http.timeoutMs)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // threads and signals do not mix
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -116,6 +140,7 @@ HttpResponse CurlHttpClient::perform(const Request& request) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
     response.status = int(status);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {

@@ -10,9 +10,10 @@
 
 namespace eng {
 
-// HTTP GET through libcurl on one worker thread. Only http and https are spoken (redirects
-// too); a reply body larger than maxBodyBytes fails the request. done runs on the worker
-// thread. The destructor aborts what is in flight and waits for the worker.
+// HTTP through libcurl on one worker thread (GET, and any method with headers and a body). Only
+// http and https are spoken (redirects too); a reply body larger than maxBodyBytes fails the
+// request. done runs on the worker thread. The destructor aborts what is in flight and waits for
+// the worker.
 class CurlHttpClient : public HttpClient {
   public:
     static constexpr size_t DEFAULT_MAX_BODY = 1 << 20;
@@ -24,11 +25,11 @@ class CurlHttpClient : public HttpClient {
 
     void get(const std::string& url, int timeoutMs,
              std::function<void(HttpResponse)> done) override;
+    void send(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
 
   private:
     struct Request {
-        std::string url;
-        int timeoutMs;
+        HttpRequest http;
         std::function<void(HttpResponse)> done;
     };
 

@@ -392,6 +392,17 @@ void SdlHost::httpGet(const std::string& url, int timeoutMs,
     });
 }
 
+void SdlHost::httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) {
+    if (!_http) {
+        postToMain([done = std::move(done)] { done({false, 0, "", "no network"}); });
+        return;
+    }
+    auto tasks = frameLoop().tasks();
+    _http->send(request, [tasks, done = std::move(done)](HttpResponse r) {
+        tasks->post([done, r = std::move(r)]() mutable { done(std::move(r)); });
+    });
+}
+
 bool SdlHost::openURL(const std::string& url) {
     if (!isOpenableWebAddress(url)) {
         SDL_Log("refused to open a non-web address");

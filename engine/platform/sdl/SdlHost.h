@@ -64,6 +64,7 @@ class SdlHost : public HostBase {
 
     void httpGet(const std::string& url, int timeoutMs,
                  std::function<void(HttpResponse)> done) override;
+    void httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
     bool openURL(const std::string& url) override;
     std::vector<std::string> preferredLanguages() const override;
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
