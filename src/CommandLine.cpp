@@ -11,6 +11,12 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (seed) {
         p.set("seed", std::to_string(*seed));
     }
+    if (classServer) {
+        p.set("classServer", *classServer);
+    }
+    if (classCode) {
+        p.set("classCode", *classCode);
+    }
     return p;
 }
 
@@ -115,6 +121,12 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
                 ok = ec == std::errc() && end == v.data() + v.size();
             }
             o.seed = n;
+        } else if (arg == "--class-server") {
+            ok = value(v) && (v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0);
+            o.classServer = v;
+        } else if (arg == "--class-code") {
+            ok = value(v) && !v.empty() && v.size() <= 64;
+            o.classCode = v;
         } else if (arg == "--web-build") {
             ok = flag(o.webBuild);
         } else if (arg == "--timings") {
@@ -169,6 +181,11 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
          "r.csv"},
         {"--seed", "N", "seed the random source (the same walls and questions each run)", false,
          "7"},
+        {"--class-server", "URL",
+         "sync the pupils' progress with this class server (docs/class-server.md)", false,
+         "https://classes.example"},
+        {"--class-code", "CODE", "join the class server's class with its code (once)", false,
+         "ABCDE-FGHJK"},
         {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
          true, ""},
     };

@@ -38,6 +38,9 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> out;
     bool webBuild = false;
     std::optional<uint64_t> seed;
+    // The class server to sync the pupils' progress with, and the class's code to join it.
+    std::optional<std::string> classServer;
+    std::optional<std::string> classCode;
     // Prints when the entry screen was first drawn (start-up measurements).
     bool timings = false;
 

@@ -2,6 +2,7 @@
 
 #include "controller/AppLayer.h"
 
+#include "controller/ClassSyncController.h"
 #include "engine/controls/PopUpManager.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
@@ -11,6 +12,7 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/DeviceProgressDocuments.h"
 #include "model/MissionsModel.h"
 #include "views/AppView.h"
 #include "views/LoadingErrorView.h"
@@ -24,6 +26,8 @@ AppController::AppController() {
 }
 
 AppController::~AppController() {
+    // Its mark is a child of this controller and it listens to the run's models.
+    _classSync.reset();
     if (_uploads) {
         _uploadHost->removeFrameCallback(_uploads);
     }
@@ -125,6 +129,9 @@ void AppController::loadComplete() {
     _appModel->suscribe(this);
     _statusListening = true;
     _view->initElements();
+    // The class server's sync, when one is set; its mark goes over everything.
+    _classSync = ClassSyncController::startIfSet(currentHost("AppController"), *this,
+                                                 std::make_unique<DeviceProgressDocuments>());
     _started = true;
     uploadPicturesAfterTheFirstFrame();
 }

@@ -8,6 +8,7 @@
 
 class AppModel;
 class AppView;
+class ClassSyncController;
 class Korvane;
 class LoadingErrorView;
 
@@ -38,6 +39,8 @@ class AppController : public BaseController {
     void setDataFolderName(std::string name) { _dataFolderName = std::move(name); }
 
     AppView* view() const { return _view; }
+    // The class server's sync of this run, or null when no class server is set.
+    ClassSyncController* classSync() const { return _classSync.get(); }
     // Shown instead of the layers when required data files are missing or broken.
     LoadingErrorView* loadingError() const { return _loadingError; }
     // The layers are up (loading completed without problems).
@@ -54,6 +57,7 @@ class AppController : public BaseController {
     void showLoadingError();
 
     AppModel* _appModel = nullptr;
+    std::unique_ptr<ClassSyncController> _classSync;
     AppView* _view = nullptr;
     LoadingErrorView* _loadingError = nullptr;
     bool _started = false;

@@ -267,6 +267,10 @@ void ClassSync::sendNext() {
 
 void ClassSync::sendPupil(const std::string& pupil, int merges) {
     json document = _documents.document(pupil);
+    if (document.empty()) {
+        fetchPupil(pupil);
+        return;
+    }
     eng::HttpRequest request;
     request.method = "PUT";
     request.url = recordUrl(pupil);
@@ -284,6 +288,48 @@ void ClassSync::sendPupil(const std::string& pupil, int merges) {
         if (*alive) {
             onReply(pupil, merges, generation, reply);
         }
+    });
+}
+
+void ClassSync::fetchPupil(const std::string& pupil) {
+    // Nothing of the pupil on this device yet (picked here for the first time): there is
+    // nothing to send, only the server's copy to fetch.
+    eng::HttpRequest request;
+    request.url = recordUrl(pupil);
+    request.headers = {{"Authorization", "Bearer " + _token}};
+    request.timeoutMs = REQUEST_TIMEOUT_MS;
+    _inFlight = true;
+    auto alive = _alive;
+    _host.httpSend(request, [this, alive, pupil](eng::HttpResponse reply) {
+        if (!*alive) {
+            return;
+        }
+        _inFlight = false;
+        json body = parseReply(reply.body);
+        auto revision = revisionOf(body);
+        if (reply.status == 404 || (reply.status == 200 && revision && body.contains("document") &&
+                                    body["document"].is_object())) {
+            if (reply.status == 200) {
+                if (_documents.mergeIn(pupil, body["document"])) {
+                    _revisions[pupil] = *revision;
+                } else {
+                    _message = NEWER_COPY_MESSAGE;
+                }
+            }
+            _queue.erase(pupil);
+            _persist(saved());
+            _retryMs = FIRST_RETRY_MS;
+            sendNext();
+            return;
+        }
+        if (reply.status == 401) {
+            _message = sentenceOf(body, NOT_JOINED_MESSAGE);
+            _token.clear();
+            _persist(saved());
+            setState(State::NOT_JOINED);
+            return;
+        }
+        wentOffline();
     });
 }
 

@@ -83,6 +83,7 @@ class ClassSync : public BaseModel {
     void schedule(double ms);
     void sendNext();
     void sendPupil(const std::string& pupil, int merges);
+    void fetchPupil(const std::string& pupil);
     void onReply(const std::string& pupil, int merges, uint64_t generation,
                  const eng::HttpResponse& reply);
     void wentOffline();

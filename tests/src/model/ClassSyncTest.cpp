@@ -104,6 +104,25 @@ TEST_F(ClassSyncTest, AStaleWriteIsMergedAndSentAgainOnTheServersRevision) {
     EXPECT_EQ(sync.state(), ClassSync::State::SYNCED);
 }
 
+TEST_F(ClassSyncTest, APupilNewToTheDeviceIsFetchedNotOverwritten) {
+    // Picked on this device for the first time: nothing of theirs here to send.
+    sync.pupilChanged("Cem");
+    sync.syncNow();
+    ASSERT_EQ(host.httpRequests().size(), 1u);
+    EXPECT_EQ(last().method, "GET");
+    EXPECT_TRUE(last().body.empty());
+    answer({true, 200, R"({"revision":6,"document":{"from-elsewhere":1}})", ""});
+    EXPECT_EQ(documents.docs["Cem"], json({{"from-elsewhere", 1}}));
+    EXPECT_EQ(persisted["revisions"]["Cem"], 6);
+    EXPECT_EQ(sync.state(), ClassSync::State::SYNCED);
+    // Unknown to the server too: nothing to do, nothing written.
+    sync.pupilChanged("Dan");
+    sync.syncNow();
+    answer({false, 404, R"({"error":"no-record"})", "HTTP 404"});
+    EXPECT_EQ(sync.queued(), 0u);
+    EXPECT_EQ(host.httpRequests().size(), 2u);
+}
+
 TEST_F(ClassSyncTest, AChangeWhileTheWriteIsOnTheWayStaysQueued) {
     documents.docs["Ann"] = {{"a", 1}};
     sync.pupilChanged("Ann");

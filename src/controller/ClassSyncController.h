@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/platform/Host.h"
+#include "model/ClassSync.h"
+#include "mvc/IModelListener.h"
+
+class SyncMark;
+
+// Runs the class server's sync for the run when a class server is set (--class-server, or kept
+// from an earlier run): joins with --class-code once, sends every pupil at start, the pupil
+// who played when a mission ends or is left, whoever is picked on the player screen, and what
+// is queued when the program goes to the background; puts the sync mark on top of the screen.
+class ClassSyncController : public IModelListener {
+  public:
+    static constexpr const char* RECORD = "class_server";
+
+    // The sync, or none when no class server is set.
+    static std::unique_ptr<ClassSyncController> startIfSet(eng::Host& host,
+                                                           eng::DisplayObjectContainer& top,
+                                                           std::unique_ptr<SyncDocuments> docs);
+
+    ClassSyncController(eng::Host& host, eng::DisplayObjectContainer& top,
+                        std::unique_ptr<SyncDocuments> docs, const nlohmann::json& saved,
+                        const std::string& server, const std::string& code);
+    ~ClassSyncController() override;
+    ClassSyncController(const ClassSyncController&) = delete;
+    ClassSyncController& operator=(const ClassSyncController&) = delete;
+
+    ClassSync& sync() { return *_sync; }
+    SyncMark* mark() const { return _mark; }
+
+    void beforeChangeEvent(BaseModel*, const std::string&) override {}
+    void afterChangeEvent(BaseModel* model, const std::string& key) override;
+
+  private:
+    void currentPupilChanged();
+
+    std::unique_ptr<SyncDocuments> _docs;
+    std::unique_ptr<ClassSync> _sync;
+    eng::DisplayObjectContainer& _top;
+    SyncMark* _mark = nullptr;
+};
