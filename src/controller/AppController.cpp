@@ -129,8 +129,8 @@ void AppController::loadComplete() {
     _appModel->suscribe(this);
     _statusListening = true;
     _view->initElements();
-    // The class server's sync, when one is set; its mark goes over everything.
-    _classSync = ClassSyncController::startIfSet(currentHost("AppController"), *this,
+    // The class server's sync, when one is set; its mark goes over the layers, scaled with them.
+    _classSync = ClassSyncController::startIfSet(currentHost("AppController"), *_view->hold(),
                                                  std::make_unique<DeviceProgressDocuments>());
     _started = true;
     uploadPicturesAfterTheFirstFrame();

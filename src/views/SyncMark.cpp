@@ -7,19 +7,21 @@
 #include "model/Assets.h"
 
 namespace {
-constexpr float FONT_SIZE = 11;
-constexpr float MARGIN = 4;
+constexpr float FONT_SIZE = 10;
+// Clear of the settings button in the top right corner, on the beam above the screens.
+constexpr float RIGHT_GAP = 96;
+constexpr float TOP = 1;
 }  // namespace
 
 SyncMark::SyncMark(ClassSync& sync) : _sync(sync) {
     setName("sync_mark");
     setTouchable(false);
     _back = addChild(std::make_unique<eng::ColorRect>(WIDTH, HEIGHT, eng::Color{20, 24, 40, 190}));
-    auto label = std::make_unique<eng::TextField>(WIDTH - 8, HEIGHT, "", Assets::BIG_FONT_NAME,
+    auto label = std::make_unique<eng::TextField>(WIDTH - 6, HEIGHT, "", Assets::BIG_FONT_NAME,
                                                   FONT_SIZE, eng::Color{255, 255, 255, 255});
     label->setHAlign(eng::HAlign::Right);
     label->setVAlign(eng::VAlign::Center);
-    label->setPosition(4, 0);
+    label->setPosition(3, 0);
     label->setTouchable(false);
     _label = addChild(std::move(label));
     _sync.suscribe(this);
@@ -46,15 +48,17 @@ void SyncMark::showText(const std::string& text, float width) {
     const bool wrap = width > WIDTH;
     _label->setAutoSize(eng::AutoSize::None);
     _label->setWordWrap(wrap);
-    _label->setSize(width - 8, HEIGHT);
+    _label->setSize(width - 6, HEIGHT);
     if (wrap) {
         _label->setAutoSize(eng::AutoSize::Vertical);
     }
     _label->setText(text);
-    const float height = wrap ? std::max(HEIGHT, _label->height() + 6) : HEIGHT;
-    _label->setY(wrap ? 3 : 0);
+    const float height = wrap ? std::max(HEIGHT, _label->height() + 4) : HEIGHT;
+    _label->setY(wrap ? 2 : 0);
     _back->setSize(width, height);
-    setPosition(float(Settings::getWidth()) - width - MARGIN, MARGIN);
+    const float stage = float(Settings::getWidth());
+    // The short word beside the settings button; the longer notice in the middle, for a while.
+    setPosition(wrap ? (stage - width) / 2 : stage - RIGHT_GAP - width, TOP);
 }
 
 void SyncMark::update() {

@@ -9,15 +9,15 @@
 #include "model/ClassSync.h"
 #include "mvc/IModelListener.h"
 
-// The one small mark of the class server's sync in the screen's top right corner: "Class:
+// The one small mark of the class server's sync at the top, beside the settings button: "Class:
 // synced", "Class: sending", "Class: offline" (in words, not by colour alone). The first time
 // the sync goes offline it says for a few seconds that the progress is kept; it never asks
 // anything and never takes a tap.
 class SyncMark : public eng::DisplayObjectContainer, public IModelListener {
   public:
-    static constexpr float WIDTH = 150;
-    static constexpr float HEIGHT = 18;
-    static constexpr float NOTICE_WIDTH = 300;
+    static constexpr float WIDTH = 100;
+    static constexpr float HEIGHT = 13;
+    static constexpr float NOTICE_WIDTH = 240;
     static constexpr double NOTICE_MS = 8000;
 
     explicit SyncMark(ClassSync& sync);
