@@ -59,6 +59,9 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET' || !sameOrigin(request.url)) {
     return;  // the browser handles it (the links request goes to the network only)
   }
+  if (new URL(request.url).pathname.indexOf('/api/') === 0) {
+    return;  // a class server's answers are live, never kept
+  }
   var navigate = request.mode === 'navigate';
   event.respondWith(caches.open(CACHE).then(function (cache) {
     // The page is cached without its query string (?istest=1 is the same page).

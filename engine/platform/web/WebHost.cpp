@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/KeyValueRecordStore.h"
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/web/CanvasSoftwareRenderer.h"
@@ -19,6 +21,8 @@ void webhost_wake();
 void webhost_text_input(int on);
 int webhost_text_input_focused();
 void webhost_fetch(int id, const char* url, int timeoutMs, int maxBytes);
+void webhost_send(int id, const char* method, const char* url, const char* headers,
+                  const uint8_t* body, int bodySize, int timeoutMs, int maxBytes);
 int webhost_page_is_https();
 void webhost_open_url(const char* url);
 char* webhost_languages();
@@ -397,6 +401,39 @@ void WebHost::httpGet(const std::string& url, int timeoutMs,
               }
               done(std::move(r));
           });
+}
+
+void WebHost::httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) {
+    std::string address = request.url;
+    if (webhost_page_is_https() && address.compare(0, 7, "http://") == 0) {
+        address = "https://" + address.substr(7);
+    }
+    if (!isOpenableWebAddress(address)) {
+        postToMain([done = std::move(done)] { done({false, 0, "", "not a web address"}); });
+        return;
+    }
+    nlohmann::json headers = nlohmann::json::object();
+    for (const auto& [name, value] : request.headers) {
+        headers[name] = value;
+    }
+    constexpr int MAX_REPLY_BYTES = 1024 * 1024;
+    int id = _nextFetch++;
+    _fetches[id] = [done = std::move(done)](int error, int status, std::vector<uint8_t> bytes) {
+        HttpResponse r;
+        r.status = status;
+        r.ok = error == 0;
+        r.body.assign(bytes.begin(), bytes.end());
+        if (!r.ok) {
+            r.error = error == 1   ? "HTTP " + std::to_string(status)
+                      : error == 2 ? "timeout"
+                      : error == 4 ? "reply too large"
+                                   : "no connection";
+        }
+        done(std::move(r));
+    };
+    webhost_send(id, request.method.c_str(), address.c_str(), headers.dump().c_str(),
+                 reinterpret_cast<const uint8_t*>(request.body.data()),
+                 static_cast<int>(request.body.size()), request.timeoutMs, MAX_REPLY_BYTES);
 }
 
 bool WebHost::openURL(const std::string& url) {

@@ -46,10 +46,7 @@ class WebHost : public HostBase {
                   std::function<void(bool ok, std::vector<uint8_t> bytes)> done) override;
     void httpGet(const std::string& url, int timeoutMs,
                  std::function<void(HttpResponse)> done) override;
-    // The page's class-server sync goes through its own fetch for now.
-    void httpSend(const HttpRequest&, std::function<void(HttpResponse)> done) override {
-        postToMain([done = std::move(done)] { done({false, 0, "", "not supported"}); });
-    }
+    void httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
     bool openURL(const std::string& url) override;
     std::vector<std::string> preferredLanguages() const override;
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;

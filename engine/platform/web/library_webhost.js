@@ -263,6 +263,71 @@ mergeInto(LibraryManager.library, {
         });
   },
 
+  // Any method with headers (a JSON object's text) and a body; a reply that is not 2xx keeps its
+  // body (error 1 with the bytes), so that a class server's reason arrives. Same errors as above.
+  webhost_send__deps: ['$WH'],
+  webhost_send: function (id, methodPtr, urlPtr, headersPtr, bodyPtr, bodySize, timeoutMs,
+                          maxBytes) {
+    var method = UTF8ToString(methodPtr);
+    var url = UTF8ToString(urlPtr);
+    var headers = {};
+    try {
+      headers = JSON.parse(UTF8ToString(headersPtr));
+    } catch (e) {
+      headers = {};
+    }
+    var body = bodySize > 0 ? HEAPU8.slice(bodyPtr, bodyPtr + bodySize) : undefined;
+    var done = function (error, status, bytes) {
+      var ptr = 0;
+      var size = 0;
+      if (bytes) {
+        size = bytes.length;
+        ptr = _malloc(Math.max(size, 1));
+        HEAPU8.set(bytes, ptr);
+      }
+      Module['_webhost_fetch_done'](id, error, status, ptr, size);
+    };
+    var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    var timedOut = false;
+    var finished = false;
+    var timer = timeoutMs > 0 ? setTimeout(function () {
+      timedOut = true;
+      if (controller) {
+        controller.abort();
+      }
+    }, timeoutMs) : 0;
+    var finish = function (error, status, bytes) {
+      if (finished) {
+        return;
+      }
+      finished = true;
+      clearTimeout(timer);
+      done(error, status, bytes);
+    };
+    fetch(url, {method: method, headers: headers, body: body, credentials: 'same-origin',
+                redirect: method === 'GET' ? 'follow' : 'error',
+                signal: controller ? controller.signal : undefined})
+        .then(function (response) {
+          var length = Number(response.headers.get('Content-Length'));
+          if (maxBytes > 0 && length > maxBytes) {
+            finish(4, response.status, null);
+            return;
+          }
+          return response.arrayBuffer().then(function (buffer) {
+            if (timedOut) {
+              finish(2, 0, null);
+            } else if (maxBytes > 0 && buffer.byteLength > maxBytes) {
+              finish(4, response.status, null);
+            } else {
+              finish(response.ok ? 0 : 1, response.status, new Uint8Array(buffer));
+            }
+          });
+        })
+        .catch(function () {
+          finish(timedOut ? 2 : 3, 0, null);
+        });
+  },
+
   webhost_page_is_https: function () {
     return location.protocol === 'https:';
   },
@@ -283,8 +348,18 @@ mergeInto(LibraryManager.library, {
   webhost_query__deps: ['$WH'],
   webhost_query: function () {
     var lines = [];
-    new URLSearchParams(location.search).forEach(function (value, name) {
+    var add = function (value, name) {
       lines.push(name.replace(/[\n=]/g, '') + '=' + value.replace(/\n/g, ' '));
+    };
+    new URLSearchParams(location.search).forEach(add);
+    // A class link may carry the class server and its code in the fragment, which the browser
+    // never sends to any server: only those two names are taken from there.
+    var fragment = new URLSearchParams(location.hash.replace(/^#/, ''));
+    ['classServer', 'classCode'].forEach(function (name) {
+      var value = fragment.get(name);
+      if (value !== null && !new URLSearchParams(location.search).has(name)) {
+        add(value, name);
+      }
     });
     return WH.newString(lines.join('\n'));
   },
