@@ -418,16 +418,17 @@ void WebHost::httpSend(const HttpRequest& request, std::function<void(HttpRespon
     }
     constexpr int MAX_REPLY_BYTES = 1024 * 1024;
     int id = _nextFetch++;
-    _fetches[id] = [done = std::move(done)](int error, int status, std::vector<uint8_t> bytes) {
+    _fetches[id] = [done = std::move(done)](FetchError error, int status,
+                                            std::vector<uint8_t> bytes) {
         HttpResponse r;
         r.status = status;
-        r.ok = error == 0;
+        r.ok = error == FetchError::OK;
         r.body.assign(bytes.begin(), bytes.end());
         if (!r.ok) {
-            r.error = error == 1   ? "HTTP " + std::to_string(status)
-                      : error == 2 ? "timeout"
-                      : error == 4 ? "reply too large"
-                                   : "no connection";
+            r.error = error == FetchError::HTTP_STATUS ? "HTTP " + std::to_string(status)
+                      : error == FetchError::TIMEOUT   ? "timeout"
+                      : error == FetchError::TOO_LARGE ? "reply too large"
+                                                       : "no connection";
         }
         done(std::move(r));
     };

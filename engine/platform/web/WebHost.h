@@ -90,7 +90,6 @@ class WebHost : public HostBase {
 
     std::string _dataUrl;
     std::unique_ptr<Renderer> _renderer;
-    bool _softwareRenderer = false;
     std::map<int, FetchDone> _fetches;
     int _nextFetch = 1;
     ChannelId _nextChannel = 1;
