@@ -872,6 +872,262 @@ function makeClassList() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The class server (when the page comes from one): the teacher signs in, picks a class and reads
+// its pupils' progress into the same views as files; makes and stops the class's code. Only
+// this page's own origin is asked; the session is an HttpOnly cookie the page never sees, and
+// nothing of it, the password or a code is kept in the page's storage.
+
+var API = '/api/v1';
+var REREAD_MS = 60000;
+var NOT_REACHED = 'The class server cannot be reached. Check the network (or ask whoever looks ' +
+    'after the server) and try again. What the page shows stays as it was.';
+var server = { classes: [], classId: null, busy: false, timer: 0 };
+
+function api(method, route, body) {
+    var init = { method: method, credentials: 'same-origin', cache: 'no-store', redirect: 'error', headers: {} };
+    if (body !== undefined) {
+        init.headers['Content-Type'] = 'application/json';
+        init.body = JSON.stringify(body);
+    }
+    return fetch(API + route, init).then(function (res) {
+        return res.text().then(function (text) {
+            var data = null;
+            try { data = text ? JSON.parse(text) : null; } catch (e) { data = null; }
+            return { status: res.status, data: data && typeof data === 'object' ? data : null };
+        });
+    }).catch(function () { return { status: 0, data: null }; });
+}
+
+function problemOf(reply) {
+    if (reply.status === 0) return NOT_REACHED;
+    if (reply.data && typeof reply.data.message === 'string') return reply.data.message.slice(0, 400);
+    return 'The class server gave an answer this page does not know (' + reply.status + '). Try again later.';
+}
+
+function serverMessage(kind, text) { showMessage($('server-message'), kind, text); }
+
+function showCode(text) {
+    var box = $('code-box');
+    clear(box);
+    box.hidden = !text;
+    if (!text) return;
+    var hide = el('button', { type: 'button', className: 'quiet', text: 'Hide the code' });
+    hide.addEventListener('click', function () { showCode(''); });
+    box.appendChild(el('div', { className: 'message ok' }, [
+        el('div', { text: 'The new class code of ' + className(server.classId) + ':' }),
+        el('span', { className: 'code', id: 'class-code', text: text }),
+        el('div', { text: 'Write it on the board or read it out now: it is not shown again. The ' +
+                          'old code no longer lets a device join; devices that joined with it go on.' }),
+        hide]));
+}
+
+function className(id) {
+    for (var i = 0; i < server.classes.length; ++i) if (server.classes[i].id === id) return server.classes[i].name;
+    return 'the class';
+}
+
+function setBusy(on) {
+    server.busy = on;
+    ['sign-in-go', 'server-read', 'sign-out', 'code-new', 'code-revoke', 'server-class'].forEach(function (id) {
+        $(id).disabled = on || (id !== 'sign-in-go' && id !== 'sign-out' && server.classId === null);
+    });
+}
+
+// Every call of the teacher's part goes through here: a session that ended shows the sign-in
+// again with the server's sentence.
+function teacherCall(method, route, body) {
+    setBusy(true);
+    return api(method, route, body).then(function (reply) {
+        setBusy(false);
+        if (reply.status === 401 && reply.data && reply.data.error === 'signed-out') {
+            showSignIn();
+            serverMessage('error', problemOf(reply));
+            return null;
+        }
+        return reply;
+    });
+}
+
+function showSignIn() {
+    clearInterval(server.timer);
+    server.timer = 0;
+    server.classes = [];
+    server.classId = null;
+    showCode('');
+    $('signed-in').hidden = true;
+    $('sign-in').hidden = false;
+}
+
+function showClasses(classes, login) {
+    server.classes = classes.filter(function (c) { return c && typeof c.id === 'number' && typeof c.name === 'string'; });
+    $('sign-in').hidden = true;
+    $('signed-in').hidden = false;
+    $('signed-in-as').textContent = login ? 'Signed in as ' + login + '.' : 'Signed in.';
+    var pick = $('server-class');
+    clear(pick);
+    server.classes.forEach(function (c) { pick.appendChild(el('option', { value: String(c.id), text: c.name })); });
+    if (!server.classes.length) {
+        server.classId = null;
+        setBusy(false);
+        serverMessage('error', 'You have no class on this server yet: whoever looks after the server adds ' +
+                      'one for you (see the server\'s guide).');
+        return;
+    }
+    chooseClass(server.classes[0].id);
+    clearInterval(server.timer);
+    // The class as it plays: read again every minute while the page is in sight.
+    server.timer = setInterval(function () {
+        if (document.visibilityState === 'visible' && !server.busy && server.classId !== null) readClass(true);
+    }, REREAD_MS);
+}
+
+function chooseClass(id) {
+    if (id !== server.classId) {
+        // Another class: nothing of the last one stays in the views.
+        pupils = {};
+        filesRead = [];
+        showCode('');
+        render();
+    }
+    server.classId = id;
+    $('server-class').value = String(id);
+    readClass(false);
+}
+
+// The class's records into the views, merged as files are: reading again changes only what
+// changed on the server.
+function readClass(quietly) {
+    var id = server.classId;
+    if (!quietly) serverMessage('ok', 'Reading ' + className(id) + '…');
+    return teacherCall('GET', '/teacher/classes/' + id).then(function (reply) {
+        if (!reply || id !== server.classId) return;
+        var records = reply.data && Array.isArray(reply.data.records) ? reply.data.records : null;
+        if (reply.status !== 200 || !records) {
+            serverMessage('error', problemOf(reply));
+            return;
+        }
+        var read = 0;
+        filesRead = filesRead.filter(function (f) { return !f.server; });
+        records.forEach(function (r) {
+            if (!r || r.kind !== 'progress' || typeof r.pupil !== 'string') return;
+            try {
+                addPupil(readProgress(JSON.stringify(r.document)));
+                ++read;
+            } catch (e) {
+                filesRead.push({ ok: false, server: true, text: r.pupil.slice(0, MAX_TEXT) + ' (on the class server): ' +
+                                 e.message + '. Nothing was taken from it.' });
+            }
+        });
+        var count = Object.keys(pupils).length;
+        serverMessage('ok', className(id) + ' from the class server: ' + count + (count === 1 ? ' pupil' : ' pupils') +
+                      (read ? '' : ' (no pupil has played on a device of the class yet)') + ', read at ' +
+                      localTime(Date.now()).slice(11) + '.');
+        render();
+    });
+}
+
+function signIn(ev) {
+    ev.preventDefault();
+    var login = $('sign-in-login').value.trim(), password = $('sign-in-password').value;
+    if (!login || !password) {
+        serverMessage('error', 'Type your name and your password.');
+        return;
+    }
+    serverMessage('ok', 'Signing in…');
+    setBusy(true);
+    api('POST', '/session', { login: login, password: password }).then(function (reply) {
+        setBusy(false);
+        if (reply.status !== 200) {
+            serverMessage('error', problemOf(reply));
+            return;
+        }
+        $('sign-in-password').value = '';
+        return teacherCall('GET', '/teacher/classes').then(function (list) {
+            if (!list) return;
+            if (list.status !== 200 || !list.data || !Array.isArray(list.data.classes)) {
+                serverMessage('error', problemOf(list));
+                return;
+            }
+            showClasses(list.data.classes, login);
+        });
+    });
+}
+
+function signOut() {
+    teacherCall('DELETE', '/session').then(function (reply) {
+        if (reply && reply.status !== 204) {
+            serverMessage('error', problemOf(reply));
+            return;
+        }
+        // A shared computer: the class leaves the screen with the teacher.
+        showSignIn();
+        pupils = {};
+        filesRead = [];
+        render();
+        serverMessage('ok', 'Signed out.');
+    });
+}
+
+function newCode() {
+    var id = server.classId;
+    teacherCall('POST', '/teacher/classes/' + id + '/code').then(function (reply) {
+        if (!reply) return;
+        if (reply.status !== 201 || !reply.data || typeof reply.data.code !== 'string') {
+            serverMessage('error', problemOf(reply));
+            return;
+        }
+        serverMessage('ok', '');
+        showCode(reply.data.code);
+    });
+}
+
+function revokeCode() {
+    var id = server.classId;
+    teacherCall('DELETE', '/teacher/classes/' + id + '/code').then(function (reply) {
+        if (!reply) return;
+        if (reply.status !== 200 || !reply.data) {
+            serverMessage('error', problemOf(reply));
+            return;
+        }
+        showCode('');
+        serverMessage('ok', reply.data.revoked ? 'The class code of ' + className(id) + ' is stopped: no device can ' +
+                      'join with it. Devices that joined already go on; make a new code to let more join.' :
+                      className(id) + ' has no code to stop.');
+    });
+}
+
+// The page asks its own origin whether a class server is there; a page opened from disk or
+// from a plain web server has none and shows no sign-in.
+function startServer() {
+    if (!/^https?:$/.test(location.protocol)) return;
+    $('sign-in').addEventListener('submit', signIn);
+    $('sign-out').addEventListener('click', signOut);
+    $('server-read').addEventListener('click', function () { readClass(false); });
+    $('server-class').addEventListener('change', function () { chooseClass(Number($('server-class').value)); });
+    $('code-new').addEventListener('click', newCode);
+    $('code-revoke').addEventListener('click', revokeCode);
+    api('GET', '').then(function (reply) {
+        if (reply.status === 0) {
+            $('server').hidden = false;
+            showSignIn();
+            serverMessage('error', NOT_REACHED);
+            return;
+        }
+        if (reply.status !== 200 || !reply.data || reply.data.server !== 'shardmine-classd') return;
+        $('server').hidden = false;
+        // A session of before (the cookie) goes on; otherwise the sign-in.
+        api('GET', '/teacher/classes').then(function (list) {
+            if (list.status === 200 && list.data && Array.isArray(list.data.classes)) {
+                showClasses(list.data.classes, '');
+            } else {
+                showSignIn();
+                if (list.status !== 401) serverMessage('error', problemOf(list));
+            }
+        });
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
 // Wiring
 
 function showTab(id) {
@@ -931,6 +1187,7 @@ function start() {
     $('list-save').addEventListener('click', function () {
         if (classList) download('shardmine-class-list.json', 'application/json', [JSON.stringify(classList, null, 2) + '\n']);
     });
+    startServer();
 }
 
 // For the browser tests and anyone curious in the console: the class as read.

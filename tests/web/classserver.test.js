@@ -186,3 +186,96 @@ test('two laptops of one class share a pupil through the class server, and play 
         await first.context.close();
     }
 });
+
+// The teacher's page served by the class server: a wrong password, the class read from the
+// server into the views, a new code shown once and stopped, the server away, a session that
+// ended. Last in this file: it replaces the class's code.
+test('the teacher signs in on the teacher page and reads the class from the server', async () => {
+    const base = `http://127.0.0.1:${port}`;
+    const joined = await fetch(`${base}/api/v1/join`, {
+        method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ code }),
+    });
+    assert.equal(joined.status, 201);
+    const { token } = await joined.json();
+    const cara = {
+        format: 'shardmine-progress', version: 1, savedAt: '2027-01-04T15:00:00Z', device: 'tablet-7',
+        pupil: {
+            key: 'Cara', displayName: 'Cara', nameAt: '2027-01-01T08:00:00Z', deletedGames: {}, highScores: [],
+            savedGames: [{ id: 'tablet-7-1', subgameId: 7, levels: [6], difficulty: 1, chosenAt: '2027-01-04T14:00:00Z',
+                           scores: [900], stars: [2] }],
+            facts: [{ topic: 7, objective: 6, question: '6 × 7 = ?', asked: 3, right: 1, box: 1, lastWrong: '48',
+                      lastSeen: '2027-01-04T14:05:00Z',
+                      byDevice: { 'tablet-7': { asked: 3, right: 1, at: '2027-01-04T14:05:00Z', missedOn: [] } } }],
+        },
+    };
+    const put = await fetch(`${base}/api/v1/pupils/Cara/records/progress`, {
+        method: 'PUT', headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+        body: JSON.stringify({ revision: 0, document: cara }),
+    });
+    assert.equal(put.status, 200);
+
+    const context = await g.launch(path.join(work, 'teacher'), { viewport: { width: 1280, height: 800 } });
+    try {
+        const page = context.pages()[0] || await context.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(String(e)));
+        const said = (text) => page.locator('#server-message').getByText(text).waitFor({ timeout: 10000 });
+        await page.goto(`${base}/teacher.html`);
+        await page.locator('#sign-in').waitFor();
+        await page.fill('#sign-in-login', 'mrs.khan');
+        await page.fill('#sign-in-password', 'not the password');
+        await page.click('#sign-in-go');
+        await said('The name or the password is not right.');
+
+        await page.fill('#sign-in-password', 'a long teacher password');
+        await page.click('#sign-in-go');
+        await said('Class 4B from the class server:');
+        await page.locator('#pupils [data-pupil="Cara"]').waitFor();
+        assert.ok(await page.locator('#sign-in').isHidden(), 'no sign-in while signed in');
+        assert.equal(await page.locator('#grid thead th', { hasText: 'Cara' }).count(), 1, 'Cara in the grid');
+        assert.equal(await page.locator('#server-class option').allTextContents().then((t) => t.join()), 'Class 4B');
+        // The session is a cookie the page cannot read; nothing secret in its storage.
+        const kept = await page.evaluate(() => [document.cookie, JSON.stringify(localStorage),
+                                                JSON.stringify(sessionStorage), document.getElementById('sign-in-password').value]);
+        assert.deepEqual(kept, ['', '{}', '{}', '']);
+        await page.screenshot({ path: path.join(output, '04-teacher-signed-in.png') });
+
+        // A new code, shown once: it joins and the old one does not; stopped, it joins no more.
+        await page.click('#code-new');
+        const fresh = (await page.locator('#class-code').textContent()).trim();
+        assert.match(fresh, /^[0-9A-Z]{5}-[0-9A-Z]{5}$/);
+        await page.locator('#server').screenshot({ path: path.join(output, '05-teacher-new-code.png') });
+        const joinWith = (c) => fetch(`${base}/api/v1/join`, {
+            method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ code: c }),
+        }).then((r) => r.status);
+        assert.equal(await joinWith(code), 403, 'the old code is replaced');
+        assert.equal(await joinWith(fresh), 201);
+        await page.click('#code-revoke');
+        await said('is stopped');
+        assert.equal(await page.locator('#class-code').count(), 0, 'the code is shown no more');
+        assert.equal(await joinWith(fresh), 403, 'a stopped code joins nothing');
+
+        // The server away: a clear sentence, the class stays in sight.
+        stopServer();
+        await page.click('#server-read');
+        await said('The class server cannot be reached.');
+        assert.equal(await page.locator('#pupils [data-pupil="Cara"]').count(), 1);
+        await startServer();
+
+        // A session that ended: back to the sign-in with the server's sentence.
+        sql('DELETE FROM sessions');
+        await page.click('#server-read');
+        await said('Your session has ended. Please sign in again.');
+        assert.ok(await page.locator('#sign-in').isVisible());
+        await page.fill('#sign-in-password', 'a long teacher password');
+        await page.click('#sign-in-go');
+        await said('Class 4B from the class server:');
+        await page.click('#sign-out');
+        await said('Signed out.');
+        assert.ok(await page.locator('#class-view').isHidden(), 'the class leaves the screen');
+        assert.equal(sql('SELECT count(*) FROM sessions'), '0');
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
