@@ -40,6 +40,7 @@ ENG_TF_SETTER(setHAlign, HAlign, _hAlign)
 ENG_TF_SETTER(setVAlign, VAlign, _vAlign)
 ENG_TF_SETTER(setWordWrap, bool, _wordWrap)
 ENG_TF_SETTER(setAutoSize, AutoSize, _autoSize)
+ENG_TF_SETTER(setRims, bool, _rims)
 #undef ENG_TF_SETTER
 
 void TextField::setSize(float width, float height) {
@@ -253,7 +254,8 @@ void TextField::render(RenderContext& ctx) {
     // An outlined glyph's rim reaches over its neighbours: every rim goes down before any fill,
     // so no rim covers a stroke of the glyph before it (a colon's dot, a plus's arm).
     for (const PlacedGlyph& pg : _glyphs)
-        ctx.drawRect(image, pg.glyph->region, pg.local, _color);
+        if (_rims || pg.glyph->fill.empty())
+            ctx.drawRect(image, pg.glyph->region, pg.local, _color);
     for (const PlacedGlyph& pg : _glyphs)
         if (!pg.glyph->fill.empty())
             ctx.drawRect(image, pg.glyph->fill, pg.local, _color);

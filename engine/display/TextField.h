@@ -47,6 +47,10 @@ class TextField : public DisplayObject {
     void setWordWrap(bool wrap);
     AutoSize autoSize() const { return _autoSize; }
     void setAutoSize(AutoSize a);
+    // Whether an outlined font's rims are drawn (on by default). Dark text on a light ground
+    // goes without them: a dark rim would fill the holes of e, a, o, 8 and 9.
+    bool rims() const { return _rims; }
+    void setRims(bool on);
 
     // The box (after auto-size).
     float boxWidth() const;
@@ -84,6 +88,7 @@ class TextField : public DisplayObject {
     VAlign _vAlign = VAlign::Top;
     bool _wordWrap = true;
     AutoSize _autoSize = AutoSize::None;
+    bool _rims = true;
     float _w, _h;
 
     // Layout cache.

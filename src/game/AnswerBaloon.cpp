@@ -32,7 +32,7 @@ void AnswerBaloon::init() {
         std::make_unique<eng::TextField>(0, 0, "", "DesignosaurBM", 12, eng::Color{0, 0, 0, 255});
     label->setAutoSize(eng::AutoSize::Both);
     label->setWordWrap(false);
-    label->setY(2);
+    label->setRims(false);
     _label = addChild(std::move(label));
 }
 
@@ -52,12 +52,26 @@ void AnswerBaloon::setText(std::string text) {
     init();
     _label->setScale(1);
     _label->setText(std::move(text));
-    if (_label->width() > AREA_WIDTH) {
-        _label->setScale(AREA_WIDTH / _label->boxWidth());
+    const float maxText = std::max(_areaWidth - 2 * MARGIN - 2 * SIDE, 1.0f);
+    if (_label->boxWidth() > maxText) {
+        _label->setScale(maxText / _label->boxWidth());
     }
-    _bg->setSize(std::max(_label->width() + 20, MIN_WIDTH), HEIGHT);
-    setX((AREA_WIDTH - _bg->width()) / 2);
+    const float scale = _label->scaleX();
+    _bg->setSize(std::max(_label->width() + 2 * SIDE, MIN_WIDTH), HEIGHT);
+    setX(std::max(MARGIN, (_areaWidth - _bg->width()) / 2));
+    // Centred on the body by the text's ink, not by its line box.
+    float top = 0, bottom = 0;
+    const auto& glyphs = _label->glyphs();
+    if (!glyphs.empty()) {
+        top = glyphs.front().local.y;
+        bottom = glyphs.front().local.bottom();
+        for (const auto& g : glyphs) {
+            top = std::min(top, g.local.y);
+            bottom = std::max(bottom, g.local.bottom());
+        }
+    }
     _label->setX((_bg->width() - _label->width()) / 2);
+    _label->setY(BODY_TOP + BODY_HEIGHT / 2 - (top + bottom) / 2 * scale);
     show();
     cancelHide();
     if (eng::Host* host = currentHostIfAny()) {

@@ -50,6 +50,7 @@ void Game::init() {
     _dwarf->setPosition(DWARF_X, DWARF_Y);
     _answerBaloon = addChild(BaseView::create<AnswerBaloon>());
     _answerBaloon->setY(BALOON_Y);
+    _answerBaloon->setAreaWidth(_gameWidth);
     _aimWidget = addChild(std::make_unique<AimWidget>());
     _pointsPop = addChild(std::make_unique<PointsPop>());
     _mouseReact = addChild(std::move(surface));

@@ -30,7 +30,8 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     static constexpr float ARROW_MARGIN = 35;
     static constexpr float DWARF_X = 129;
     static constexpr float DWARF_Y = 239;
-    static constexpr float BALOON_Y = 225;
+    // Clear of the dwarf's helmet (at about 251).
+    static constexpr float BALOON_Y = 221;
     static constexpr int32_t BONUS_PER_COUNT = 50;
 
     Game();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/AnswerBaloon.h"
+#include "model/GameModel.h"
 #include "src/game/PlayTestSupport.h"
 
 namespace {
@@ -122,6 +124,41 @@ TEST_F(GameTest, AWrongHitShowsTheAnswerAndTheNextQuestionWaitsThreeSeconds) {
     EXPECT_FALSE(game->answerBaloon().showing());
     EXPECT_FALSE(wrong->redShown());
     EXPECT_EQ(rules.score(), 0);
+}
+
+TEST_F(GameTest, TheAnswerBalloonKeepsItsTextInsideTheFieldCentredAndClearOfTheDwarf) {
+    start({1, 2, 3, 4, 5, 6, 7, 1}, "\"bubbles\": [10, 8, 4]", 8);
+    ASSERT_TRUE(waitForQuestion());
+    AnswerBaloon& balloon = game->answerBaloon();
+    const float fieldWidth =
+        float(GameModel::model().rightWallX() - GameModel::model().leftWallX());
+    for (const std::string text :
+         {std::string("2:03"), std::string("The answer is 8"),
+          std::string("eight million, eight hundred and eighty-eight thousand, eight hundred and "
+                      "eighty-eight = 8,888,888")}) {
+        balloon.setText(text);
+        const eng::Rect body = balloon.background()->getBounds(game);
+        EXPECT_GE(body.x, 0) << text;
+        EXPECT_LE(body.right(), fieldWidth) << text;
+        // Below the wall's reach of the dwarf's helmet.
+        EXPECT_LE(body.bottom(), 251) << text;
+        const eng::TextField& label = *balloon.label();
+        EXPECT_FALSE(label.rims()) << text;
+        float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+        for (const auto& g : label.glyphs()) {
+            const eng::Rect r = label.getTransformationMatrix(game).transformRect(g.local);
+            top = std::min(top, r.y);
+            bottom = std::max(bottom, r.bottom());
+            left = std::min(left, r.x);
+            right = std::max(right, r.right());
+        }
+        const float bodyMiddle = body.y + (AnswerBaloon::BODY_TOP + AnswerBaloon::BODY_HEIGHT / 2) *
+                                              (body.height / AnswerBaloon::HEIGHT);
+        EXPECT_NEAR((top + bottom) / 2, bodyMiddle, 0.6f) << text;
+        EXPECT_NEAR((left + right) / 2, body.x + body.width / 2, 1.5f) << text;
+        EXPECT_GE(left, body.x) << text;
+        EXPECT_LE(right, body.right()) << text;
+    }
 }
 
 TEST_F(GameTest, ThePickaxeBouncesOffEachWall) {
