@@ -132,7 +132,7 @@ TEST_F(GameTest, TheAnswerBalloonKeepsItsTextInsideTheFieldCentredAndClearOfTheD
     AnswerBaloon& balloon = game->answerBaloon();
     const float fieldWidth =
         float(GameModel::model().rightWallX() - GameModel::model().leftWallX());
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("2:03"), std::string("The answer is 8"),
           std::string("eight million, eight hundred and eighty-eight thousand, eight hundred and "
                       "eighty-eight = 8,888,888")}) {
