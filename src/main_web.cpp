@@ -1,11 +1,18 @@
 // The web program: the game in the page's canvas on the web host. The data folder is read from
 // the server below Settings::dataPath; the page's query string gives the start parameters.
+#include <emscripten.h>
+
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Main.h"
 #include "controller/AppController.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/render/webgl/WebGlRenderer.h"
+#include "general/Settings.h"
+#include "model/Assets.h"
 #ifdef SHARDMINE_PAGE_TEST_HOOKS
 #include "PageTestHooks.h"  // tests/web/hooks: only in the site the browser tests build
 #endif
@@ -16,11 +23,62 @@ namespace {
 eng::WebHost* webHost = nullptr;
 Main* game = nullptr;
 
+// The picture set a window filling the screen would choose, in either orientation (the
+// largest set a window of this device may need).
+std::string largestSetOfScreen() {
+    double ratio = emscripten_get_device_pixel_ratio();
+    double w = EM_ASM_DOUBLE({ return screen.width || 0; }) * (ratio > 0 ? ratio : 1);
+    double h = EM_ASM_DOUBLE({ return screen.height || 0; }) * (ratio > 0 ? ratio : 1);
+    eng::WindowSize window = webHost->windowSize();
+    auto rank = [](const std::string& s) { return s == "ld" ? 0 : s == "sd" ? 1 : 2; };
+    std::string largest = Settings::resId;
+    for (auto [width, height] : {std::pair{w, h}, std::pair{h, w},
+                                 std::pair{double(window.width), double(window.height)}}) {
+        if (width > 0 && height > 0) {
+            StageFit fit = fitStage(width, height);
+            std::string set =
+                Settings::resolutionSetFor(fit.viewport.height / Settings::getHeight());
+            if (rank(set) > rank(largest)) {
+                largest = set;
+            }
+        }
+    }
+    return largest;
+}
+
+// Once the chosen set has loaded, the offline cache also keeps every other set up to the
+// largest a window of this device may choose: a bigger window, or the same profile in a
+// bigger browser, then still starts without a connection.
+void keepSetsForOffline() {
+    if (!Assets::model().loadComplete()) {
+        webHost->setTimeout(500, keepSetsForOffline);
+        return;
+    }
+    std::vector<std::string> paths;
+    std::string largest = largestSetOfScreen();
+    for (const char* set : {"ld", "sd", "hd"}) {
+        for (const std::string& path : Assets::cataloguePaths(set)) {
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(path);
+            }
+        }
+        if (largest == set) {
+            break;
+        }
+    }
+    webHost->keepForOffline(paths);
+}
+
 }  // namespace
 
 int main() {
     eng::WebHost::Config config;
     config.dataUrl = AppController::WEB_DATA_PATH;
+    // The catalogue of the chosen set, once loading has fixed the set.
+    config.filesToPrefetch = [] {
+        return Settings::resolutionSetLocked() ? Assets::cataloguePaths(Settings::resId)
+                                               : std::vector<std::string>{};
+    };
     // The page starts the program only where WebGL exists; should the context still fail, the
     // software renderer draws instead onto a 2D canvas.
     auto renderer = std::make_unique<eng::WebGlRenderer>();
@@ -37,6 +95,7 @@ int main() {
     pagetest::install(*webHost, webGl);
 #endif
     game = new Main(*webHost);
+    keepSetsForOffline();
     webHost->run();
     return 0;
 }

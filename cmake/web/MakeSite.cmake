@@ -1,12 +1,12 @@
 # cmake -DSITE= -DPAGE= -DPROGRAM= -DWEBDATA= -DASSETS= -DTOPIC= -P MakeSite.cmake
-# Writes the static site afresh: page, program, data folder, and the service worker stamped
-# with this build's id (a hash of everything it serves), so a new build replaces the cache.
+# Writes the static site afresh: program, data folder, and the page and the service worker
+# stamped with this build's id (a hash of everything it serves), so a new build replaces the
+# cache and the page can tell that the server holds a newer build.
 get_filename_component(program_dir ${PROGRAM} DIRECTORY)
 get_filename_component(program_name ${PROGRAM} NAME_WE)
 
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
-file(COPY ${PAGE}/index.html DESTINATION ${SITE})
 file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm DESTINATION ${SITE})
 
 set(data ${SITE}/gamedata/27_shardmine)
@@ -51,15 +51,21 @@ file(REMOVE ${topics} ${pbkdf2})
 
 file(GLOB_RECURSE served RELATIVE ${SITE} ${SITE}/*)
 list(SORT served)
-set(digest "")
+file(SHA256 ${PAGE}/index.html h)
+set(digest "index.html ${h}\n")
+file(SHA256 ${PAGE}/sw.js h)
+string(APPEND digest "sw.js ${h}\n")
 foreach(f ${served})
     file(SHA256 ${SITE}/${f} h)
     string(APPEND digest "${f} ${h}\n")
 endforeach()
 string(SHA256 build_id "${digest}")
 string(SUBSTRING ${build_id} 0 16 build_id)
-file(READ ${PAGE}/sw.js worker)
-string(REPLACE "@BUILD_ID@" ${build_id} worker "${worker}")
-file(WRITE ${SITE}/sw.js "${worker}")
+# The page and the worker carry the id (the digest took their sources).
+foreach(stamped index.html sw.js)
+    file(READ ${PAGE}/${stamped} text)
+    string(REPLACE "@BUILD_ID@" ${build_id} text "${text}")
+    file(WRITE ${SITE}/${stamped} "${text}")
+endforeach()
 file(WRITE ${SITE}/build-id.txt "${build_id}\n")
 message(STATUS "site ${SITE}: build ${build_id}")

@@ -21,7 +21,8 @@ class Host;
 // between the menu and game layers with the application status.
 class AppController : public BaseController {
   public:
-    static constexpr const char* WEB_DATA_PATH = "/gamedata/27_shardmine/";
+    // Relative to the page, so a site works at any address and in any folder.
+    static constexpr const char* WEB_DATA_PATH = "gamedata/27_shardmine/";
     static constexpr const char* APP_DATA_PATH = "assets/";
 
     AppController();

@@ -15,16 +15,17 @@ void Settings::setScaleFactor(double factor) {
     if (_setLocked) {
         return;
     }
+    _resId = resolutionSetFor(factor);
+    _texturesScaleFactor = _resId == "ld"   ? LD_TEXTURE_SCALE
+                           : _resId == "sd" ? SD_TEXTURE_SCALE
+                                            : HD_TEXTURE_SCALE;
+}
+
+std::string Settings::resolutionSetFor(double factor) {
     if (LD_HEIGHT * factor < LD_LIMIT) {
-        _resId = "ld";
-        _texturesScaleFactor = LD_TEXTURE_SCALE;
-    } else if (LD_HEIGHT * factor < SD_LIMIT) {
-        _resId = "sd";
-        _texturesScaleFactor = SD_TEXTURE_SCALE;
-    } else {
-        _resId = "hd";
-        _texturesScaleFactor = HD_TEXTURE_SCALE;
+        return "ld";
     }
+    return LD_HEIGHT * factor < SD_LIMIT ? "sd" : "hd";
 }
 
 std::string Settings::makerHost() {

@@ -71,6 +71,8 @@ class Settings {
 
     // Sets scaleFactor and, unless the set is locked, resId and texturesScaleFactor.
     static void setScaleFactor(double factor);
+    // The picture set ("ld", "sd", "hd") chosen at a scale factor.
+    static std::string resolutionSetFor(double factor);
     // The artwork of the chosen set has started loading: a later resize keeps this set (the
     // loaded pictures are of this set and are never loaded again), only scaleFactor follows.
     static void lockResolutionSet() {

@@ -10,6 +10,7 @@
 #include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
+#include "helper/assetloader/AssetLoaderFile.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
 
@@ -75,6 +76,20 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         }
     }
     return files;
+}
+
+std::vector<std::string> Assets::cataloguePaths(const std::string& set) {
+    std::vector<std::string> paths;
+    for (const QueuedFile& f : catalogue()) {
+        AssetLoaderFile file(f.path, f.key, f.suffix ? "_" + set : "", f.texture, f.atlas,
+                             f.atlasExtension);
+        paths.push_back(file.getPath());
+        if (f.atlas) {
+            file.setExtension(f.atlasExtension);
+            paths.push_back(file.getPath());
+        }
+    }
+    return paths;
 }
 
 std::string Assets::missionsPath(int32_t topicId) {

@@ -52,6 +52,9 @@ class Assets : public BaseModel {
     };
     // The files init() queues for the current Settings (web or app build, isTest).
     static std::vector<QueuedFile> catalogue();
+    // The paths of the files init() reads when the picture set `set` is chosen (an atlas's
+    // picture and its descriptor), in the catalogue's order.
+    static std::vector<std::string> cataloguePaths(const std::string& set);
     // The frames the game draws from each atlas, by the atlas's key ("gameAtlasXML" for the
     // game atlas): an atlas without one of them cannot be used.
     static const std::map<std::string, std::vector<std::string>>& requiredFrames();

@@ -25,7 +25,14 @@ LoadingErrorView::LoadingErrorView(const std::vector<Assets::Problem>& problems,
         _lines.push_back("and " + std::to_string(problems.size() - MAX_LISTED) + " more");
     }
     _lines.push_back("Looked in: " + folder);
-    _lines.push_back("Reinstall the game or copy its data folder back.");
+    if (Settings::isWeb) {
+        // A pupil in a browser can only reload; the files are the school's server's.
+        _lines.push_back("Pupils: reload the page. If this screen comes back, tell your teacher.");
+        _lines.push_back("School IT: copy the whole site folder to the web server again, with " +
+                         folder + " beside index.html.");
+    } else {
+        _lines.push_back("Reinstall the game or copy its data folder back.");
+    }
 
     // The built-in font: the real fonts may be among the missing files.
     auto font = builtInFont();

@@ -18,6 +18,7 @@
 extern "C" {
 void webhost_init();
 void webhost_wake();
+void webhost_wake_after(double ms);
 void webhost_text_input(int on);
 int webhost_text_input_focused();
 void webhost_fetch(int id, const char* url, int timeoutMs, int maxBytes);
@@ -27,6 +28,9 @@ int webhost_page_is_https();
 void webhost_open_url(const char* url);
 char* webhost_languages();
 char* webhost_query();
+char* webhost_build_id();
+void webhost_keep_offline(const char* lines);
+void webhost_prefetch(const char* lines);
 char* webhost_storage_get(const char* key);
 int webhost_storage_set(const char* key, const char* value);
 int webhost_storage_remove(const char* key);
@@ -149,6 +153,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     if (key == Key::F11 || (key == Key::V && mods.ctrl)) {
         return EM_FALSE;  // the browser's own fullscreen; a paste event follows Ctrl+V
     }
+    host(user)->wake();
     if (!(e->repeat && !repeats(key))) {
         host(user)->deliverKey(key, mods);
     }
@@ -217,8 +222,12 @@ WebHost::WebHost(Config config)
                std::make_unique<KeyValueRecordStore>(std::make_unique<LocalStorage>(),
                                                      config.recordPrefix),
                queryParameters()),
-      _dataUrl(std::move(config.dataUrl)) {
+      _dataUrl(std::move(config.dataUrl)),
+      _filesToPrefetch(std::move(config.filesToPrefetch)) {
     _current = this;
+    if (std::string build = adopt(webhost_build_id()); !build.empty()) {
+        _fileQuery = "?v=" + build;
+    }
     webhost_init();
     if (config.renderer) {
         _renderer = std::make_unique<TimedRenderer>(std::move(config.renderer), _lastRenderMs);
@@ -228,7 +237,10 @@ WebHost::WebHost(Config config)
     }
     setRenderer(_renderer.get());
 
-    frameLoop().tasks()->setWakeUp([] { webhost_wake(); });
+    frameLoop().tasks()->setWakeUp([this] {
+        wake();
+        webhost_wake();
+    });
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyDown);
     emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, onMouse);
@@ -269,6 +281,28 @@ void WebHost::tickNow() {
     _lastRenderMs = 0;
     tick(start);
     _lastTickMs = emscripten_get_now() - start;
+    sleepIfIdle();
+}
+
+void WebHost::sleepIfIdle() {
+    std::optional<double> idle = frameLoop().idleMs();
+    if (_stepping || (idle && *idle <= 0)) {
+        return;
+    }
+    if (!_sleeping) {
+        _sleeping = true;
+        emscripten_pause_main_loop();
+    }
+    // The next timer's frame (a little late rather than early: the frame then finds it due).
+    webhost_wake_after(idle ? *idle + 1 : -1);
+}
+
+void WebHost::wake() {
+    if (_sleeping && !_stepping) {
+        _sleeping = false;
+        webhost_wake_after(-1);
+        emscripten_resume_main_loop();
+    }
 }
 
 void WebHost::renderNow() {
@@ -287,6 +321,7 @@ void WebHost::stepFrames(int frames) {
 }
 
 void WebHost::updateCanvasSize() {
+    wake();
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
     double ratio = emscripten_get_device_pixel_ratio();
@@ -302,6 +337,7 @@ void WebHost::updateCanvasSize() {
 }
 
 void WebHost::pointer(int touchId, TouchPhase phase, double cssX, double cssY) {
+    wake();
     if (touchId == 0) {
         if (phase == TouchPhase::Began) {
             _mouseDown = true;
@@ -323,6 +359,7 @@ void WebHost::pointer(int touchId, TouchPhase phase, double cssX, double cssY) {
 }
 
 void WebHost::setActive(bool visible, bool focused) {
+    wake();
     _visible = visible;
     _focused = focused;
     bool active = visible && focused;
@@ -358,13 +395,41 @@ void WebHost::fetchDone(int id, FetchError error, int status, std::vector<uint8_
     });
 }
 
+std::string WebHost::dataAddress(const std::string& path) const {
+    return _dataUrl + path + _fileQuery;
+}
+
+void WebHost::keepForOffline(const std::vector<std::string>& paths) {
+    std::string lines;
+    for (const std::string& path : paths) {
+        if (isSafeDataPath(path)) {
+            lines += dataAddress(path) + "\n";
+        }
+    }
+    webhost_keep_offline(lines.c_str());
+}
+
 void WebHost::loadFile(const std::string& path,
                        std::function<void(bool ok, std::vector<uint8_t> bytes)> done) {
     if (!isSafeDataPath(path)) {
         postToMain([done = std::move(done)] { done(false, {}); });
         return;
     }
-    fetch(_dataUrl + path, 0, MAX_FILE_BYTES,
+    if (_filesToPrefetch) {
+        // The first file of the queue: the rest is on its way at once (an empty list: the
+        // queue is not known yet).
+        std::string lines;
+        for (const std::string& file : _filesToPrefetch()) {
+            if (isSafeDataPath(file)) {
+                lines += dataAddress(file) + "\n";
+            }
+        }
+        if (!lines.empty()) {
+            _filesToPrefetch = nullptr;
+            webhost_prefetch(lines.c_str());
+        }
+    }
+    fetch(dataAddress(path), 0, MAX_FILE_BYTES,
           [done = std::move(done)](FetchError error, int, std::vector<uint8_t> bytes) {
               if (error != FetchError::OK) {
                   bytes.clear();
@@ -498,10 +563,12 @@ void WebHost::stopTextInput() {
 }
 
 void WebHost::textArrived(const std::string& utf8) {
+    wake();
     deliverText(utf8);
 }
 
 void WebHost::pasteArrived(const std::string& utf8) {
+    wake();
     deliverPaste(utf8);
 }
 
@@ -513,6 +580,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void webhost_tick() {
     if (eng::WebHost* h = eng::WebHost::current()) {
         h->tickNow();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void webhost_resume() {
+    if (eng::WebHost* h = eng::WebHost::current()) {
+        h->wake();
     }
 }
 

@@ -21,10 +21,14 @@ class KeyValueRecordStore;
 class WebHost : public HostBase {
   public:
     struct Config {
-        // The server path the data folder is read from ("/gamedata/27_shardmine/").
+        // The address of the data folder, relative to the page ("gamedata/27_shardmine/").
         std::string dataUrl;
         // Prefix of the records' keys in localStorage.
         std::string recordPrefix = "shardmine/";
+        // The data files the first load will go on to ask for, in order: they are fetched
+        // several at a time from the start, and each is handed over when asked for. None:
+        // one file after the other.
+        std::function<std::vector<std::string>()> filesToPrefetch;
         // Draws the frames; null: the built-in software renderer onto a 2D canvas.
         std::unique_ptr<Renderer> renderer;
     };
@@ -39,8 +43,11 @@ class WebHost : public HostBase {
 
     // Starts the animation-frame loop; returns at once (the browser calls back).
     void run();
-    // One turn of the shared loop at the browser's clock.
+    // One turn of the shared loop at the browser's clock; then, when nothing moves, the
+    // animation frames stop until input, a timer or a load wakes the loop.
     void tickNow();
+    // Work arrived (input, a file, a resize): animation frames run again.
+    void wake();
 
     void loadFile(const std::string& path,
                   std::function<void(bool ok, std::vector<uint8_t> bytes)> done) override;
@@ -67,6 +74,12 @@ class WebHost : public HostBase {
     void setActive(bool visible, bool focused);
     void pointer(int touchId, TouchPhase phase, double cssX, double cssY);
 
+    // The address a data file is fetched from (relative to the page).
+    std::string dataAddress(const std::string& path) const;
+    // Asks the page's offline cache (its service worker) to keep these data files too, so
+    // that a later start without a connection finds them; nothing without a worker.
+    void keepForOffline(const std::vector<std::string>& paths);
+
     // The sounds as the browser has them (JSON: state, decoded, playing), for tests.
     std::string audioInfo() const;
 
@@ -85,10 +98,16 @@ class WebHost : public HostBase {
   private:
     using FetchDone = std::function<void(FetchError error, int status, std::vector<uint8_t> bytes)>;
     void fetch(const std::string& url, int timeoutMs, int maxBytes, FetchDone done);
+    // Stops asking for animation frames while the loop is idle (a timer then wakes it).
+    void sleepIfIdle();
 
     static inline WebHost* _current = nullptr;
 
     std::string _dataUrl;
+    // Added to every data file's address ("?v=<build id>"): a new build's files are new
+    // addresses, so no cache between the page and the server hands out an older build's.
+    std::string _fileQuery;
+    std::function<std::vector<std::string>()> _filesToPrefetch;
     std::unique_ptr<Renderer> _renderer;
     std::map<int, FetchDone> _fetches;
     int _nextFetch = 1;
@@ -98,6 +117,7 @@ class WebHost : public HostBase {
     bool _active = true;
     bool _mouseDown = false;
     bool _stepping = false;  // a test steps the frames (stepFrames)
+    bool _sleeping = false;  // no animation frame requested: nothing moves
     double _lastTickMs = 0;
     double _lastRenderMs = 0;
 };

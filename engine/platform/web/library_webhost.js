@@ -12,6 +12,9 @@ mergeInto(LibraryManager.library, {
     waiting: {},   // channel: a looping sound asked for while it was being decoded
     channels: {},
     wakePending: false,
+    sleepTimer: 0,
+    ahead: {},  // address: the promise of a data file fetched ahead
+    PREFETCH_AT_ONCE: 6,
 
     newString: function (text) {
       var size = lengthBytesUTF8(text) + 1;
@@ -68,12 +71,28 @@ mergeInto(LibraryManager.library, {
         WH.output().gain.value = on ? 0.25 : 1;
       }
     },
+    // False (and this tab stops writing) when the stored value of key is no longer the one
+    // this tab last read or wrote.
+    unchangedSinceSeen: function (key) {
+      if (WH.recordsLock === 'changed' || WH.recordsLock === 'elsewhere') {
+        return false;
+      }
+      if (Object.prototype.hasOwnProperty.call(WH.seen, key) &&
+          window.localStorage.getItem(key) !== WH.seen[key]) {
+        WH.setRecordsLock('changed');
+        return false;
+      }
+      return true;
+    },
 
     // Who owns the page's records: 'held' (this tab, for its whole life), 'elsewhere' (another
-    // tab of the same browser profile had them first: this one reads but never writes) or
-    // 'unsupported' (no Web Locks: writes go ahead as before).
+    // tab of the same browser profile had them first: this one reads but never writes),
+    // 'changed' (another tab wrote them behind this one's back: from then on this one writes
+    // nothing) or 'unsupported' (no way to tell: writes go ahead, still compared first).
     recordsLock: 'unsupported',
     RECORDS_LOCK_NAME: 'shardmine/records',
+    // The value of each record key as this tab last read or wrote it (null: absent).
+    seen: {},
     // Asks for the records' lock before the program starts, so that its first read already
     // knows whether it may write. The lock is released only when the tab closes or navigates;
     // a tab that found it taken stays read-only for its sitting even after the owner closes,
@@ -81,6 +100,7 @@ mergeInto(LibraryManager.library, {
     takeRecordsLock: function () {
       var locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
       if (!locks || typeof locks.request !== 'function') {
+        WH.askOtherTabs();  // a plain-http page: no Web Locks there
         return;
       }
       addRunDependency('webhost-records-lock');
@@ -88,7 +108,7 @@ mergeInto(LibraryManager.library, {
       var settle = function (state) {
         if (!settled) {
           settled = true;
-          WH.recordsLock = state;
+          WH.setRecordsLock(state);
           removeRunDependency('webhost-records-lock');
         }
       };
@@ -105,6 +125,76 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         settle('unsupported');  // e.g. a page in a sandboxed frame
       }
+    },
+    setRecordsLock: function (state) {
+      WH.recordsLock = state;
+      if ((state === 'elsewhere' || state === 'changed') && Module['cannotSave']) {
+        Module['cannotSave'](state);
+      }
+    },
+
+    // Without Web Locks the tabs of a profile ask each other through the storage events that
+    // every other tab of the origin receives: a starting tab asks, the owner answers at once;
+    // no answer within ASK_MS and the asker owns the records. Two tabs asking at the same
+    // time: the earlier ask wins. (A tab the browser froze cannot answer; the comparison
+    // before every write still keeps it from overwriting what another tab saved.)
+    ASK_KEY: 'shardmine.page/records-ask',
+    ANSWER_KEY: 'shardmine.page/records-owner',
+    ASK_MS: 400,
+    askOtherTabs: function () {
+      var storage;
+      try {
+        storage = window.localStorage;
+      } catch (e) {
+        return;
+      }
+      if (!storage) {
+        return;
+      }
+      var me = {tab: Math.random().toString(36).slice(2) + Date.now().toString(36), at: Date.now()};
+      var settled = false;
+      addRunDependency('webhost-records-ask');
+      var settle = function (state) {
+        if (!settled) {
+          settled = true;
+          WH.setRecordsLock(state);
+          removeRunDependency('webhost-records-ask');
+        }
+      };
+      var earlier = function (a, b) {
+        return a.at < b.at || (a.at === b.at && a.tab < b.tab);
+      };
+      var write = function (key, value) {
+        try {
+          storage.setItem(key, JSON.stringify(value));
+        } catch (e) {
+        }
+      };
+      window.addEventListener('storage', function (e) {
+        var message;
+        try {
+          message = e.newValue ? JSON.parse(e.newValue) : null;
+        } catch (err) {
+          message = null;
+        }
+        if (!message || message.tab === me.tab) {
+          return;
+        }
+        if (e.key === WH.ASK_KEY) {
+          // The owner, or an asker that asked first, answers.
+          if (WH.recordsLock === 'held' || (!settled && earlier(me, message))) {
+            write(WH.ANSWER_KEY, {tab: me.tab, to: message.tab, at: Date.now()});
+          } else if (!settled) {
+            settle('elsewhere');
+          }
+        } else if (e.key === WH.ANSWER_KEY && message.to === me.tab && !settled) {
+          settle('elsewhere');
+        }
+      });
+      write(WH.ASK_KEY, me);
+      setTimeout(function () {
+        settle('held');
+      }, WH.ASK_MS);
     },
   },
   $WH__postset: 'addOnPreRun(function () { WH.takeRecordsLock(); });',
@@ -187,6 +277,22 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The loop sleeps (no animation frames) until a timer is due: wakes it after ms (< 0: the
+  // pending wake-up is dropped).
+  webhost_wake_after__deps: ['$WH'],
+  webhost_wake_after: function (ms) {
+    if (WH.sleepTimer) {
+      clearTimeout(WH.sleepTimer);
+      WH.sleepTimer = 0;
+    }
+    if (ms >= 0) {
+      WH.sleepTimer = setTimeout(function () {
+        WH.sleepTimer = 0;
+        Module['_webhost_resume']();
+      }, Math.min(ms, 2147483647));
+    }
+  },
+
   webhost_text_input__deps: ['$WH'],
   webhost_text_input: function (on) {
     if (!WH.input) {
@@ -206,10 +312,59 @@ mergeInto(LibraryManager.library, {
     return WH.input !== null && document.activeElement === WH.input;
   },
 
+  // Fetches these data files (lines of addresses) ahead, PREFETCH_AT_ONCE at a time in their
+  // order; webhost_fetch takes each reply when the program asks for the file.
+  webhost_prefetch__deps: ['$WH'],
+  webhost_prefetch: function (linesPtr) {
+    var urls = UTF8ToString(linesPtr).split('\n').filter(function (u) { return u; });
+    var next = 0;
+    var startNext = function () {
+      if (next >= urls.length) {
+        return;
+      }
+      var url = urls[next++];
+      if (WH.ahead[url]) {
+        startNext();
+        return;
+      }
+      var reply = fetch(url, {credentials: 'same-origin'}).then(function (response) {
+        // The body is read now, so the next file starts only once this one is here.
+        return response.arrayBuffer().then(function (buffer) {
+          return {ok: response.ok, status: response.status, buffer: buffer};
+        });
+      });
+      WH.ahead[url] = reply;
+      reply.then(startNext, startNext);
+    };
+    for (var i = 0; i < WH.PREFETCH_AT_ONCE; ++i) {
+      startNext();
+    }
+  },
+
   // How a fetch ended: FETCH_ERROR's names, written by the build from FetchError.h.
   webhost_fetch__deps: ['$WH', '$FETCH_ERROR'],
   webhost_fetch: function (id, urlPtr, timeoutMs, maxBytes) {
     var url = UTF8ToString(urlPtr);
+    var ahead = WH.ahead[url];
+    if (ahead) {
+      // Fetched ahead: handed over once (a later ask for the same file fetches it again).
+      delete WH.ahead[url];
+      ahead.then(function (r) {
+        var size = r.buffer.byteLength;
+        if (!r.ok) {
+          Module['_webhost_fetch_done'](id, FETCH_ERROR.HTTP_STATUS, r.status, 0, 0);
+        } else if (maxBytes > 0 && size > maxBytes) {
+          Module['_webhost_fetch_done'](id, FETCH_ERROR.TOO_LARGE, r.status, 0, 0);
+        } else {
+          var ptr = _malloc(Math.max(size, 1));
+          HEAPU8.set(new Uint8Array(r.buffer), ptr);
+          Module['_webhost_fetch_done'](id, FETCH_ERROR.OK, r.status, ptr, size);
+        }
+      }, function () {
+        Module['_webhost_fetch_done'](id, FETCH_ERROR.NO_CONNECTION, 0, 0, 0);
+      });
+      return;
+    }
     var done = function (error, status, bytes) {
       var ptr = 0;
       var size = 0;
@@ -364,28 +519,67 @@ mergeInto(LibraryManager.library, {
     return WH.newString(lines.join('\n'));
   },
 
+  // The page's build id (index.html sets Module.buildId; letters and digits only), or ''.
+  webhost_build_id__deps: ['$WH'],
+  webhost_build_id: function () {
+    var id = String(Module['buildId'] || '');
+    return WH.newString(/^[0-9A-Za-z]+$/.test(id) ? id : '');
+  },
+
+  // Lines of data file addresses for the service worker to keep (it fetches what it lacks).
+  webhost_keep_offline: function (linesPtr) {
+    var urls = UTF8ToString(linesPtr).split('\n').filter(function (u) { return u; })
+        .map(function (u) { return new URL(u, location.href).href; });
+    if (!urls.length || !window.isSecureContext || !('serviceWorker' in navigator)) {
+      return;
+    }
+    navigator.serviceWorker.ready.then(function (registration) {
+      if (registration.active) {
+        registration.active.postMessage({cache: urls});
+      }
+    }).catch(function () {});
+  },
+
   webhost_storage_get__deps: ['$WH'],
   webhost_storage_get: function (keyPtr) {
     try {
-      var value = window.localStorage.getItem(UTF8ToString(keyPtr));
+      var key = UTF8ToString(keyPtr);
+      var value = window.localStorage.getItem(key);
+      WH.seen[key] = value;
       return value === null ? 0 : WH.newString(value);
     } catch (e) {
       return 0;
     }
   },
 
+  // Every write first compares what is stored with what this tab last read or wrote there:
+  // when another tab changed it meanwhile, nothing is written, now or later in this sitting,
+  // and the page says so (a reload reads what the other tab saved).
+  webhost_storage_set__deps: ['$WH'],
   webhost_storage_set: function (keyPtr, valuePtr) {
     try {
-      window.localStorage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+      var key = UTF8ToString(keyPtr);
+      var value = UTF8ToString(valuePtr);
+      if (!WH.unchangedSinceSeen(key)) {
+        return 0;
+      }
+      window.localStorage.setItem(key, value);
+      WH.seen[key] = value;
       return 1;
     } catch (e) {
       return 0;  // storage full or switched off
     }
   },
 
+  webhost_storage_remove__deps: ['$WH'],
   webhost_storage_remove: function (keyPtr) {
     try {
-      window.localStorage.removeItem(UTF8ToString(keyPtr));
+      var key = UTF8ToString(keyPtr);
+      if (!WH.unchangedSinceSeen(key)) {
+        return 0;
+      }
+      window.localStorage.removeItem(key);
+      WH.seen[key] = null;
       return 1;
     } catch (e) {
       return 0;
@@ -394,7 +588,7 @@ mergeInto(LibraryManager.library, {
 
   webhost_storage_used_elsewhere__deps: ['$WH'],
   webhost_storage_used_elsewhere: function () {
-    return WH.recordsLock === 'elsewhere' ? 1 : 0;
+    return WH.recordsLock === 'elsewhere' || WH.recordsLock === 'changed' ? 1 : 0;
   },
 
   webhost_storage_available: function () {

@@ -14,10 +14,11 @@ async function launch(profile, options = {}) {
     return chromium.launchPersistentContext(profile, {
         executablePath: CHROMIUM,
         headless: true,
-        args: ARGS,
+        args: ARGS.concat(options.args || []),
         hasTouch: true,
         viewport: options.viewport || { width: 850, height: 640 },
         deviceScaleFactor: options.deviceScaleFactor || 1,
+        ...(options.screen ? { screen: options.screen } : {}),
         serviceWorkers: 'allow',
     });
 }
