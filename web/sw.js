@@ -4,9 +4,11 @@
 // deletes the caches of older builds.
 //
 // Many servers send no cache headers at all, and the browser's HTTP cache then keeps files
-// for a long time on its own guess: everything this worker takes from the server it asks for
-// with cache: 'no-cache' (the server confirms or sends the new file), and the program and the
-// data files carry the build id in their addresses (?v=<build id>).
+// for a long time on its own guess. The program and the data files carry the build id in their
+// addresses (?v=<build id>), so a copy under such an address is of this build and may come
+// from the browser's cache (on a first visit the page has just fetched it); the page and any
+// address without the id are asked for with cache: 'no-cache' (the server confirms or sends
+// the new file).
 'use strict';
 
 var BUILD = '@BUILD_ID@';
@@ -16,7 +18,8 @@ var PAGE = 'index.html';
 var PROGRAM = ['shardmine.js' + VERSION, 'shardmine.wasm' + VERSION];
 
 function fromServer(url) {
-  return fetch(url, {cache: 'no-cache', credentials: 'same-origin'});
+  var versioned = new URL(url, self.location.href).searchParams.get('v') === BUILD;
+  return fetch(url, {cache: versioned ? 'default' : 'no-cache', credentials: 'same-origin'});
 }
 
 // The page of this build (a page still being copied over carries another id: no install).

@@ -139,7 +139,7 @@ async function atRest(page, profile, rate) {
                 const first = await toEntry(page, url);
                 const served = requests.slice(from).filter((r) => r.status === 200);
                 // The worker fills the offline cache after the entry screen; let it finish.
-                await page.waitForTimeout(bits < 10e6 ? 45000 : 10000);
+                await page.waitForTimeout(8000);
                 await context.close();
                 context = await g.launch(profile, { viewport, deviceScaleFactor: dpr });
                 page = context.pages()[0];
@@ -153,12 +153,19 @@ async function atRest(page, profile, rate) {
                 console.log(JSON.stringify(figures.visits[figures.visits.length - 1]));
             }
         }
-        for (const rate of [1, 4]) {
-            const profile = path.join(work, 'rest-' + rate);
+        // The same browser on an empty page, for comparison: what headless chromium takes
+        // by itself (and what its CPU slowing costs).
+        for (const [what, rate] of [['entry screen', 1], ['entry screen', 4],
+                                    ['empty page', 1], ['empty page', 4]]) {
+            const profile = path.join(work, `rest-${what.replace(' ', '-')}-${rate}`);
             const context = await g.launch(profile, { viewport: { width: 1366, height: 768 } });
             const page = context.pages()[0];
-            await toEntry(page, url);
-            const rest = await atRest(page, profile, rate);
+            if (what === 'entry screen') {
+                await toEntry(page, url);
+            } else {
+                await page.goto(`http://127.0.0.1:${server.address().port}/build-id.txt`);
+            }
+            const rest = { page: what, ...await atRest(page, profile, rate) };
             figures.rest.push(rest);
             console.log(JSON.stringify(rest));
             await context.close();
