@@ -129,7 +129,11 @@ self.addEventListener('fetch', function (event) {
   if (new URL(request.url).pathname.indexOf('/api/') === 0) {
     return;  // a class server's answers are live, never kept
   }
-  var navigate = request.mode === 'navigate';
+  // The game's page (the folder or index.html, any query); another page of the site (the
+  // teacher's) is fetched like any file.
+  var path = new URL(request.url).pathname;
+  var scope = new URL('./', self.location.href).pathname;
+  var navigate = request.mode === 'navigate' && (path === scope || path === scope + PAGE);
   event.respondWith(caches.open(CACHE).then(function (cache) {
     // The page is cached without its query string (?istest=1 is the same page).
     return cache.match(navigate ? PAGE : request).then(function (hit) {
