@@ -79,6 +79,11 @@ function ofThisBuild(url) {
   return v === null || v === BUILD;
 }
 
+// A class server's answers (its API under /api/ of the origin) are live, never kept.
+function isClassServer(url) {
+  return new URL(url, self.location.href).pathname.indexOf('/api/') === 0;
+}
+
 // The build check of the page always asks the server itself.
 function isBuildCheck(url) {
   return /\/build-id\.txt$/.test(new URL(url, self.location.href).pathname);
@@ -106,7 +111,7 @@ self.addEventListener('message', function (event) {
   var urls = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(urls.filter(function (url) {
-      return sameOrigin(url) && ofThisBuild(url) && !isBuildCheck(url);
+      return sameOrigin(url) && ofThisBuild(url) && !isBuildCheck(url) && !isClassServer(url);
     }).map(function (url) {
       var request = new Request(url.split('#')[0]);
       if (request.url.split('?')[0] === new URL(PAGE, self.location.href).href ||
@@ -126,7 +131,7 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET' || !sameOrigin(request.url) || isBuildCheck(request.url)) {
     return;  // the browser handles it (the links request goes to the network only)
   }
-  if (new URL(request.url).pathname.indexOf('/api/') === 0) {
+  if (isClassServer(request.url)) {
     return;  // a class server's answers are live, never kept
   }
   // The game's page (the folder or index.html, any query); another page of the site (the
