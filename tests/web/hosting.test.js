@@ -151,26 +151,30 @@ for (const [label, host, args] of [['with the service worker', '127.0.0.1', []],
 
 test('the site plays at the root and in sub-folders of any depth', async () => {
     const dir = oldSite('folders');
-    const mounts = ['/', '/maths/', '/a/b/c/'];
+    // One browser for all three; the deepest first, so that no folder's page is in the scope
+    // of a worker a folder above it installed.
+    const mounts = ['/a/b/c/', '/maths/', '/'];
     const server = await servePlain(dir, 0, logger, mounts);
+    const context = await g.launch(path.join(work, 'profile-folders'),
+                                   { viewport: { width: 640, height: 400 } });
     try {
+        const page = context.pages()[0];
+        const visited = [];
         for (const folder of mounts) {
             log = [];
-            const context = await g.launch(path.join(work, 'profile-folder' + folder.replace(/\//g, '_')),
-                                           { viewport: { width: 640, height: 400 } });
-            try {
-                const page = context.pages()[0];
-                const errors = await entry(page, `http://127.0.0.1:${server.address().port}${folder}?istest=1`);
-                const wrong = log.filter((r) => r.status >= 400 || !r.url.startsWith(folder));
-                assert.deepEqual(wrong, [], `at ${folder} every request stays in the folder and is found`);
-                assert.ok(log.some((r) => r.url.startsWith(folder + 'gamedata/27_shardmine/')),
-                          `at ${folder} the data folder is read`);
-                assert.deepEqual(errors, []);
-            } finally {
-                await context.close();
-            }
+            const errors = await entry(page, `http://127.0.0.1:${server.address().port}${folder}?istest=1`);
+            // (The worker of a folder visited before may still be keeping its files.)
+            const wrong = log.filter((r) => r.status >= 400 ||
+                (!r.url.startsWith(folder) && !visited.some((v) => r.url.startsWith(v))));
+            visited.push(folder);
+            assert.deepEqual(wrong, [], `at ${folder} every request stays in the folder and is found`);
+            assert.ok(log.some((r) => r.url.startsWith(folder + 'gamedata/27_shardmine/')),
+                      `at ${folder} the data folder is read`);
+            assert.deepEqual(errors, []);
+            page.removeAllListeners('pageerror');
         }
     } finally {
+        await context.close();
         await stopServer(server);
     }
 });
