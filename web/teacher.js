@@ -860,6 +860,10 @@ function makeClassList() {
     return (pin ? hashPin(pin) : Promise.resolve(null)).then(function (hash) {
         classList = { format: 'shardmine-class', version: 1, names: names, locked: $('list-locked').checked };
         if (hash) classList.pin = hash;
+        if (server.code && $('list-server').checked) {
+            classList.server = location.origin;
+            classList.code = server.code;
+        }
         var link = linkFor('class', JSON.stringify(classList));
         $('list-link').value = link;
         $('list-copy').disabled = !link;
@@ -881,7 +885,7 @@ var API = '/api/v1';
 var REREAD_MS = 60000;
 var NOT_REACHED = 'The class server cannot be reached. Check the network (or ask whoever looks ' +
     'after the server) and try again. What the page shows stays as it was.';
-var server = { classes: [], classId: null, busy: false, timer: 0 };
+var server = { classes: [], classId: null, busy: false, timer: 0, code: '' };
 
 function api(method, route, body) {
     var init = { method: method, credentials: 'same-origin', cache: 'no-store', redirect: 'error', headers: {} };
@@ -906,19 +910,45 @@ function problemOf(reply) {
 
 function serverMessage(kind, text) { showMessage($('server-message'), kind, text); }
 
+// The link that joins a device: the game on this same server, the server and code in the
+// fragment (never sent to a server). A device takes a server from a link at once only when the
+// game came from that server, as it does here.
+function joinLink(code) {
+    return new URL('./', location.href).href.replace(/#.*$/, '') + '#classServer=' +
+        encodeURIComponent(location.origin) + '&classCode=' + encodeURIComponent(code);
+}
+
 function showCode(text) {
     var box = $('code-box');
     clear(box);
     box.hidden = !text;
+    server.code = text;
+    updateListServer();
     if (!text) return;
     var hide = el('button', { type: 'button', className: 'quiet', text: 'Hide the code' });
     hide.addEventListener('click', function () { showCode(''); });
+    var link = el('textarea', { id: 'join-link', readonly: 'readonly', rows: '2', 'aria-label': 'Link that joins a device to the class' });
+    link.value = joinLink(text);
+    var copyLink = el('button', { type: 'button', className: 'quiet', text: 'Copy the link' });
+    copyLink.addEventListener('click', function () { copy(link); });
+    var qr = el('div', { className: 'qr' });
     box.appendChild(el('div', { className: 'message ok' }, [
         el('div', { text: 'The new class code of ' + className(server.classId) + ':' }),
         el('span', { className: 'code', id: 'class-code', text: text }),
         el('div', { text: 'Write it on the board or read it out now: it is not shown again. The ' +
                           'old code no longer lets a device join; devices that joined with it go on.' }),
-        hide]));
+        el('div', { text: 'Or open this link (or its QR code) once on each device of the class: it joins the class by itself.' }),
+        link, el('div', { className: 'toolbar' }, [copyLink, hide]), qr]));
+    drawQr(qr, link.value);
+}
+
+// The class list's link may carry this server and the code, so a device takes both at once.
+function updateListServer() {
+    var box = $('list-server-field');
+    box.hidden = !server.code;
+    $('list-server-text').textContent = server.code ? 'Devices also join the class server ' + location.origin +
+        ' with the code ' + server.code + ' (of ' + className(server.classId) + ')' : '';
+    if (classList) makeClassList();
 }
 
 function className(id) {
@@ -1106,6 +1136,7 @@ function startServer() {
     $('server-class').addEventListener('change', function () { chooseClass(Number($('server-class').value)); });
     $('code-new').addEventListener('click', newCode);
     $('code-revoke').addEventListener('click', revokeCode);
+    $('list-server').addEventListener('change', function () { if (classList) makeClassList(); });
     api('GET', '').then(function (reply) {
         if (reply.status === 0) {
             $('server').hidden = false;

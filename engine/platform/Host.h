@@ -116,6 +116,8 @@ class Host {
     virtual std::vector<std::string> preferredLanguages() const = 0;
 
     virtual std::optional<std::string> startParameter(const std::string& name) const = 0;
+    // The origin ("https://host[:port]") of the page the program runs in; "" outside a page.
+    virtual std::string pageOrigin() const { return ""; }
 
     // Sounds: loadSound decodes and keeps a sound under a name (false when it cannot be
     // decoded); playSound starts it at startMs and loops back to that point `loops` more times

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "classroom/ClassServerAddress.h"
 #include "classroom/TeacherPin.h"
 #include "engine/text/Nfc.h"
 #include "records/JsonFields.h"
@@ -69,6 +70,12 @@ std::string writeClassList(const ClassList& list) {
     if (!list.pin.empty()) {
         out["pin"] = list.pin;
     }
+    if (!list.server.empty()) {
+        out["server"] = list.server;
+    }
+    if (!list.code.empty()) {
+        out["code"] = list.code;
+    }
     return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -120,6 +127,19 @@ ClassListRead readClassList(const std::string& text) {
     ok = ok && r.text(*data, "pin", list.pin, 300, false);
     if (ok && !list.pin.empty() && !TeacherPin::wellFormed(list.pin)) {
         ok = r.fail("the PIN is not stored as this game stores one");
+    }
+    ok = ok && r.text(*data, "server", list.server, 300, false) &&
+         r.text(*data, "code", list.code, 32, false);
+    if (ok && !list.server.empty()) {
+        if (std::optional<std::string> origin = classServerOrigin(list.server)) {
+            list.server = *origin;
+        } else {
+            ok = r.fail("the class server's address is not a web address of a server");
+        }
+    }
+    if (ok && !list.code.empty() && (list.server.empty() || !isClassCodeText(list.code))) {
+        ok = r.fail(list.server.empty() ? "it holds a class code but no class server"
+                                        : "the class code is not one a teacher is given");
     }
     if (!ok) {
         result.error = r.error();

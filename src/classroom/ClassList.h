@@ -24,6 +24,11 @@ struct ClassList {
     std::vector<std::string> names;  // in the teacher's order, NFC, trimmed
     bool locked = false;
     std::string pin;  // the teacher's PIN as stored (TeacherPin), or ""
+    // The class server the class's devices join, as an origin (ClassServerAddress), and the
+    // class's code: both optional, in a link or file only. A device keeps neither with its
+    // list: the code becomes a token when the device joins.
+    std::string server;
+    std::string code;
 
     static size_t colourOf(size_t index) { return index % COLOURS; }
     static size_t pictureOf(size_t index) { return (index / COLOURS + index) % PICTURES; }

@@ -12,6 +12,7 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/ClassJoinModel.h"
 #include "model/DeviceProgressDocuments.h"
 #include "model/MissionsModel.h"
 #include "views/AppView.h"
@@ -36,6 +37,9 @@ AppController::~AppController() {
         run->appController = nullptr;
     }
     Assets::model().unsuscribe(this);
+    if (RunMembers* members = currentRunIfAny(); members && members->classJoin) {
+        members->classJoin->unsuscribe(this);
+    }
     if (_appModel) {
         _appModel->unsuscribe(this);
     }
@@ -77,6 +81,15 @@ void AppController::deactivate() {
 void AppController::afterChangeEvent(BaseModel* model, const std::string& key) {
     if (model == &Assets::model() && key == Assets::LOAD_COMPLETE) {
         loadComplete();
+        return;
+    }
+    if (model == &ClassJoinModel::model() && key == "join" && !_classSync && _started) {
+        // The first class server of this device, from a link or the class server screen.
+        ClassJoinModel::model().unsuscribe(this);
+        _classSync = std::make_unique<ClassSyncController>(
+            currentHost("AppController"), *_view->hold(),
+            std::make_unique<DeviceProgressDocuments>(), nlohmann::json::object(),
+            ClassJoinModel::model().takeJoin());
         return;
     }
     if (model == _appModel && key == "status" && _statusListening) {
@@ -132,6 +145,9 @@ void AppController::loadComplete() {
     // The class server's sync, when one is set; its mark goes over the layers, scaled with them.
     _classSync = ClassSyncController::startIfSet(currentHost("AppController"), *_view->hold(),
                                                  std::make_unique<DeviceProgressDocuments>());
+    if (!_classSync) {
+        ClassJoinModel::model().suscribe(this);
+    }
     _started = true;
     uploadPicturesAfterTheFirstFrame();
 }

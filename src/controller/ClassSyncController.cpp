@@ -1,6 +1,7 @@
 #include "controller/ClassSyncController.h"
 
 #include "engine/util/Log.h"
+#include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
 #include "model/PlayerModel.h"
@@ -17,43 +18,71 @@ std::unique_ptr<ClassSyncController> ClassSyncController::startIfSet(
         saved = j;
         return true;
     });
-    std::string server = host.startParameter("classServer").value_or("");
-    if (server.empty() && (!hasSaved || !saved.contains("server"))) {
+    // The desktop's start names its server on the command line, given by whoever set the
+    // machine up; a page's address is a link anyone can make, so its server is only offered
+    // (used at once when it is the page's own).
+    ClassJoinModel& joins = ClassJoinModel::model();
+    const std::string server = host.startParameter("classServer").value_or("");
+    const std::string code = host.startParameter("classCode").value_or("");
+    if (!server.empty()) {
+        const std::string said =
+            Settings::isWeb ? joins.offer(server, code) : joins.join(server, code, false);
+        if (!said.empty() && !joins.joining()) {
+            eng::log::warning("class server: " + said);
+        }
+    }
+    std::optional<ClassJoinModel::Request> asked = joins.takeJoin();
+    if (!asked && (!hasSaved || !saved.contains("server"))) {
         return nullptr;
     }
-    std::string code = host.startParameter("classCode").value_or("");
     return std::make_unique<ClassSyncController>(host, top, std::move(docs),
-                                                 nlohmann::json::parse(saved.dump()), server, code);
+                                                 nlohmann::json::parse(saved.dump()), asked);
 }
 
 ClassSyncController::ClassSyncController(eng::Host& host, eng::DisplayObjectContainer& top,
                                          std::unique_ptr<SyncDocuments> docs,
-                                         const nlohmann::json& saved, const std::string& server,
-                                         const std::string& code)
+                                         const nlohmann::json& saved,
+                                         const std::optional<ClassJoinModel::Request>& asked)
     : _docs(std::move(docs)), _top(top) {
     _sync = std::make_unique<ClassSync>(host, *_docs, [](const nlohmann::json& state) {
         storedrecord::write(RECORD, storedrecord::Json::parse(state.dump()));
     });
     _sync->restore(saved);
-    if (!server.empty()) {
-        _sync->setServer(server);
-    }
     _mark = _top.addChild(std::make_unique<SyncMark>(*_sync));
     GameModel::model().suscribe(this);
     AppModel::model().suscribe(this);
     PlayerModel::model().suscribe(this);
-    if (!_sync->joined() && !code.empty()) {
-        _sync->join(code, [](const std::string& problem) {
-            if (!problem.empty()) {
-                eng::log::warning("class server: " + problem);
-            }
-        });
+    ClassJoinModel::model().suscribe(this);
+    if (asked) {
+        apply(*asked);
     } else {
         _sync->syncAll();
     }
 }
 
+void ClassSyncController::apply(const ClassJoinModel::Request& request) {
+    _sync->setServer(request.server);
+    if (request.code.empty() || (_sync->joined() && !request.evenIfJoined)) {
+        if (!request.code.empty()) {
+            ClassJoinModel::model().joinEnded("");
+        }
+        _sync->syncAll();
+        return;
+    }
+    auto alive = _alive;
+    _sync->join(request.code, [alive](const std::string& problem) {
+        if (!problem.empty()) {
+            eng::log::warning("class server: " + problem);
+        }
+        if (*alive) {
+            ClassJoinModel::model().joinEnded(problem);
+        }
+    });
+}
+
 ClassSyncController::~ClassSyncController() {
+    *_alive = false;
+    ClassJoinModel::model().unsuscribe(this);
     GameModel::model().unsuscribe(this);
     AppModel::model().unsuscribe(this);
     PlayerModel::model().unsuscribe(this);
@@ -71,7 +100,11 @@ void ClassSyncController::currentPupilChanged() {
 }
 
 void ClassSyncController::afterChangeEvent(BaseModel* model, const std::string& key) {
-    if (model == &GameModel::model() && key == "status") {
+    if (model == &ClassJoinModel::model() && key == "join") {
+        if (std::optional<ClassJoinModel::Request> asked = ClassJoinModel::model().takeJoin()) {
+            apply(*asked);
+        }
+    } else if (model == &GameModel::model() && key == "status") {
         const int32_t status = GameModel::model().status();
         if (status == GameModel::COMPLETE || status == GameModel::LOST ||
             status == GameModel::QUIT) {

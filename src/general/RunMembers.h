@@ -9,6 +9,7 @@ class RecordStore;
 }  // namespace eng
 class AppController;
 class AppModel;
+class ClassJoinModel;
 class ClassroomModel;
 class Assets;
 class CrystalTextures;
@@ -60,6 +61,7 @@ struct RunMembers {
     FactsModel* facts = nullptr;
     PracticeModel* practice = nullptr;
     ClassroomModel* classroom = nullptr;
+    ClassJoinModel* classJoin = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayEnvironment* play = nullptr;
     CrystalTextures* crystalTextures = nullptr;

@@ -1,7 +1,10 @@
 #include "model/HandedOver.h"
 
+#include <utility>
+
 #include "classroom/ClassList.h"
 #include "model/AppModel.h"
+#include "model/ClassJoinModel.h"
 #include "model/ClassroomModel.h"
 #include "model/ProgressTransfer.h"
 #include "records/JsonFields.h"
@@ -35,13 +38,21 @@ Outcome classListTaken(const classroom::ClassListRead& read) {
         return refused(
             "This device's class list is guarded by the teacher's PIN; it was not changed.");
     }
-    if (std::string error = classroom.setClassList(*read.list); !error.empty()) {
+    // The class server and code travel with the list but are not kept with it: the server is
+    // only offered (see ClassJoinModel), and the code becomes a token when the device joins.
+    classroom::ClassList list = *read.list;
+    const std::string server = std::exchange(list.server, "");
+    const std::string code = std::exchange(list.code, "");
+    if (std::string error = classroom.setClassList(list); !error.empty()) {
         return refused(error);
     }
-    const size_t n = read.list->names.size();
-    return Outcome{
-        true, true,
-        "The class list is ready: " + std::to_string(n) + (n == 1 ? " name." : " names.")};
+    const size_t n = list.names.size();
+    std::string message =
+        "The class list is ready: " + std::to_string(n) + (n == 1 ? " name." : " names.");
+    if (!server.empty()) {
+        message += " " + ClassJoinModel::model().offer(server, code);
+    }
+    return Outcome{true, true, message};
 }
 
 std::optional<std::set<int32_t>> objectivesOf(int32_t topic) {

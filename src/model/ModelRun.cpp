@@ -6,6 +6,7 @@
 #include "general/Translator.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/ClassJoinModel.h"
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
@@ -37,6 +38,7 @@ struct ModelRun::Owned {
     std::unique_ptr<FactsModel> facts{new FactsModel};
     std::unique_ptr<PracticeModel> practice{new PracticeModel};
     std::unique_ptr<ClassroomModel> classroom{new ClassroomModel};
+    std::unique_ptr<ClassJoinModel> classJoin{new ClassJoinModel};
     std::unique_ptr<SoundEffects> soundEffects{new SoundEffects};
 };
 
@@ -84,6 +86,7 @@ void ModelRun::create() {
     m.facts = o.facts.get();
     m.practice = o.practice.get();
     m.classroom = o.classroom.get();
+    m.classJoin = o.classJoin.get();
     m.soundEffects = o.soundEffects.get();
 }
 
@@ -109,6 +112,7 @@ ModelRun::~ModelRun() {
     Owned& o = *_owned;
     RunMembers& m = _members;
     drop(o.soundEffects, m.soundEffects);
+    drop(o.classJoin, m.classJoin);
     drop(o.classroom, m.classroom);
     drop(o.practice, m.practice);
     drop(o.facts, m.facts);

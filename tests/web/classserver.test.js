@@ -245,6 +245,18 @@ test('the teacher signs in on the teacher page and reads the class from the serv
         const fresh = (await page.locator('#class-code').textContent()).trim();
         assert.match(fresh, /^[0-9A-Z]{5}-[0-9A-Z]{5}$/);
         await page.locator('#server').screenshot({ path: path.join(output, '05-teacher-new-code.png') });
+        // The link that joins a device (the game on this server takes its own server at once, as
+        // the first test shows), and the class list's link carrying the server and the code.
+        assert.equal(await page.inputValue('#join-link'),
+                     `${base}/#classServer=${encodeURIComponent(base)}&classCode=${fresh}`);
+        await page.click('#tab-list');
+        await page.fill('#list-names', 'Ann\nBea');
+        await page.click('#list-make');
+        await page.locator('#list-error .message.ok', { hasText: '2 names' }).waitFor();
+        const list = JSON.parse(Buffer.from(/#class=([A-Za-z0-9_-]+)$/.exec(await page.inputValue('#list-link'))[1],
+                                            'base64url').toString('utf8'));
+        assert.deepEqual([list.server, list.code], [base, fresh]);
+        await page.click('#tab-class');
         const joinWith = (c) => fetch(`${base}/api/v1/join`, {
             method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ code: c }),
         }).then((r) => r.status);

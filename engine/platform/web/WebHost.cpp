@@ -27,6 +27,7 @@ void webhost_send(int id, const char* method, const char* url, const char* heade
 int webhost_page_is_https();
 void webhost_open_url(const char* url);
 char* webhost_languages();
+char* webhost_page_origin();
 char* webhost_query();
 char* webhost_build_id();
 void webhost_keep_offline(const char* lines);
@@ -512,6 +513,10 @@ bool WebHost::openURL(const std::string& url) {
 
 std::vector<std::string> WebHost::preferredLanguages() const {
     return lines(adopt(webhost_languages()));
+}
+
+std::string WebHost::pageOrigin() const {
+    return adopt(webhost_page_origin());
 }
 
 bool WebHost::loadSound(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -56,6 +56,7 @@ class WebHost : public HostBase {
     void httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
     bool openURL(const std::string& url) override;
     std::vector<std::string> preferredLanguages() const override;
+    std::string pageOrigin() const override;
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
     ChannelId playSound(const std::string& name, double startMs, int loops) override;
     void stopChannel(ChannelId channel) override;

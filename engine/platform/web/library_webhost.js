@@ -499,6 +499,12 @@ mergeInto(LibraryManager.library, {
     return WH.newString(Array.prototype.join.call(list, '\n'));
   },
 
+  // The page's origin; "" for a page without one (opened from disk).
+  webhost_page_origin__deps: ['$WH'],
+  webhost_page_origin: function () {
+    return WH.newString(/^https?:$/.test(location.protocol) ? location.origin : '');
+  },
+
   // The page's query string as "name=value" lines (decoded).
   webhost_query__deps: ['$WH'],
   webhost_query: function () {

@@ -16,6 +16,8 @@ TEST(ClassList, ReadsBackWhatItWroteFromAFileAndALink) {
     list.names = {"Ann", "Bo", "Zoë", "Li Wei"};
     list.locked = true;
     list.pin = TeacherPin::hashWithSalt("1234", "0123456789abcdef", 10000);
+    list.server = "https://classes.school.example";
+    list.code = "ABCDE-23456";
     const ClassListRead read = readClassList(writeClassList(list));
     ASSERT_TRUE(read.list) << read.error;
     EXPECT_EQ(*read.list, list);
@@ -56,6 +58,18 @@ TEST(ClassList, RefusesWhatCannotBeAClass) {
                                    "pin":"1234"})")
                      .list);
     EXPECT_FALSE(readClassList(R"({"format":"shardmine-set","version":1})").list);
+    // A class server named in a list: an origin, and a code only beside one.
+    for (const char* extra :
+         {R"("server":"https://school.example/x")", R"("server":"ftp://a.b")", R"("server":7)",
+          R"("code":"ABCDE-23456")", R"("server":"https://a.b","code":"AB'; DROP")"}) {
+        const std::string text =
+            std::string(R"({"format":"shardmine-class","version":1,"names":["A"],)") + extra + "}";
+        EXPECT_FALSE(readClassList(text).list) << text;
+    }
+    const ClassListRead named = readClassList(
+        R"({"format":"shardmine-class","version":1,"names":["A"],"server":"HTTPS://School.Example/"})");
+    ASSERT_TRUE(named.list) << named.error;
+    EXPECT_EQ(named.list->server, "https://school.example");
     EXPECT_FALSE(readClassListLink("#class=***").list);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "general/SubGameIds.h"
 #include "model/AppModel.h"
+#include "model/ClassJoinModel.h"
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/PlayerModel.h"
@@ -180,4 +181,58 @@ TEST(HandedOver, AProgressFileLoadsOnceAndAgainChangesNothing) {
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.message, "This device already had all of Zo\xc3\xab's progress.");
     EXPECT_EQ(folderContents(chromebook.folder()), after);
+}
+
+TEST(HandedOver, AClassLinksServerIsJoinedOnlyWhenItIsThePagesOwnAndItsCodeIsNotKept) {
+    testsupport::FileStoreFixture device;
+    ClassJoinModel& joins = ClassJoinModel::model();
+    joins.setPageOrigin("https://games.school.example");
+    classroom::ClassList list;
+    list.names = {"Amira", "Ben"};
+    list.code = "ABCDE-23456";
+    const struct {
+        const char* server;
+        bool joined;
+        bool offered;
+        const char* said;
+    } cases[] = {
+        {"https://games.school.example/", true, false, ClassJoinModel::JOINING_MESSAGE},
+        {"https://classes.other.example", false, true, ClassJoinModel::CONFIRM_MESSAGE},
+        {"http://games.school.example", false, false, ClassJoinModel::REFUSED_MESSAGE},
+        {"http://192.168.1.20:8080", false, false, ClassJoinModel::REFUSED_MESSAGE},
+    };
+    for (const auto& c : cases) {
+        list.server = c.server;
+        const handedover::Outcome outcome = handedover::openFragment(classListLink(list));
+        EXPECT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_EQ(outcome.message, std::string("The class list is ready: 2 names. ") + c.said);
+        const std::optional<ClassJoinModel::Request> join = joins.takeJoin();
+        EXPECT_EQ(join.has_value(), c.joined) << c.server;
+        if (join) {
+            EXPECT_EQ(join->server, "https://games.school.example");
+            EXPECT_EQ(join->code, "ABCDE-23456");
+        }
+        EXPECT_EQ(joins.offered().has_value(), c.offered) << c.server;
+        joins.dropOffer();
+        ASSERT_TRUE(ClassroomModel::model().classList());
+        EXPECT_EQ(ClassroomModel::model().classList()->server, "");
+        EXPECT_EQ(ClassroomModel::model().classList()->code, "");
+    }
+    for (const auto& [name, text] : folderContents(device.folder())) {
+        EXPECT_EQ(text.find("ABCDE-23456"), std::string::npos) << name << " keeps the code";
+    }
+
+    // A device guarded by a teacher's PIN takes neither the list nor the server of a link
+    // without that PIN.
+    list.pin = *classroom::TeacherPin::hash("2468", 10000);
+    list.server = "https://games.school.example";
+    ASSERT_TRUE(handedover::openFragment(classListLink(list)).ok);
+    ASSERT_TRUE(joins.takeJoin());
+    classroom::ClassList foreign;
+    foreign.names = {"Mallory"};
+    foreign.server = "https://games.school.example";
+    foreign.code = "ZZZZZ-99999";
+    EXPECT_FALSE(handedover::openFragment(classListLink(foreign)).ok);
+    EXPECT_FALSE(joins.takeJoin());
+    EXPECT_FALSE(joins.offered());
 }
