@@ -65,6 +65,7 @@ RecordStore::Loaded FileRecordStore::read(const std::string& name) {
         return {};
     }
     takeLock();
+    _changed.erase(name);  // what it holds now is what the owner merges with
     // Plain reads: a stream reading a folder (or a failing disk) throws from inside the
     // library. O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
     int fd = ::open(recordPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -300,12 +301,25 @@ bool FileRecordStore::changedMeanwhile(const std::string& name) {
         return false;
     }
     // Another copy of the game wrote it since: writing over it would lose what that copy
-    // saved. From now on this store writes nothing, like a second copy under a lock.
+    // saved. Its owner merges both; a record no one merges stops this store's writes, like a
+    // second copy under a lock.
+    if (_mergeable.count(name) != 0) {
+        _changed.insert(name);
+        log::info("Stored record \"" + name + "\" in " + _folder.string() +
+                  " was changed by another copy of the game (the folder cannot be locked here); "
+                  "its changes are merged with this copy's");
+        return true;
+    }
     _lock = Lock::ELSEWHERE;
     log::warning("Stored record \"" + name + "\" in " + _folder.string() +
                  " was changed by another copy of the game (the folder cannot be locked here); "
                  "nothing more will be saved");
     return true;
+}
+
+std::optional<std::string> FileRecordStore::lastKnown(const std::string& name) {
+    const auto known = _onDisk.find(name);
+    return known != _onDisk.end() ? known->second : std::nullopt;
 }
 
 bool FileRecordStore::setAside(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class FileRecordStore : public RecordStore {
     // "<name>.corrupt-<UTC time>[-n].json", never over an earlier one.
     bool setAside(const std::string& name) override;
     bool usedElsewhere() override;
+    void allowMerge(const std::string& name) override { _mergeable.insert(name); }
+    bool changedElsewhere(const std::string& name) override { return _changed.count(name) != 0; }
+    std::optional<std::string> lastKnown(const std::string& name) override;
 
     const std::filesystem::path& folder() const { return _folder; }
     std::filesystem::path recordPath(const std::string& name) const;
@@ -80,7 +84,8 @@ class FileRecordStore : public RecordStore {
         bool _taken = false;
     };
     // Where the folder cannot be locked: whether the record on disk differs from what this
-    // store last read or wrote (another copy wrote it); if so this store stops writing.
+    // store last read or wrote (another copy wrote it); if so a record that may be merged waits
+    // for its owner to merge (changedElsewhere), and for any other this store stops writing.
     bool changedMeanwhile(const std::string& name);
 
     std::filesystem::path _folder;
@@ -93,6 +98,9 @@ class FileRecordStore : public RecordStore {
     std::map<std::string, std::optional<std::string>> _onDisk;
     // Records read as absent before the lock could be taken (the folder did not exist yet).
     std::vector<std::string> _seenAbsent;
+    // Records their owner merges (allowMerge), and those of them refused as changed meanwhile.
+    std::set<std::string> _mergeable;
+    std::set<std::string> _changed;
 };
 
 }  // namespace eng

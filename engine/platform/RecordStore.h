@@ -44,6 +44,25 @@ class RecordStore {
     // same save folder): this store then reads them but refuses every write, so neither
     // program overwrites what the other keeps.
     virtual bool usedElsewhere() { return false; }
+
+    // Where the folder cannot be locked (some network homes), two copies of the game may write
+    // the same records. A record whose owner can merge copies is then not refused for good when
+    // another copy changed it: save() fails, changedElsewhere(name) says why, and the owner
+    // reads the record again, merges it into its own and saves that. Any other record changed
+    // meanwhile stops this store's writes (usedElsewhere()).
+    virtual void allowMerge(const std::string& name) { (void)name; }
+    // True after a save of the record was refused because another copy had changed it, until
+    // the record is read again.
+    virtual bool changedElsewhere(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    // Where copies compare before writing: the record's text as this store last read or wrote
+    // it (none when absent or never seen).
+    virtual std::optional<std::string> lastKnown(const std::string& name) {
+        (void)name;
+        return std::nullopt;
+    }
 };
 
 // A record kept aside is named <name>.corrupt-<utcStamp>[-n]: n up to this, so an earlier copy is

@@ -2,11 +2,13 @@
 
 #include "general/RunMembers.h"
 #include "model/DeviceIdentity.h"
+#include "records/RecordMerge.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <tuple>
 
 using learning::Fact;
 using Json = storedrecord::Json;
@@ -205,70 +207,78 @@ void FactsModel::writeUtcNow(std::string& out) {
     out.assign(text);
 }
 
+std::optional<FactsModel::Contents> FactsModel::readContents(const Json& read,
+                                                             const std::string& deviceId) {
+    if (!read.is_object() || !read.contains("players") || !read["players"].is_object()) {
+        return std::nullopt;
+    }
+    Contents contents;
+    for (const auto& [key, list] : read["players"].items()) {
+        if (!list.is_array()) {
+            return std::nullopt;
+        }
+        Facts facts;
+        for (const Json& entry : list) {
+            // An entry that is not a fact is dropped; the rest of the record holds.
+            if (std::optional<Fact> fact = factOf(entry, deviceId)) {
+                facts.push_back(std::move(*fact));
+            }
+        }
+        contents.players.emplace_back(storedrecord::validUtf8(key), std::move(facts));
+    }
+    // Facts dropped to keep the record small, by player; a damaged count is left out.
+    if (read.contains("droppedForRoom") && read["droppedForRoom"].is_object()) {
+        for (const auto& [key, count] : read["droppedForRoom"].items()) {
+            if (const auto n = storedrecord::integerOf(count, 1)) {
+                contents.droppedForRoom[storedrecord::validUtf8(key)] = *n;
+            }
+        }
+    }
+    // Time played, when it was counted: a damaged entry is left out.
+    const Json none = Json::object();
+    const Json& times =
+        read.contains("played") && read["played"].is_object() ? read["played"] : none;
+    for (const auto& [key, entry] : times.items()) {
+        Played p;
+        const auto seconds = entry.is_object()
+                                 ? storedrecord::integerOf(entry.value("seconds", Json()), 0)
+                                 : std::nullopt;
+        if (!seconds) {
+            continue;
+        }
+        p.seconds = *seconds;
+        const Json at = entry.value("at", Json(""));
+        p.at = at.is_string() ? capped(at.get<std::string>()) : "";
+        const Json others = entry.value("elsewhere", Json::object());
+        if (others.is_object()) {
+            for (const auto& [device, time] : others.items()) {
+                const auto s = time.is_object()
+                                   ? storedrecord::integerOf(time.value("seconds", Json()), 0)
+                                   : std::nullopt;
+                const Json tAt = time.is_object() ? time.value("at", Json("")) : Json("");
+                if (s && tAt.is_string()) {
+                    p.elsewhere[capped(device)] = {*s, capped(tAt.get<std::string>())};
+                }
+            }
+        }
+        contents.played[storedrecord::validUtf8(key)] = std::move(p);
+    }
+    return contents;
+}
+
 void FactsModel::load() {
-    std::vector<std::pair<std::string, Facts>> players;
-    std::map<std::string, Played> played;
-    std::map<std::string, int64_t> droppedForRoom;
+    Contents contents;
     _deviceId = deviceidentity::idIfAny();
     storedrecord::open(RECORD, [&](const Json& read) {
-        if (!read.is_object() || !read.contains("players") || !read["players"].is_object()) {
-            return false;
+        std::optional<Contents> found = readContents(read, _deviceId);
+        if (found) {
+            contents = std::move(*found);
         }
-        for (const auto& [key, list] : read["players"].items()) {
-            if (!list.is_array()) {
-                return false;
-            }
-            Facts facts;
-            for (const Json& entry : list) {
-                // An entry that is not a fact is dropped; the rest of the record holds.
-                if (std::optional<Fact> fact = factOf(entry, _deviceId)) {
-                    facts.push_back(std::move(*fact));
-                }
-            }
-            players.emplace_back(storedrecord::validUtf8(key), std::move(facts));
-        }
-        // Facts dropped to keep the record small, by player; a damaged count is left out.
-        if (read.contains("droppedForRoom") && read["droppedForRoom"].is_object()) {
-            for (const auto& [key, count] : read["droppedForRoom"].items()) {
-                if (const auto n = storedrecord::integerOf(count, 1)) {
-                    droppedForRoom[storedrecord::validUtf8(key)] = *n;
-                }
-            }
-        }
-        // Time played, when it was counted: a damaged entry is left out.
-        const Json none = Json::object();
-        const Json& times =
-            read.contains("played") && read["played"].is_object() ? read["played"] : none;
-        for (const auto& [key, entry] : times.items()) {
-            Played p;
-            const auto seconds = entry.is_object()
-                                     ? storedrecord::integerOf(entry.value("seconds", Json()), 0)
-                                     : std::nullopt;
-            if (!seconds) {
-                continue;
-            }
-            p.seconds = *seconds;
-            const Json at = entry.value("at", Json(""));
-            p.at = at.is_string() ? capped(at.get<std::string>()) : "";
-            const Json others = entry.value("elsewhere", Json::object());
-            if (others.is_object()) {
-                for (const auto& [device, time] : others.items()) {
-                    const auto s = time.is_object()
-                                       ? storedrecord::integerOf(time.value("seconds", Json()), 0)
-                                       : std::nullopt;
-                    const Json tAt = time.is_object() ? time.value("at", Json("")) : Json("");
-                    if (s && tAt.is_string()) {
-                        p.elsewhere[capped(device)] = {*s, capped(tAt.get<std::string>())};
-                    }
-                }
-            }
-            played[storedrecord::validUtf8(key)] = std::move(p);
-        }
-        return true;
+        return found.has_value();
     });
-    _players = std::move(players);
-    _played = std::move(played);
-    _droppedForRoom = std::move(droppedForRoom);
+    _players = std::move(contents.players);
+    _played = std::move(contents.played);
+    _droppedForRoom = std::move(contents.droppedForRoom);
     _dirty = false;
     trimAll();
 }
@@ -430,7 +440,9 @@ void FactsModel::flush() {
         return;
     }
     // A refused write keeps the counts in memory for the next try.
-    if (storedrecord::write(RECORD, toJson())) {
+    if (storedrecord::write(RECORD, toJson(), [this](const Json* base, const Json& theirs) {
+            return mergeStored(base, theirs);
+        })) {
         _dirty = false;
     }
     changed("facts");
@@ -478,15 +490,21 @@ void FactsModel::recordsOf(const std::string& player, records::PupilRecords& int
     if (_deviceId.empty()) {
         _deviceId = deviceidentity::id();
     }
+    toRecords(factsOf(player), _played.find(player) != _played.end() ? &_played[player] : nullptr,
+              false, into);
+}
+
+void FactsModel::toRecords(const std::vector<const Fact*>& facts, const Played* played,
+                           bool everyLocalCount, records::PupilRecords& into) const {
     into.facts.clear();
-    for (const Fact* fact : factsOf(player)) {
+    for (const Fact* fact : facts) {
         records::FactRecord r;
         r.topic = fact->topic;
         r.objective = fact->objective;
         r.question = fact->question;
         r.byDevice = fact->elsewhere;
         const records::DeviceCount local = localCount(*fact);
-        if (local.asked > 0 || fact->elsewhere.empty()) {
+        if (everyLocalCount || local.asked > 0 || fact->elsewhere.empty()) {
             r.byDevice[_deviceId] = local;
         }
         r.lastSeen = fact->lastSeen;
@@ -496,9 +514,9 @@ void FactsModel::recordsOf(const std::string& player, records::PupilRecords& int
         into.facts.push_back(std::move(r));
     }
     into.played.clear();
-    if (auto it = _played.find(player); it != _played.end()) {
-        into.played = it->second.elsewhere;
-        into.played[_deviceId] = {it->second.seconds, it->second.at};
+    if (played != nullptr) {
+        into.played = played->elsewhere;
+        into.played[_deviceId] = {played->seconds, played->at};
     }
 }
 
@@ -506,6 +524,16 @@ bool FactsModel::adoptRecords(const records::PupilRecords& merged) {
     if (_deviceId.empty()) {
         _deviceId = deviceidentity::id();
     }
+    const bool changedAnything = adopt(merged);
+    if (changedAnything) {
+        trimAll();
+        _dirty = true;
+        flush();
+    }
+    return changedAnything;
+}
+
+bool FactsModel::adopt(const records::PupilRecords& merged) {
     bool changedAnything = false;
     Facts& facts = *playerFacts(merged.key, true);
     for (const records::FactRecord& r : merged.facts) {
@@ -557,10 +585,106 @@ bool FactsModel::adoptRecords(const records::PupilRecords& merged) {
             changedAnything = true;
         }
     }
-    if (changedAnything) {
-        trimAll();
-        _dirty = true;
-        flush();
-    }
     return changedAnything;
+}
+
+namespace {
+
+using FactKey = std::tuple<int32_t, int32_t, std::string>;
+
+std::map<FactKey, const Fact*> byIdentity(const FactsModel::Facts* facts) {
+    std::map<FactKey, const Fact*> out;
+    if (facts != nullptr) {
+        for (const Fact& fact : *facts) {
+            out.emplace(FactKey{fact.topic, fact.objective, fact.question}, &fact);
+        }
+    }
+    return out;
+}
+
+const FactsModel::Facts* factsIn(const FactsModel::Contents& contents, const std::string& player) {
+    for (const auto& [key, facts] : contents.players) {
+        if (key == player) {
+            return &facts;
+        }
+    }
+    return nullptr;
+}
+
+// What the other copy counted on this device since the two copies' common record: its count
+// less the common one (both copies count on this device, so the later alone would lose the
+// other's answers).
+int64_t addedSince(int64_t theirs, int64_t base) {
+    return std::max<int64_t>(0, theirs - base);
+}
+
+std::vector<std::string> laterDays(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    if (a.size() > records::DeviceCount::MAX_MISSED_DAYS) {
+        a.erase(a.begin(), a.end() - records::DeviceCount::MAX_MISSED_DAYS);
+    }
+    return a;
+}
+
+}  // namespace
+
+std::optional<Json> FactsModel::mergeStored(const Json* base, const Json& theirs) {
+    const std::optional<Contents> them = readContents(theirs, _deviceId);
+    if (!them) {
+        return std::nullopt;
+    }
+    const std::optional<Contents> common =
+        base != nullptr ? readContents(*base, _deviceId) : std::nullopt;
+    for (const auto& [player, theirFacts] : them->players) {
+        const std::string& key = player;  // a plain name, which the lambda below may capture
+        const std::map<FactKey, const Fact*> theirsByIdentity = byIdentity(&theirFacts);
+        const std::map<FactKey, const Fact*> commonByIdentity =
+            byIdentity(common ? factsIn(*common, key) : nullptr);
+        records::PupilRecords mine, other;
+        mine.key = other.key = key;
+        const auto playedIn = [&](const std::map<std::string, Played>& played) {
+            const auto it = played.find(key);
+            return it != played.end() ? &it->second : nullptr;
+        };
+        toRecords(factsOf(key), playedIn(_played), true, mine);
+        std::vector<const Fact*> theirList;
+        for (const Fact& fact : theirFacts) {
+            theirList.push_back(&fact);
+        }
+        toRecords(theirList, playedIn(them->played), true, other);
+        // This device's counts: this copy's and what the other added since their common record.
+        for (records::FactRecord& fact : mine.facts) {
+            const FactKey identity{fact.topic, fact.objective, fact.question};
+            const auto t = theirsByIdentity.find(identity);
+            if (t == theirsByIdentity.end()) {
+                continue;
+            }
+            const records::DeviceCount theirCount = localCount(*t->second);
+            const auto b = commonByIdentity.find(identity);
+            const records::DeviceCount commonCount =
+                b != commonByIdentity.end() ? localCount(*b->second) : records::DeviceCount{};
+            records::DeviceCount& count = fact.byDevice[_deviceId];
+            count.asked += addedSince(theirCount.asked, commonCount.asked);
+            count.right += addedSince(theirCount.right, commonCount.right);
+            count.right = std::min(count.right, count.asked);
+            count.at = std::max(count.at, theirCount.at);
+            count.missedOn = laterDays(count.missedOn, theirCount.missedOn);
+        }
+        if (const Played* theirTime = playedIn(them->played)) {
+            const Played* commonTime = common ? playedIn(common->played) : nullptr;
+            records::PlayedTime& time = mine.played[_deviceId];
+            time.seconds +=
+                addedSince(theirTime->seconds, commonTime != nullptr ? commonTime->seconds : 0);
+            time.at = std::max(time.at, theirTime->at);
+        }
+        adopt(records::merge(mine, other));
+    }
+    for (const auto& [key, dropped] : them->droppedForRoom) {
+        int64_t& kept = _droppedForRoom[key];
+        kept = std::max(kept, dropped);
+    }
+    trimAll();
+    return toJson();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,20 +70,38 @@ class FactsModel : public BaseModel {
     // The same into out, reusing its storage.
     static void writeUtcNow(std::string& out);
 
-  private:
-    friend class ModelRun;  // makes the one of each run
-    FactsModel() = default;
-    Facts* playerFacts(const std::string& player, bool create);
-    void trim(Facts& facts, size_t cap);
-    void trimAll();
-    storedrecord::Json toJson() const;
-
     struct Played {
         int64_t seconds = 0;
         std::string at;
         std::map<std::string, records::PlayedTime> elsewhere;
         bool operator==(const Played&) const = default;
     };
+    // What a record holds, as read.
+    struct Contents {
+        std::vector<std::pair<std::string, Facts>> players;
+        std::map<std::string, Played> played;
+        std::map<std::string, int64_t> droppedForRoom;
+    };
+
+  private:
+    friend class ModelRun;  // makes the one of each run
+    FactsModel() = default;
+    static std::optional<Contents> readContents(const storedrecord::Json& read,
+                                                const std::string& deviceId);
+    // Facts and time played as the records' merge sees them, this device's counts under its id
+    // (every one of them, or only those with answers where other devices have counts too).
+    void toRecords(const std::vector<const learning::Fact*>& facts, const Played* played,
+                   bool everyLocalCount, records::PupilRecords& into) const;
+    // adoptRecords without the write: whether anything changed.
+    bool adopt(const records::PupilRecords& merged);
+    // Another copy of the game wrote the record meanwhile (a folder that cannot be locked): its
+    // players, facts and times merged into this copy's; the record to write.
+    std::optional<storedrecord::Json> mergeStored(const storedrecord::Json* base,
+                                                  const storedrecord::Json& theirs);
+    Facts* playerFacts(const std::string& player, bool create);
+    void trim(Facts& facts, size_t cap);
+    void trimAll();
+    storedrecord::Json toJson() const;
 
     std::vector<std::pair<std::string, Facts>> _players;
     std::map<std::string, Played> _played;  // by player

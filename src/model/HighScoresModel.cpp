@@ -177,8 +177,79 @@ void HighScoresModel::load() {
     _topics = std::move(topics);
 }
 
-void HighScoresModel::save() const {
-    storedrecord::write(RECORD, writeRecord(_topics));
+void HighScoresModel::save() {
+    // Another copy of the game wrote the tables meanwhile (a folder that cannot be locked): its
+    // rows join these, each row once, the ten best of each table kept.
+    storedrecord::write(RECORD, writeRecord(_topics),
+                        [this](const Json*, const Json& theirs) -> std::optional<Json> {
+                            auto read = readRecord(theirs);
+                            if (!read) {
+                                return std::nullopt;
+                            }
+                            mergeTables(*read);
+                            return writeRecord(_topics);
+                        });
+}
+
+void HighScoresModel::mergeTables(const std::vector<TopicTables>& theirs) {
+    for (const TopicTables& topic : theirs) {
+        auto mine = std::find_if(_topics.begin(), _topics.end(),
+                                 [&](const TopicTables& t) { return t.member == topic.member; });
+        if (mine == _topics.end()) {
+            _topics.push_back({topic.member, {}});
+            mine = _topics.end() - 1;
+        }
+        if (mine->missions.size() < topic.missions.size()) {
+            mine->missions.resize(topic.missions.size());
+        }
+        for (size_t mission = 0; mission < topic.missions.size(); ++mission) {
+            if (!topic.missions[mission]) {
+                continue;
+            }
+            std::optional<MissionTables>& tables = mine->missions[mission];
+            if (!tables) {
+                tables.emplace();
+            }
+            for (const auto& table : *topic.missions[mission]) {
+                auto dif = std::find_if(tables->begin(), tables->end(), [&](const auto& entry) {
+                    return entry.first == table.first;
+                });
+                if (dif == tables->end()) {
+                    tables->emplace_back(table.first, std::vector<HighScoreRow>{});
+                    dif = tables->end() - 1;
+                }
+                mergeRows(dif->second, table.second);
+            }
+        }
+    }
+}
+
+void HighScoresModel::mergeRows(std::vector<HighScoreRow>& mine,
+                                const std::vector<HighScoreRow>& theirs) {
+    // A row is the same row in both copies when its content is and it is as many rows of that
+    // content down (the identity the records' merge gives a row).
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        const HighScoreRow& row = theirs[i];
+        const auto place =
+            std::count(theirs.begin(), theirs.begin() + static_cast<std::ptrdiff_t>(i), row);
+        if (std::count(mine.begin(), mine.end(), row) > place) {
+            continue;
+        }
+        // Below the rows that score as much: the older of equal scores ranks first.
+        size_t position = mine.size();
+        for (size_t slot = 0; slot < mine.size(); ++slot) {
+            if (mine[slot].score < row.score) {
+                position = slot;
+                break;
+            }
+        }
+        if (position < MAX_ROWS) {
+            mine.insert(mine.begin() + static_cast<std::ptrdiff_t>(position), row);
+            if (mine.size() > MAX_ROWS) {
+                mine.resize(MAX_ROWS);
+            }
+        }
+    }
 }
 
 std::vector<HighScoreRow>* HighScoresModel::table(int32_t topicId, int32_t mission,

@@ -58,7 +58,10 @@ class HighScoresModel : public BaseModel {
     friend class ModelRun;  // makes the one of each run
     HighScoresModel() = default;
     std::vector<HighScoreRow>* table(int32_t topicId, int32_t mission, int32_t difficulty);
-    void save() const;
+    void save();
+    // Another copy's tables joined to these (each row once, the best MAX_ROWS of a table).
+    void mergeTables(const std::vector<TopicTables>& theirs);
+    static void mergeRows(std::vector<HighScoreRow>& mine, const std::vector<HighScoreRow>& theirs);
 
     std::vector<TopicTables> _topics;
 };

@@ -13,6 +13,7 @@
 #include "model/AppModel.h"
 #include "model/FactsModel.h"
 #include "model/StoredRecord.h"
+#include "records/RecordMerge.h"
 
 using storedrecord::int32Of;
 using storedrecord::integerOf;
@@ -286,6 +287,30 @@ Json writeRecord(const std::vector<std::pair<std::string, PlayerEntry>>& players
     return data;
 }
 
+// A player's saved games and name as the records' merge sees them.
+records::PupilRecords pupilOf(const std::string& key, const PlayerEntry& player) {
+    records::PupilRecords out;
+    out.key = key;
+    out.displayName = player.displayName;
+    out.deletedGames = player.deletedGames;
+    for (size_t i = 0; i < player.subGames.size(); ++i) {
+        const SavedGame& game = player.subGames[i];
+        records::SavedGameRecord r;
+        r.id = PlayerModel::gameIdOf(player, i);
+        r.createdAt = game.createdAt;
+        r.subgameId = game.subgameId;
+        r.levels = game.levels;
+        r.difficulty = game.difficulty;
+        r.results.resize(std::max(game.scores.size(), game.stars.size()));
+        for (size_t m = 0; m < r.results.size(); ++m) {
+            r.results[m].score = m < game.scores.size() ? game.scores[m] : std::nullopt;
+            r.results[m].stars = m < game.stars.size() ? game.stars[m] : std::nullopt;
+        }
+        out.savedGames.push_back(std::move(r));
+    }
+    return out;
+}
+
 }  // namespace
 
 PlayerModel& PlayerModel::model() {
@@ -309,8 +334,26 @@ void PlayerModel::load() {
     _players = std::move(players);
 }
 
-void PlayerModel::save() const {
-    storedrecord::write(RECORD, writeRecord(_players));
+void PlayerModel::save() {
+    // Another copy of the game wrote the record meanwhile (a folder that cannot be locked):
+    // each of its players is merged into this copy's, so neither copy's pupils nor games are
+    // lost.
+    storedrecord::write(RECORD, writeRecord(_players),
+                        [this](const Json*, const Json& theirs) -> std::optional<Json> {
+                            auto read = readRecord(theirs);
+                            if (!read) {
+                                return std::nullopt;
+                            }
+                            for (const auto& [key, entry] : *read) {
+                                records::PupilRecords mine;
+                                mine.key = key;
+                                if (const PlayerEntry* held = findPlayer(key)) {
+                                    mine = pupilOf(key, *held);
+                                }
+                                adopt(records::merge(mine, pupilOf(key, entry)));
+                            }
+                            return writeRecord(_players);
+                        });
 }
 
 std::string PlayerModel::playerKey(const std::string& name) {
@@ -454,34 +497,24 @@ std::string PlayerModel::gameIdOf(const PlayerEntry& player, size_t index) {
     return "t" + std::to_string(game.subgameId) + "-" + std::to_string(place);
 }
 
+
 std::optional<records::PupilRecords> PlayerModel::recordsOf(const std::string& key) const {
     const PlayerEntry* player = findPlayer(key);
     if (player == nullptr) {
         return std::nullopt;
     }
-    records::PupilRecords out;
-    out.key = key;
-    out.displayName = player->displayName;
-    out.deletedGames = player->deletedGames;
-    for (size_t i = 0; i < player->subGames.size(); ++i) {
-        const SavedGame& game = player->subGames[i];
-        records::SavedGameRecord r;
-        r.id = gameIdOf(*player, i);
-        r.createdAt = game.createdAt;
-        r.subgameId = game.subgameId;
-        r.levels = game.levels;
-        r.difficulty = game.difficulty;
-        r.results.resize(std::max(game.scores.size(), game.stars.size()));
-        for (size_t m = 0; m < r.results.size(); ++m) {
-            r.results[m].score = m < game.scores.size() ? game.scores[m] : std::nullopt;
-            r.results[m].stars = m < game.stars.size() ? game.stars[m] : std::nullopt;
-        }
-        out.savedGames.push_back(std::move(r));
-    }
-    return out;
+    return pupilOf(key, *player);
 }
 
 bool PlayerModel::adoptRecords(const records::PupilRecords& merged) {
+    const bool changedAnything = adopt(merged);
+    if (changedAnything) {
+        save();
+    }
+    return changedAnything;
+}
+
+bool PlayerModel::adopt(const records::PupilRecords& merged) {
     PlayerEntry* player = findPlayer(merged.key);
     const bool added = player == nullptr;
     if (added) {
@@ -550,11 +583,7 @@ bool PlayerModel::adoptRecords(const records::PupilRecords& merged) {
         }
         return true;
     };
-    const bool changedAnything = added || !same(before, *player);
-    if (changedAnything) {
-        save();
-    }
-    return changedAnything;
+    return added || !same(before, *player);
 }
 
 void PlayerModel::setSubgame(int32_t index) {

@@ -108,7 +108,9 @@ class PlayerModel : public BaseModel {
     SavedGame* currentGame();
     const SavedGame* currentGame() const;
     void fail(const std::string& message);
-    void save() const;
+    void save();
+    // adoptRecords without the write: whether anything changed.
+    bool adopt(const records::PupilRecords& merged);
 
     std::string _userName;
     std::vector<std::pair<std::string, PlayerEntry>> _players;  // in the record's order

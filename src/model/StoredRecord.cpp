@@ -99,18 +99,67 @@ std::string toText(const Json& data) {
     return data.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool write(const std::string& name, const Json& data) {
+namespace {
+
+// A record's text as the models read it; discarded when it is no record of theirs.
+Json parsedRecord(const std::string& text) {
+    return nestedTooDeeply(text) ? Json(Json::value_t::discarded)
+                                 : Json::parse(text, nullptr, false);
+}
+
+// Another copy changed the record since this one read or wrote it: its text merged with the
+// caller's, or none when it cannot be.
+std::optional<Json> mergedWithTheirs(eng::RecordStore& store, const std::string& name,
+                                     const Merge& merge) {
+    const std::optional<std::string> baseText = store.lastKnown(name);
+    const eng::RecordStore::Loaded theirs = store.read(name);
+    Json base = baseText ? parsedRecord(*baseText) : Json(Json::value_t::discarded);
+    Json found;
+    if (theirs.state == eng::RecordStore::State::ABSENT) {
+        found = Json::object();  // removed meanwhile: nothing of theirs to keep
+    } else if (theirs.state == eng::RecordStore::State::READ) {
+        found = parsedRecord(theirs.text);
+    } else {
+        return std::nullopt;
+    }
+    if (found.is_discarded()) {
+        eng::log::error("Stored record \"" + name +
+                        "\" was changed by another copy of the game into one that cannot be "
+                        "read; it is left as it is");
+        return std::nullopt;
+    }
+    return merge(base.is_discarded() ? nullptr : &base, found);
+}
+
+}  // namespace
+
+bool write(const std::string& name, const Json& data, const Merge& merge) {
     if (blocked().count(name) != 0) {
         return false;
     }
     eng::RecordStore& store = *currentRun("storedrecord::write").records;
+    if (merge) {
+        store.allowMerge(name);
+    }
     if (store.save(name, toText(data))) {
         return true;
     }
+    // A few rounds: each copy merges what the other wrote while it merged.
+    constexpr int MAX_MERGES = 8;
+    for (int round = 0; merge && round < MAX_MERGES && store.changedElsewhere(name); ++round) {
+        const std::optional<Json> merged = mergedWithTheirs(store, name, merge);
+        if (!merged) {
+            break;
+        }
+        if (store.save(name, toText(*merged))) {
+            return true;
+        }
+    }
     // A full or read-only disk, a folder taken away, or another copy of the game: the change
     // stays in memory, and the pupil is told (once) that it is not being kept.
-    SaveStatusModel::model().report(store.usedElsewhere() ? SaveStatusModel::IN_USE
-                                                          : SaveStatusModel::NOT_SAVED);
+    SaveStatusModel::model().report(store.usedElsewhere() || store.changedElsewhere(name)
+                                        ? SaveStatusModel::IN_USE
+                                        : SaveStatusModel::NOT_SAVED);
     return false;
 }
 

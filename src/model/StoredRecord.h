@@ -22,9 +22,16 @@ using Json = nlohmann::ordered_json;
 // write and a save folder held by another copy of the game are reported to SaveStatusModel.
 bool open(const std::string& name, const std::function<bool(const Json&)>& accept);
 
+// Merges the record as another copy of the game left it (theirs) into the caller's state, given
+// the record as this copy last read or wrote it (base; null when it had none), and gives the
+// record to write now; none when theirs cannot be merged (the write is then refused).
+using Merge = std::function<std::optional<Json>(const Json* base, const Json& theirs)>;
+
 // Writes the whole record; false when the store refused (the caller keeps its state in memory,
-// and SaveStatusModel hears of it).
-bool write(const std::string& name, const Json& data);
+// and SaveStatusModel hears of it). With a merge, a record another copy of the game changed
+// meanwhile (a folder that cannot be locked) is merged with that copy's and written, never
+// written over it nor refused for it.
+bool write(const std::string& name, const Json& data, const Merge& merge = {});
 
 // The text written for a record: two-space indents, UTF-8 kept as is, a final line break.
 std::string toText(const Json& data);

@@ -1,15 +1,14 @@
 // Two or three copies of the game on one save folder (a second click on the icon, two pupils
 // on one account): forked processes run the real models on the real file store at the same
 // time, each adding players. No player whose save a copy acknowledged may be lost; a copy that
-// cannot save says so (the folder is in use).
-#include <dlfcn.h>
+// cannot save says so (the folder is in use). Where the folder cannot be locked, the copies
+// merge what the others wrote instead.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
@@ -18,27 +17,17 @@
 
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
+#include "general/SubGameIds.h"
+#include "model/AppModel.h"
+#include "model/FactsModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/SaveStatusModel.h"
 #include "model/UserSettingsModel.h"
+#include "support/FailingFolderLock.h"
 #include "support/Program.h"
 
 namespace fs = std::filesystem;
-
-// The folder's lock failing as it does on some network homes (ENOLCK), switched on in the
-// copies of the game only: this definition stands in for the C library's in this test program.
-static std::atomic<bool> flockFails{false};
-
-extern "C" int flock(int fd, int operation) {
-    if (flockFails) {
-        errno = ENOLCK;
-        return -1;
-    }
-    using Flock = int (*)(int, int);
-    static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
-    return real(fd, operation);
-}
 
 namespace {
 
@@ -54,6 +43,13 @@ class WatchedStore : public eng::RecordStore {
     }
     bool setAside(const std::string& name) override { return _files.setAside(name); }
     bool usedElsewhere() override { return _files.usedElsewhere(); }
+    void allowMerge(const std::string& name) override { _files.allowMerge(name); }
+    bool changedElsewhere(const std::string& name) override {
+        return _files.changedElsewhere(name);
+    }
+    std::optional<std::string> lastKnown(const std::string& name) override {
+        return _files.lastKnown(name);
+    }
     bool lastSaved() const { return _lastSaved; }
 
   private:
@@ -68,6 +64,13 @@ int rounds() {
 
 constexpr int COPIES = 3;
 constexpr int PLAYERS_EACH = 3;
+constexpr int ANSWERS_EACH = 3;
+constexpr int32_t TOPIC = SubGameIds::MULTIPLICATION;
+const char* const SHARED_PLAYER = "Sam";
+
+int64_t missionScore(int round, int copy) {
+    return 100 * (round + 1) + copy;
+}
 
 void writeLine(int fd, const std::string& line) {
     std::string text = line + "\n";
@@ -79,7 +82,10 @@ void writeLine(int fd, const std::string& line) {
 // folder is in use ("U").
 [[noreturn]] void copyOfTheGame(const fs::path& folder, int round, int copy, int goFd, int out,
                                 bool withoutLock) {
-    flockFails = withoutLock;
+    std::optional<testsupport::FailingFolderLock> noLock;
+    if (withoutLock) {
+        noLock.emplace();
+    }
     WatchedStore store(folder);
     testsupport::useRecords(store);
     SaveStatusModel::model().reset();
@@ -95,6 +101,28 @@ void writeLine(int fd, const std::string& line) {
             "r" + std::to_string(round) + "c" + std::to_string(copy) + "p" + std::to_string(i);
         if (players.newUserData(name) && store.lastSaved()) {
             writeLine(out, "A " + name);
+        }
+    }
+    if (withoutLock) {
+        // Where copies merge, one pupil playing in all of them at once: a mission won in each,
+        // answers to one fact, a high score each.
+        FactsModel& facts = FactsModel::model();
+        facts.load();
+        bool saved = players.loadUserData(SHARED_PLAYER);
+        players.setSubgame(0);
+        saved = saved && players.setGameProgress(copy, missionScore(round, copy), 1) &&
+                store.lastSaved();
+        for (int i = 0; i < ANSWERS_EACH; ++i) {
+            ValueData question;
+            question.display = "7 x 8 = ?";
+            facts.count(SHARED_PLAYER, TOPIC, 0, question, i % 2 == 0, nullptr);
+            facts.flush();
+            saved = saved && store.lastSaved();
+        }
+        HighScoresModel::model().addScore(SHARED_PLAYER, SHARED_PLAYER, TOPIC, round, 1, {},
+                                          100 + copy);
+        if (saved && store.lastSaved()) {
+            writeLine(out, "S");
         }
     }
     if (SaveStatusModel::model().problem() == SaveStatusModel::IN_USE) {
@@ -148,12 +176,54 @@ std::set<std::string> playersOnDisk(const fs::path& folder) {
     return names;
 }
 
+// The pupil who plays in every copy where copies merge, with one saved game.
+void addSharedPlayer(const fs::path& folder) {
+    eng::FileRecordStore store(folder);
+    testsupport::useRecords(store);
+    PlayerModel& players = PlayerModel::model();
+    players.load();
+    ASSERT_TRUE(players.newUserData(SHARED_PLAYER));
+    players.setSubgame(players.addSubGame(TOPIC));
+    players.setLevels({*AppModel::objectiveIdsOf(TOPIC)->begin()});
+    players.setDifficulty(1);
+}
+
+// What the copies of this round and the rounds before gave the shared pupil is all there.
+void expectSharedPlayerWhole(const fs::path& folder, int round) {
+    eng::FileRecordStore store(folder);
+    testsupport::useRecords(store);
+    PlayerModel& players = PlayerModel::model();
+    players.load();
+    ASSERT_TRUE(players.loadUserData(SHARED_PLAYER));
+    players.setSubgame(0);
+    ASSERT_EQ(players.getSubgames().size(), 1u);
+    for (int copy = 0; copy < COPIES; ++copy) {
+        EXPECT_EQ(players.getMissionScore(copy), missionScore(round, copy)) << "copy " << copy;
+    }
+    FactsModel& facts = FactsModel::model();
+    facts.load();
+    const std::vector<const learning::Fact*> counted = facts.factsOf(SHARED_PLAYER);
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0]->asked, int64_t(round + 1) * COPIES * ANSWERS_EACH);
+    EXPECT_EQ(counted[0]->right, int64_t(round + 1) * COPIES * ((ANSWERS_EACH + 1) / 2));
+    HighScoresModel& scores = HighScoresModel::model();
+    scores.load();
+    std::multiset<double> table;
+    for (const HighScoreRow& row : scores.getSubGameScores(TOPIC, round, 1)) {
+        table.insert(row.score);
+    }
+    EXPECT_EQ(table, (std::multiset<double>{100, 101, 102}));
+}
+
 }  // namespace
 
 static void copiesAtOnce(bool withoutLock) {
     testsupport::TempFolder temp;
     const fs::path folder = temp.path();
     fs::create_directories(folder);
+    if (withoutLock) {
+        addSharedPlayer(folder);
+    }
     std::set<std::string> acknowledged;
     int toldInUse = 0;
     const int total = rounds();
@@ -199,32 +269,51 @@ static void copiesAtOnce(bool withoutLock) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             int acks = 0;
             bool inUse = false;
+            bool sharedSaved = false;
             for (const std::string& line : linesOf(c.text)) {
                 if (line.rfind("A ", 0) == 0) {
                     acknowledged.insert(line.substr(2));
                     ++acks;
                 } else if (line == "U") {
                     inUse = true;
+                } else if (line == "S") {
+                    sharedSaved = true;
                 }
             }
-            // A copy saves everything, or nothing and says why.
-            EXPECT_TRUE(acks == PLAYERS_EACH || (acks == 0 && inUse)) << c.text;
+            if (withoutLock) {
+                // Every copy saves everything: what the others wrote is merged in.
+                EXPECT_EQ(acks, PLAYERS_EACH) << c.text;
+                EXPECT_FALSE(inUse) << c.text;
+                EXPECT_TRUE(sharedSaved) << c.text;
+            } else {
+                // A copy saves everything, or nothing and says why.
+                EXPECT_TRUE(acks == PLAYERS_EACH || (acks == 0 && inUse)) << c.text;
+            }
             fullCopies += acks == PLAYERS_EACH ? 1 : 0;
             toldInUse += inUse ? 1 : 0;
         }
-        EXPECT_EQ(fullCopies, 1) << "one copy holds the folder and saves";
+        if (!withoutLock) {
+            EXPECT_EQ(fullCopies, 1) << "one copy holds the folder and saves";
+        } else {
+            expectSharedPlayerWhole(folder, round);
+        }
 
         std::set<std::string> disk = playersOnDisk(folder);
         for (const std::string& name : acknowledged) {
             EXPECT_TRUE(disk.count(name)) << name << " was acknowledged and then lost";
         }
-        EXPECT_EQ(disk.size(), acknowledged.size());
+        EXPECT_EQ(disk.size(), acknowledged.size() + (withoutLock ? 1 : 0));
         if (::testing::Test::HasFailure()) {
             break;
         }
     }
-    EXPECT_EQ(acknowledged.size(), size_t(total * PLAYERS_EACH));
-    EXPECT_EQ(toldInUse, total * (COPIES - 1));
+    if (withoutLock) {
+        EXPECT_EQ(acknowledged.size(), size_t(total * COPIES * PLAYERS_EACH));
+        EXPECT_EQ(toldInUse, 0);
+    } else {
+        EXPECT_EQ(acknowledged.size(), size_t(total * PLAYERS_EACH));
+        EXPECT_EQ(toldInUse, total * (COPIES - 1));
+    }
     // No temporary file is left behind by any of them.
     for (const std::string& file : testsupport::fileNames(folder)) {
         EXPECT_FALSE(file.ends_with(".tmp")) << file;
@@ -236,8 +325,8 @@ TEST(SharedSaveFolder, CopiesOfTheGameAtOnceNeverLoseAnAcknowledgedPlayer) {
 }
 
 // Where the lock cannot be taken, each write first compares the record on disk with what the
-// copy read: the first copy to write saves, the others find the record changed, write nothing
-// more and say so.
+// copy last read or wrote: a record another copy changed is merged with it (players, saved
+// games, facts, high scores), so every copy saves everything and none is told to stop.
 TEST(SharedSaveFolder, WithoutTheFolderLockNoCopyWritesOverAnother) {
     copiesAtOnce(true);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
+#include "support/FailingFolderLock.h"
 
 using testsupport::fileNames;
 using testsupport::readFile;
@@ -202,4 +203,49 @@ TEST(FileRecordStoreFaults, AStoreThatFoundNoFolderWritesNothingOverWhatAnotherW
     EXPECT_FALSE(late.save("game_progress", "{}"));
     EXPECT_TRUE(late.usedElsewhere());
     EXPECT_EQ(readFile(temp.path() / "saves" / "game_progress.json"), "{\"Mia\":1}");
+}
+
+// Where the folder cannot be locked, two stores on it compare before each write. A record its
+// owner merges is refused while changed by the other (changedElsewhere), re-read, and written
+// once merged; any other record changed meanwhile stops the store's writes.
+TEST(FileRecordStoreFaults, WithoutTheFolderLockAChangedRecordIsMergedOrStopsTheWrites) {
+    TempFolder temp;
+    fs::create_directories(temp.path());
+    testsupport::FailingFolderLock noLock;
+    eng::FileRecordStore a(temp.path()), b(temp.path());
+    a.allowMerge("game_progress");
+    b.allowMerge("game_progress");
+    EXPECT_EQ(a.read("game_progress").state, eng::RecordStore::State::ABSENT);
+    EXPECT_EQ(b.read("game_progress").state, eng::RecordStore::State::ABSENT);
+    ASSERT_TRUE(a.save("game_progress", "{\"Ann\":1}"));
+    EXPECT_EQ(a.lastKnown("game_progress"), "{\"Ann\":1}");
+
+    // B still knows the record as absent: refused, told why, nothing written over A's.
+    EXPECT_FALSE(b.save("game_progress", "{\"Bob\":1}"));
+    EXPECT_TRUE(b.changedElsewhere("game_progress"));
+    EXPECT_FALSE(b.usedElsewhere());
+    EXPECT_EQ(b.lastKnown("game_progress"), std::nullopt);  // the common record: none
+    EXPECT_EQ(readFile(temp.path() / "game_progress.json"), "{\"Ann\":1}");
+    // Read again, then merged and written.
+    EXPECT_EQ(b.read("game_progress").text, "{\"Ann\":1}");
+    EXPECT_FALSE(b.changedElsewhere("game_progress"));
+    ASSERT_TRUE(b.save("game_progress", "{\"Ann\":1,\"Bob\":1}"));
+    // A's next write finds B's merge: its turn to merge.
+    EXPECT_FALSE(a.save("game_progress", "{\"Ann\":2}"));
+    EXPECT_TRUE(a.changedElsewhere("game_progress"));
+    EXPECT_EQ(a.lastKnown("game_progress"), "{\"Ann\":1}");
+    EXPECT_EQ(a.read("game_progress").text, "{\"Ann\":1,\"Bob\":1}");
+    EXPECT_TRUE(a.save("game_progress", "{\"Ann\":2,\"Bob\":1}"));
+
+    // A record no one merges: the first write over the other's change stops that store.
+    ASSERT_TRUE(a.save("userSettings", "{\"music\":true}"));
+    EXPECT_FALSE(b.save("userSettings", "{\"music\":false}"));
+    EXPECT_FALSE(b.changedElsewhere("userSettings"));
+    EXPECT_TRUE(b.usedElsewhere());
+    EXPECT_FALSE(b.save("game_progress", "{\"Ann\":2,\"Bob\":2}"));
+    EXPECT_EQ(readFile(temp.path() / "userSettings.json"), "{\"music\":true}");
+    EXPECT_EQ(readFile(temp.path() / "game_progress.json"), "{\"Ann\":2,\"Bob\":1}");
+    // No turn file or temporary left behind.
+    EXPECT_EQ(fileNames(temp.path()),
+              (std::vector<std::string>{"game_progress.json", "userSettings.json"}));
 }
