@@ -17,6 +17,21 @@ eng::StartParameters LaunchOptions::parameters() const {
     if (classCode) {
         p.set("classCode", *classCode);
     }
+    if (set) {
+        p.set("set", set->string());
+    }
+    if (classList) {
+        p.set("class", classList->string());
+    }
+    if (kiosk) {
+        p.set("kiosk", "1");
+    }
+    if (defaults) {
+        p.set("defaults", defaults->string());
+    }
+    if (filesDir) {
+        p.set("files-dir", filesDir->string());
+    }
     return p;
 }
 
@@ -131,6 +146,20 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             ok = flag(o.webBuild);
         } else if (arg == "--timings") {
             ok = flag(o.timings);
+        } else if (arg == "--set") {
+            ok = value(v) && !v.empty();
+            o.set = v;
+        } else if (arg == "--class") {
+            ok = value(v) && !v.empty();
+            o.classList = v;
+        } else if (arg == "--kiosk") {
+            ok = flag(o.kiosk);
+        } else if (arg == "--defaults") {
+            ok = value(v);
+            o.defaults = v;
+        } else if (arg == "--files-dir") {
+            ok = value(v) && !v.empty();
+            o.filesDir = v;
         } else {
             return {std::nullopt, "unknown argument: " + args[i]};
         }
@@ -171,6 +200,15 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
          false, "/s"},
         {"--script", "FILE", "replay timed touches and keys (see README)", false, "s.txt"},
         {"--timings", "", "print when the entry screen was first drawn", false, ""},
+        {"--set", "FILE", "open a teacher's set (offered first: \"Today: ...\")", false, "w3.json"},
+        {"--class", "FILE", "take a teacher's class list (names as large buttons)", false,
+         "c.json"},
+        {"--kiosk", "", "computer room: fill the screen; quitting needs the teacher's PIN", false,
+         ""},
+        {"--defaults", "FILE",
+         "the machine's defaults (default: /etc/xdg/shardmine/classroom.json; \"\": none)", false,
+         "d.json"},
+        {"--files-dir", "DIR", "the folder offered first for progress files and sets", false, "/f"},
         {"--headless", "", "run without a window (for tests and screenshots):", false, ""},
         {"--frames", "N", "logic frames to run, 60 a second (default 1)", true, "10"},
         {"--screenshot", "FILE", "write the last frame as a PNG", true, "a.png"},

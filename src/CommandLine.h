@@ -43,8 +43,17 @@ struct LaunchOptions {
     std::optional<std::string> classCode;
     // Prints when the entry screen was first drawn (start-up measurements).
     bool timings = false;
+    // The classroom: a teacher's set and class list to open, the computer room's kiosk, the
+    // machine's defaults file (instead of /etc/xdg/shardmine/classroom.json) and the folder
+    // that "Save my progress" and the file lists offer first.
+    std::optional<std::filesystem::path> set;
+    std::optional<std::filesystem::path> classList;
+    bool kiosk = false;
+    std::optional<std::filesystem::path> defaults;
+    std::optional<std::filesystem::path> filesDir;
 
-    // The start parameters the game reads ("istest", "seed").
+    // The start parameters the game reads ("istest", "seed", and the classroom's "set",
+    // "class", "kiosk", "defaults", "files-dir").
     eng::StartParameters parameters() const;
 };
 

@@ -18,6 +18,7 @@
 #include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
+#include "model/ClassroomModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
@@ -46,6 +47,8 @@ Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFol
             eng::seedEffects(value);
         }
     }
+    // A teacher's set, class list and the machine's defaults, before the first screen.
+    ClassroomModel::model().start(host, Settings::isWeb);
     // The loader reads below the data path that the root controller sets.
     Assets::model().setPlatform(AssetLoaderPlatform::of(host, Settings::isWeb && !Settings::isDev
                                                                   ? AppController::WEB_DATA_PATH

@@ -13,9 +13,11 @@
 #include "ProgramRun.h"
 #include "Runners.h"
 #include "controller/AppController.h"
+#include "controller/UiScreensController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/FreeMemory.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
 
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
 
     eng::SdlHost::Config config;
     config.window = options.window.value_or(window.state().windowed);
-    config.fullscreen = options.fullscreen || (window.state().fullscreen && !options.windowed);
+    config.fullscreen =
+        options.fullscreen || options.kiosk || (window.state().fullscreen && !options.windowed);
     config.display = window.stored() ? window.state().display : -1;
     config.minimum = WindowStateModel::MIN_SIZE;
     config.dataFolder = data;
@@ -151,6 +154,19 @@ int main(int argc, char** argv) {
     {
         Main game(host, std::move(run), data.string());
         game.keepWindowState();
+        // A computer room's game ends through the classroom screen's "Quit" (the teacher's
+        // PIN, when one is set); closing the window opens that screen instead.
+        if (ClassroomModel::model().kiosk()) {
+            ClassroomModel::model().setQuit([&host] { host.quit(); });
+            host.setQuitRequestHandler([] {
+                if (UiScreensController* screens = UiScreensController::instance()) {
+                    screens->classroom();
+                    screens->guarded("quit");
+                    return false;
+                }
+                return true;
+            });
+        }
         host.playScript(std::move(script));
         runWindow(host, game, options.timings, begin);
         // The answers of a mission left by closing the window.

@@ -4,16 +4,26 @@
 #include <memory>
 
 #include "controller/MenuDialogs.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
+#include "general/Translator.h"
 #include "model/AppModel.h"
+#include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
+#include "model/FilePlaces.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/PracticeModel.h"
+#include "model/ProgressTransfer.h"
 #include "model/ScreensModel.h"
+#include "views/ui/ClassListScreen.h"
+#include "views/ui/ClassNamesScreen.h"
+#include "views/ui/ClassroomScreen.h"
 #include "views/ui/EntryScreen.h"
+#include "views/ui/FilesScreen.h"
 #include "views/ui/NewUser.h"
+#include "views/ui/PinScreen.h"
 #include "views/ui/ReviewScreen.h"
 #include "views/ui/SelectDifficulty.h"
 #include "views/ui/SelectLevel.h"
@@ -62,10 +72,16 @@ void UiScreensController::init() {
     addView(ScreensModel::SELECT_DIFFICULTY, BaseView::create<SelectDifficulty>());
     addView(ScreensModel::SELECT_MISSION, BaseView::create<SelectMission>());
     addView(ScreensModel::REVIEW, BaseView::create<ReviewScreen>());
+    addView(ScreensModel::CLASSROOM, BaseView::create<ClassroomScreen>());
+    addView(ScreensModel::FILES, BaseView::create<FilesScreen>());
+    addView(ScreensModel::PIN, BaseView::create<PinScreen>());
+    addView(ScreensModel::CLASS_LIST, BaseView::create<ClassListScreen>());
+    addView(ScreensModel::CLASS_NAMES, BaseView::create<ClassNamesScreen>());
     entryScreen();
 }
 
 void UiScreensController::entryScreen() {
+    _playingSet = false;
     _screensModel->setCurrentScreen(ScreensModel::ENTRY_SCREEN);
 }
 
@@ -81,7 +97,10 @@ void UiScreensController::newUser(const std::string& name, bool submitted) {
 
 void UiScreensController::loadUser(const std::string& name, bool submitted) {
     if (blank(name) && !submitted) {
-        _screensModel->setCurrentScreen(ScreensModel::SELECT_USER);
+        // A class list shows its names instead of the players of the device.
+        _screensModel->setCurrentScreen(ClassroomModel::model().classList()
+                                            ? ScreensModel::CLASS_NAMES
+                                            : ScreensModel::SELECT_USER);
         return;
     }
     if (PlayerModel::model().loadUserData(name)) {
@@ -91,6 +110,10 @@ void UiScreensController::loadUser(const std::string& name, bool submitted) {
 
 void UiScreensController::selectSubGame(int32_t index) {
     PlayerModel& player = PlayerModel::model();
+    if (_playingSet && index < 0) {
+        enterSet();
+        return;
+    }
     if (!player.hasSubGames()) {
         newSubGame();
     } else if (index >= 0) {
@@ -118,6 +141,13 @@ void UiScreensController::deleteSubGame(int32_t index) {
 
 void UiScreensController::selectLevel(const std::optional<std::vector<int32_t>>& levels) {
     PlayerModel& player = PlayerModel::model();
+    // A locked set keeps its objectives for its topic.
+    const ClassroomModel& room = ClassroomModel::model();
+    if (levels && room.objectivesLocked() && player.subGameTypeId() == room.activeSet()->topic) {
+        player.setLevels(room.activeSet()->objectives);
+        selectDifficulty();
+        return;
+    }
     if (player.hasLevels()) {
         selectDifficulty();
     } else if (!levels) {
@@ -223,4 +253,222 @@ void UiScreensController::afterChangeEvent(BaseModel* model, const std::string& 
     if (int32_t status = ScreensModel::statusOf(id)) {
         _appModel->setAppStatus(status);
     }
+}
+
+void UiScreensController::classroom(const std::string& message) {
+    _classroomMessage = message;
+    _pendingAction.clear();
+    // Shown afresh with the message, also when it is the screen already.
+    if (_screensModel->currentScreen() == ScreensModel::CLASSROOM) {
+        refresh();
+    } else {
+        _screensModel->setCurrentScreen(ScreensModel::CLASSROOM);
+    }
+}
+
+void UiScreensController::playSet() {
+    if (!ClassroomModel::model().activeSet()) {
+        return;
+    }
+    _playingSet = true;
+    if (!PlayerModel::model().hasUsers() && !ClassroomModel::model().classList()) {
+        newUser();
+    } else {
+        loadUser();
+    }
+}
+
+void UiScreensController::enterSet() {
+    _playingSet = false;
+    const std::optional<records::TeacherSet>& set = ClassroomModel::model().activeSet();
+    PlayerModel& player = PlayerModel::model();
+    if (!set) {
+        selectSubGame();
+        return;
+    }
+    // The player's saved game of the set's topic, made when there is none.
+    int32_t index = -1;
+    const std::vector<SavedGame>& games = player.getSubgames();
+    for (size_t i = 0; i < games.size(); ++i) {
+        if (games[i].subgameId == set->topic) {
+            index = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    if (index < 0) {
+        index = player.addSubGame(set->topic);
+    }
+    player.setSubgame(index);
+    player.setLevels(set->objectives);
+    if (set->difficulty) {
+        player.setDifficulty(*set->difficulty);
+    }
+    if (set->practice) {
+        practise();
+    } else {
+        selectLevel();
+    }
+}
+
+void UiScreensController::pickClassName(const std::string& name) {
+    const std::string key = PlayerModel::playerKey(name);
+    PlayerModel& players = PlayerModel::model();
+    const std::vector<PlayerListEntry> list = players.getPlayerList();
+    const bool known = std::any_of(list.begin(), list.end(),
+                                   [&](const PlayerListEntry& p) { return p.name == key; });
+    if (known ? players.loadUserData(key) : players.newUserData(name)) {
+        selectSubGame();
+    }
+}
+
+void UiScreensController::files(Files mode) {
+    _filesMode = mode;
+    if (_screensModel->currentScreen() == ScreensModel::FILES) {
+        refresh();
+    } else {
+        _screensModel->setCurrentScreen(ScreensModel::FILES);
+    }
+}
+
+void UiScreensController::filePicked(const std::string& path) {
+    const ClassroomModel& room = ClassroomModel::model();
+    if (_filesMode == Files::SAVE_PROGRESS) {
+        PlayerModel& player = PlayerModel::model();
+        const std::optional<std::string> text = progresstransfer::progressText(player.userName());
+        if (!text) {
+            _screensModel->setCurrentScreen(ScreensModel::SELECT_SUB_GAME_A);
+            return;
+        }
+        const std::string name = progresstransfer::suggestedFileName(player.userName());
+        const std::string error = fileplaces::writeFile(path, name, *text);
+        _saveMessage = error.empty() ? tr("Saved: ") + path + "/" + name : error;
+        _screensModel->setCurrentScreen(ScreensModel::SELECT_SUB_GAME_A);
+        return;
+    }
+    std::string why;
+    const std::optional<std::string> text =
+        ClassroomModel::readSmallFile(path, records::ProgressFile::MAX_BYTES + 1, why);
+    if (!text) {
+        classroom(tr("The file cannot be read: ") + why);
+        return;
+    }
+    if (_filesMode == Files::OPEN_SET) {
+        const std::string error = ClassroomModel::model().openSet(*text);
+        classroom(error.empty() ? tr("Set opened: ") + room.activeSet()->name : error);
+        return;
+    }
+    const progresstransfer::Loaded loaded = progresstransfer::loadProgressText(*text);
+    if (!loaded.ok) {
+        classroom(loaded.error);
+    } else if (!loaded.changed) {
+        classroom(tr("Nothing new: this device holds all of ") + loaded.displayName +
+                  tr("'s progress already."));
+    } else {
+        classroom(tr("Progress loaded: ") + loaded.displayName);
+    }
+}
+
+void UiScreensController::guarded(const std::string& action) {
+    if (!ClassroomModel::model().hasPin()) {
+        runAction(action);
+        return;
+    }
+    _pendingAction = action;
+    _pinMode = PinMode::CHECK;
+    _pinMessage.clear();
+    _screensModel->setCurrentScreen(ScreensModel::PIN);
+}
+
+void UiScreensController::runAction(const std::string& requested) {
+    ClassroomModel& room = ClassroomModel::model();
+    const std::string action = requested;  // a copy: the pending action is forgotten here
+    _pendingAction.clear();
+    if (action == "open_set") {
+        files(Files::OPEN_SET);
+    } else if (action == "close_set") {
+        room.closeSet();
+        classroom(tr("The set is closed."));
+    } else if (action == "class_list") {
+        _classroomMessage.clear();  // the editor shows what went wrong with its names only
+        _screensModel->setCurrentScreen(ScreensModel::CLASS_LIST);
+    } else if (action == "set_pin") {
+        _pinMode = PinMode::NEW;
+        _pinMessage.clear();
+        if (_screensModel->currentScreen() == ScreensModel::PIN) {
+            refresh();
+        } else {
+            _screensModel->setCurrentScreen(ScreensModel::PIN);
+        }
+    } else if (action == "quit") {
+        room.quitNow();
+    } else {
+        classroom();
+    }
+}
+
+void UiScreensController::pinEntered(const std::string& pin) {
+    ClassroomModel& room = ClassroomModel::model();
+    eng::Host* host = currentHostIfAny();
+    const int64_t now = host != nullptr ? static_cast<int64_t>(host->nowMs()) : 0;
+    if (_pinMode == PinMode::CHECK) {
+        switch (room.tryPin(pin, now)) {
+            case ClassroomModel::Try::RIGHT:
+                runAction(_pendingAction);
+                return;
+            case ClassroomModel::Try::WRONG:
+                _pinMessage = room.pinWaitLeft(now) > 0
+                                  ? tr("Five wrong tries: wait a minute, then try again.")
+                                  : tr("That PIN is not right. Try again.");
+                break;
+            case ClassroomModel::Try::WAIT:
+                _pinMessage = tr("Please wait ") +
+                              std::to_string((room.pinWaitLeft(now) + 999) / 1000) +
+                              tr(" seconds, then try again.");
+                break;
+        }
+    } else if (_pinMode == PinMode::NEW) {
+        if (!::classroom::TeacherPin::possible(pin)) {
+            _pinMessage = tr("A PIN is 4 to 8 digits.");
+        } else {
+            _newPin = pin;
+            _pinMode = PinMode::AGAIN;
+            _pinMessage.clear();
+        }
+    } else {
+        const bool same = pin == _newPin;
+        _newPin.clear();
+        if (same && room.setPin(pin)) {
+            classroom(tr("The teacher's PIN is set."));
+            return;
+        }
+        _pinMode = PinMode::NEW;
+        _pinMessage = same ? tr("This computer's PIN is set by the school.")
+                           : tr("The two PINs were not the same. Start again.");
+    }
+    refresh();
+}
+
+void UiScreensController::pinCancelled() {
+    _pendingAction.clear();
+    _newPin.clear();
+    classroom();
+}
+
+void UiScreensController::saveClassList(const std::string& names, bool locked) {
+    ::classroom::ClassListRead read = ::classroom::namesFromText(names);
+    if (!read.list) {
+        _classroomMessage = read.error;
+        refresh();
+        return;
+    }
+    read.list->locked = locked;
+    const std::string error = ClassroomModel::model().setClassList(*read.list);
+    classroom(error.empty() ? tr("Class list saved: ") + std::to_string(read.list->names.size()) +
+                                  tr(" names.")
+                            : error);
+}
+
+void UiScreensController::clearClassList() {
+    ClassroomModel::model().clearClassList();
+    classroom(tr("The class list is cleared."));
 }

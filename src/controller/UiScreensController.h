@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controller/AppLayer.h"
@@ -42,6 +43,37 @@ class UiScreensController : public SingleViewController, public AppLayer {
     // objective choice first when none is chosen.
     void practise();
 
+    // The classroom (additions). The classroom screen: progress files, the teacher's set, class
+    // list and PIN, with the outcome of the last of them.
+    void classroom(const std::string& message = "");
+    const std::string& classroomMessage() const { return _classroomMessage; }
+    // The outcome of "Save my progress", once (the saved-games screen shows it).
+    std::string takeSaveMessage() { return std::exchange(_saveMessage, std::string()); }
+    // "Today: <set>": the pupil chooses a name, then plays the set's topic with its objectives.
+    void playSet();
+    bool playingSet() const { return _playingSet; }
+    // A name of the class list tapped: that player, made when new.
+    void pickClassName(const std::string& name);
+
+    // The file list: progress files to load, sets to open, or the folders to save progress to.
+    enum class Files { LOAD_PROGRESS, OPEN_SET, SAVE_PROGRESS };
+    void files(Files mode);
+    Files filesMode() const { return _filesMode; }
+    // A file (or, saving, a folder) of the list chosen.
+    void filePicked(const std::string& path);
+
+    // Runs a teacher's action ("open_set", "close_set", "class_list", "set_pin", "quit"), through
+    // the PIN screen when a PIN is set.
+    void guarded(const std::string& action);
+    enum class PinMode { CHECK, NEW, AGAIN };
+    PinMode pinMode() const { return _pinMode; }
+    const std::string& pinMessage() const { return _pinMessage; }
+    void pinEntered(const std::string& pin);
+    void pinCancelled();
+    // The class list's editor: names typed or pasted, whether "new player" is kept.
+    void saveClassList(const std::string& names, bool locked);
+    void clearClassList();
+
     bool active() const override { return _active; }
     void setActive(bool active) override;
     // Shows the current screen afresh (its show step rebuilds it from the models).
@@ -55,4 +87,15 @@ class UiScreensController : public SingleViewController, public AppLayer {
     bool _active = true;
     bool _initialised = false;
     std::string _reviewReturn;
+    void runAction(const std::string& action);
+    void enterSet();
+
+    bool _playingSet = false;
+    Files _filesMode = Files::LOAD_PROGRESS;
+    std::string _classroomMessage;
+    std::string _saveMessage;
+    std::string _pendingAction;
+    PinMode _pinMode = PinMode::CHECK;
+    std::string _pinMessage;
+    std::string _newPin;
 };

@@ -21,11 +21,14 @@ std::optional<std::set<int32_t>> objectivesOf(int32_t topic) {
     return AppModel::objectiveIdsOf(topic);
 }
 
-// The file's text when it is a regular file no larger than the limit.
-std::optional<std::string> smallFile(const std::string& path, size_t limit, std::string& why) {
+}  // namespace
+
+std::optional<std::string> ClassroomModel::readSmallFile(const std::string& path, size_t limit,
+                                                         std::string& why) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) {
+        why = "there is no such file";
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -45,8 +48,6 @@ std::optional<std::string> smallFile(const std::string& path, size_t limit, std:
     }
     return text.str();
 }
-
-}  // namespace
 
 ClassroomModel& ClassroomModel::model() {
     return *currentRun("ClassroomModel::model()").classroom;
@@ -77,13 +78,15 @@ void ClassroomModel::load() {
 
 std::string ClassroomModel::readDefaults(const std::string& path) {
     std::string why;
-    const std::optional<std::string> text = smallFile(path, MAX_DEFAULTS_BYTES, why);
+    const std::optional<std::string> text = readSmallFile(path, MAX_DEFAULTS_BYTES, why);
     if (!text) {
-        if (!why.empty()) {
+        // No defaults file is the usual case: nothing to say.
+        if (why != "there is no such file") {
             why = "The defaults file " + path + " is not used (" + why + ").";
             eng::log::warning(why);
+            return why;
         }
-        return why;
+        return "";
     }
     records::FieldReader r("The defaults file " + path);
     const std::optional<Json> parsed = r.parse(*text, MAX_DEFAULTS_BYTES);
@@ -244,4 +247,42 @@ std::optional<bool> ClassroomModel::fixedSetting(const std::string& key) const {
 bool ClassroomModel::settingLocked(const std::string& key) const {
     return _machineSettings.count(key) != 0 ||
            (hasPin() && key == UserSettingsModel::REVIEW_ACTIVE);
+}
+
+void ClassroomModel::start(const eng::Host& host, bool web) {
+    _startMessage.clear();
+    const std::optional<std::string> defaults = host.startParameter("defaults");
+    if (defaults ? !defaults->empty() : !web) {
+        _startMessage = readDefaults(defaults.value_or(DEFAULTS_PATH));
+    }
+    auto note = [&](const std::string& message) {
+        if (!message.empty() && _startMessage.empty()) {
+            _startMessage = message;
+        }
+    };
+    if (const std::optional<std::string> path = host.startParameter("set")) {
+        std::string why;
+        const std::optional<std::string> text =
+            readSmallFile(*path, records::TeacherSet::MAX_BYTES * 64, why);
+        note(text ? openSet(*text) : "The set " + *path + " cannot be opened (" + why + ").");
+    }
+    if (const std::optional<std::string> path = host.startParameter("class")) {
+        std::string why;
+        const std::optional<std::string> text =
+            readSmallFile(*path, classroom::ClassList::MAX_BYTES * 64, why);
+        if (!text) {
+            note("The class list " + *path + " cannot be opened (" + why + ").");
+        } else {
+            const classroom::ClassListRead read = classroom::readClassList(*text);
+            note(read.list ? setClassList(*read.list) : read.error);
+        }
+    }
+    if (host.startParameter("kiosk")) {
+        _kiosk = true;
+    }
+    _filesDir = host.startParameter("files-dir").value_or("");
+    if (!_startMessage.empty()) {
+        eng::log::warning(_startMessage);
+    }
+    changed("classroom");
 }

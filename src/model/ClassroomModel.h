@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "classroom/ClassList.h"
 #include "classroom/TeacherPin.h"
+#include "engine/platform/Host.h"
 #include "mvc/BaseModel.h"
 #include "records/TeacherSet.h"
 
@@ -27,6 +29,20 @@ class ClassroomModel : public BaseModel {
     // Reads the machine's defaults file; "" when read or absent, else why it was not used (the
     // game then goes on without it).
     std::string readDefaults(const std::string& path);
+
+    // Applies the start parameters: the machine's defaults ("defaults", else DEFAULTS_PATH on
+    // the desktop), a set file ("set"), a class list file ("class"), "kiosk", "files-dir". What
+    // could not be used is kept as startMessage(), for the first screen.
+    void start(const eng::Host& host, bool web);
+    const std::string& startMessage() const { return _startMessage; }
+    // The folder offered first for progress files and sets ("" when none was given).
+    const std::string& filesDir() const { return _filesDir; }
+    void setFilesDir(const std::string& folder) { _filesDir = folder; }
+
+    // A teacher's file as read for opening: its text when it is a regular file of at most
+    // limit bytes; none and why otherwise.
+    static std::optional<std::string> readSmallFile(const std::string& path, size_t limit,
+                                                    std::string& why);
 
     // Opens a set from its text; "" when opened, else why not (nothing changed then).
     std::string openSet(const std::string& text);
@@ -53,6 +69,13 @@ class ClassroomModel : public BaseModel {
 
     bool kiosk() const { return _kiosk; }
     void setKiosk(bool on) { _kiosk = on; }
+    // How the program ends when the teacher lets a kiosk go (set by the desktop's entry).
+    void setQuit(std::function<void()> quit) { _quit = std::move(quit); }
+    void quitNow() {
+        if (_quit) {
+            _quit();
+        }
+    }
 
     // A setting the set or the machine fixes (worked lines off ...), which the pupil's own
     // switch does not change; none when the pupil's switch counts.
@@ -75,4 +98,7 @@ class ClassroomModel : public BaseModel {
     std::map<std::string, bool> _machineSettings;
     classroom::PinAttempts _attempts;
     bool _kiosk = false;
+    std::string _startMessage;
+    std::function<void()> _quit;
+    std::string _filesDir;
 };

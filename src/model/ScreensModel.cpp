@@ -27,7 +27,12 @@ int32_t ScreensModel::statusOf(const std::string& id) {
         {SELECT_LEVEL, AppModel::MISSION_MENU},
         {SELECT_DIFFICULTY, AppModel::MISSION_MENU},
         {SELECT_MISSION, AppModel::MISSION_MENU},
-        {REVIEW, AppModel::MISSION_MENU}};
+        {REVIEW, AppModel::MISSION_MENU},
+        {CLASSROOM, AppModel::PLAYER_MENU},
+        {FILES, AppModel::PLAYER_MENU},
+        {PIN, AppModel::PLAYER_MENU},
+        {CLASS_LIST, AppModel::PLAYER_MENU},
+        {CLASS_NAMES, AppModel::PLAYER_MENU}};
     auto it = statuses.find(id);
     return it == statuses.end() ? 0 : it->second;
 }

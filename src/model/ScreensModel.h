@@ -18,6 +18,13 @@ class ScreensModel : public BaseModel {
     static constexpr const char* SELECT_MISSION = "select_mission";
     // The review of what the player keeps missing (an addition to the menu chain).
     static constexpr const char* REVIEW = "review";
+    // The classroom's screens (additions too): the teacher's and pupil's files, a file list,
+    // the teacher's PIN, the class list's editor.
+    static constexpr const char* CLASSROOM = "classroom";
+    static constexpr const char* FILES = "files";
+    static constexpr const char* PIN = "pin";
+    static constexpr const char* CLASS_LIST = "class_list";
+    static constexpr const char* CLASS_NAMES = "class_names";
 
     static ScreensModel& model();
 

@@ -261,7 +261,8 @@ Point SdlHost::toPixels(float x, float y) const {
 void SdlHost::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            _quit = true;
+            // A computer room's game may keep running until the teacher lets it go.
+            _quit = !_quitRequested || _quitRequested();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -46,6 +46,9 @@ class SdlHost : public HostBase {
     // wait is true), then ticks. False once quit was asked for.
     bool pump(bool wait);
     void quit() { _quit = true; }
+    // Asked when the window is closed (or the system asks the program to end): true lets the
+    // program end; none set, it always ends.
+    void setQuitRequestHandler(std::function<bool()> fn) { _quitRequested = std::move(fn); }
 
     // The renderer, made now if it was not yet (it is made when first needed).
     SdlRenderer* sdlRenderer();
@@ -103,6 +106,7 @@ class SdlHost : public HostBase {
     uint64_t _clockStart = 0;
     bool _rendererTried = false;
     bool _quit = false;
+    std::function<bool()> _quitRequested;
     bool _mouseDown = false;
     bool _active = true;
 };

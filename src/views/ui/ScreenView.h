@@ -38,6 +38,18 @@ class ScreenView : public KVBaseView {
     PageControls addPageControls(const eng::DisplayObject& content, float gap,
                                  std::function<void(int)> turn);
 
+    // A line of text for the pupil or teacher (what happened, what to do), in the display font,
+    // centred, wrapping inside the width; red for what went wrong.
+    static std::unique_ptr<eng::Label> createNotice(float width, bool red = false) {
+        auto label = std::make_unique<eng::Label>("");
+        label->addStyleName("bm-medium-center");
+        if (red) {
+            label->addStyleName("red");
+        }
+        label->setWidth(width);
+        return label;
+    }
+
     // The controller that registered this screen (null before registration).
     UiScreensController* screens() const {
         return dynamic_cast<UiScreensController*>(controller());

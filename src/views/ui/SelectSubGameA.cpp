@@ -42,6 +42,16 @@ void SelectSubGameA::init() {
     // Below the bar, apart from the three: the selected saved game's review.
     _review = addChild(createBigButton(tr("Review"), 100, 26));
     _review->setVisible(false);
+    _saveProgress = addChild(createBigButton(tr("Save my progress"), 110, 22));
+    _saveProgress->setPosition(STAGE_W - _saveProgress->width() - 6,
+                               STAGE_H - _saveProgress->height() - 6);
+    _saveProgress->addTriggeredListener([this](eng::Button&) {
+        if (auto* c = screens()) {
+            c->files(UiScreensController::Files::SAVE_PROGRESS);
+        }
+    });
+    _message = addChild(createNotice(STAGE_W - 140));
+    _message->setPosition(20, STAGE_H - 56);
     _review->addTriggeredListener([this](eng::Button&) {
         int index = selectedIndex();
         if (index >= 0 && screens()) {
@@ -66,6 +76,8 @@ std::string SelectSubGameA::rowLabel(const std::string& topicName,
 
 void SelectSubGameA::show(const std::any& data) {
     redraw();
+    // Where the progress file was saved, or why not, after "Save my progress".
+    _message->setText(screens() != nullptr ? screens()->takeSaveMessage() : "");
     ScreenView::show(data);
 }
 

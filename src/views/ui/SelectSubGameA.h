@@ -33,6 +33,10 @@ class SelectSubGameA : public ScreenView {
     eng::Button& deleteButton() const { return *_delete; }
     // The review of the selected saved game, shown with the two above.
     eng::Button& reviewButton() const { return *_review; }
+    // The player's progress file, to take to another device (a corner, apart from the games).
+    eng::Button& saveProgressButton() const { return *_saveProgress; }
+    eng::Label& message() const { return *_message; }
+    eng::DisplayObjectContainer& buttonBar() const { return *_bar; }
     // The open message box (limit or delete question), or null.
     eng::Alert* openAlert() const { return _alert; }
 
@@ -52,6 +56,8 @@ class SelectSubGameA : public ScreenView {
     eng::Button* _load = nullptr;
     eng::Button* _delete = nullptr;
     eng::Button* _review = nullptr;
+    eng::Button* _saveProgress = nullptr;
+    eng::Label* _message = nullptr;
     eng::Alert* _alert = nullptr;
     // Rows not listed are parked here, out of the holder.
     std::vector<std::unique_ptr<eng::DisplayObject>> _parked;
