@@ -48,6 +48,11 @@ class ClassroomModel : public BaseModel {
     std::string openSet(const std::string& text);
     void closeSet();
     const std::optional<records::TeacherSet>& activeSet() const { return _set; }
+    // The time limits of a mission of the topic: the set's while a set of that topic is open.
+    records::TeacherSet::TimeLimits timeLimitsFor(int32_t topic) const {
+        return _set && _set->topic == topic ? _set->timeLimits
+                                            : records::TeacherSet::TimeLimits::NORMAL;
+    }
     // Whether the set keeps its objectives (the pupil may not change them).
     bool objectivesLocked() const { return _set && !_set->pupilMayChangeObjectives; }
 

@@ -6,7 +6,9 @@
 
 #include "general/RunMembers.h"
 #include "general/Translator.h"
+#include "model/ClassroomModel.h"
 #include "model/UserSettingsModel.h"
+#include "subgameslogic/SubGame.h"
 #include "util/NumberHelpers.h"
 #include "util/TextHelpers.h"
 
@@ -133,11 +135,19 @@ int32_t GameModel::getNumberCount() const {
 
 void GameModel::startGame(int32_t difficulty) {
     _difficulty = difficulty;
-    _calm = UserSettingsModel::model().isOptedIn(UserSettingsModel::CALM_MODE);
+    // A teacher's set with its time limits off plays its topic as calm mode does.
+    const records::TeacherSet::TimeLimits limits =
+        ClassroomModel::model().timeLimitsFor(_subGame != nullptr ? _subGame->id() : 0);
+    _calm = UserSettingsModel::model().isOptedIn(UserSettingsModel::CALM_MODE) ||
+            limits == records::TeacherSet::TimeLimits::OFF;
     int32_t start = 0;
     if (_mission != nullptr) {
         if (_mission->seconds) {
             start = (*_mission->seconds)[difficultyIndex()];
+            // Half as long again when a teacher's set relaxes the time limits.
+            if (limits == records::TeacherSet::TimeLimits::RELAXED) {
+                start += start / 2;
+            }
         } else if (_mission->bubbles) {
             start = (*_mission->bubbles)[difficultyIndex()];
         }

@@ -2,6 +2,7 @@
 
 #include "general/RunMembers.h"
 #include "general/Translator.h"
+#include "model/ClassroomModel.h"
 #include "model/GameModel.h"
 #include "model/UserSettingsModel.h"
 #include "util/Layout.h"
@@ -111,6 +112,19 @@ void SettingsDlg::showDialog(bool startForm) {
     _review->setSelected(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
     _feedback->setSelected(settings.isOn(UserSettingsModel::FEEDBACK_EFFECTS));
     _filling = false;
+    // Switches the teacher's PIN or the machine's defaults hold are shown, but not changed here.
+    const ClassroomModel& room = ClassroomModel::model();
+    const std::pair<eng::ToggleButton*, const char*> switches[] = {
+        {_sfx, UserSettingsModel::SFX_ACTIVE},
+        {_music, UserSettingsModel::MUSIC_ACTIVE},
+        {_worked, UserSettingsModel::WORKED_LINES},
+        {_review, UserSettingsModel::REVIEW_ACTIVE},
+        {_feedback, UserSettingsModel::FEEDBACK_EFFECTS}};
+    for (const auto& [button, key] : switches) {
+        const bool locked = room.settingLocked(key) || room.fixedSetting(key).has_value();
+        button->setTouchable(!locked);
+        button->setAlpha(locked ? 0.5f : 1.0f);
+    }
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
     showAccessPage(false);
     show();

@@ -129,7 +129,8 @@ void ClassNamesScreen::redraw(int change) {
                     atlas->getTexture(PICTURES[classroom::ClassList::pictureOf(index)])) {
                 auto image = createImage(texture);
                 const float room = SWATCH - 12;
-                image->setScale(room / std::max(image->width(), image->height()));
+                // On top of the resolution set's own scale, to the room of the swatch.
+                image->setScale(image->scaleX() * room / std::max(image->width(), image->height()));
                 image->setX(tile.swatch->x() + (tile.swatch->width() - image->width()) / 2);
                 image->setY(tile.swatch->y() + (tile.swatch->height() - image->height()) / 2);
                 tile.picture->addChild(std::move(image));

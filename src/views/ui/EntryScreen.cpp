@@ -39,8 +39,9 @@ void EntryScreen::init() {
     centerToNumberH(*_today, STAGE_W);
     centerToNumberH(*_add, STAGE_W);
     centerToNumberH(*_load, STAGE_W);
-    _classroom->setX(STAGE_W - _classroom->width() - 6);
-    _classroom->setY(STAGE_H - _classroom->height() - 6);
+    // Small, at the bottom under the column (the keys go down to it and back up).
+    centerToNumberH(*_classroom, STAGE_W);
+    _classroom->setY(STAGE_H - _classroom->height() - 8);
     _message->setX(60);
     _message->setY(STAGE_H - 64);
 }

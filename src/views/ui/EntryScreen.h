@@ -5,7 +5,7 @@
 // Where the application opens: "Add Player", and "Load Player" once a player exists. With a
 // teacher's set, "Today: <set>" comes first; with a class list, "Load Player" lists its names
 // and "Add Player" goes when the list is locked. "Classroom" (progress files, sets, the class
-// list) sits small in a corner.
+// list) sits small at the bottom.
 class EntryScreen : public ScreenView {
   public:
     void init() override;

@@ -70,8 +70,13 @@ void FilesScreen::show(const std::any& data) {
             _entries.push_back({found.name, found.path});
         }
         if (_entries.empty()) {
-            _title->setText(tr(sets ? "No set found (files named ....shardmine-set.json)"
-                                    : "No progress file found (....shardmine-progress.json)"));
+            _title->setText(
+                tr(sets ? "No set found. Put the teacher's file (its name ends in "
+                          ".shardmine-set.json) on the Desktop, in Documents or Downloads, or on "
+                          "a USB stick."
+                        : "No progress file found. Put it (its name ends in "
+                          ".shardmine-progress.json) on the Desktop, in Documents or Downloads, "
+                          "or on a USB stick."));
         }
     }
     _page = 0;

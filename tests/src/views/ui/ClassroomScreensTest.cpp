@@ -233,6 +233,8 @@ TEST_F(ClassroomScreensTest, ThePinGuardsTheTeachersActionsAndFiveWrongTriesWait
 
 // Pictures of the classroom's screens at "ld" and "hd", for review (<build>/screens/).
 TEST_F(ClassroomScreensTest, PicturesOfTheClassroomsScreens) {
+    writeText(folder.path() / "week3.shardmine-set.json", WEEK3);
+    writeText(folder.path() / "week4 fractions.shardmine-set.json", WEEK3);
     for (const auto& [prefix, window] :
          {std::pair<std::string, eng::WindowSize>{"ld", {480, 320}}, {"hd", {1334, 750}}}) {
         Classroom c(folder.path(), window);
