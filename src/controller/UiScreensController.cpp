@@ -192,9 +192,13 @@ void UiScreensController::review(int32_t index) {
         player.setSubgame(index);
     }
     const std::string& from = _screensModel->currentScreen();
-    if (from != ScreensModel::REVIEW) {
-        _reviewReturn = from == ScreensModel::NONE ? ScreensModel::SELECT_MISSION : from;
+    if (from == ScreensModel::REVIEW) {
+        // Still the current screen after a mission its "Practise" started: shown afresh, or
+        // the menus would stay hidden behind the ended mission.
+        refresh();
+        return;
     }
+    _reviewReturn = from == ScreensModel::NONE ? ScreensModel::SELECT_MISSION : from;
     _screensModel->setCurrentScreen(ScreensModel::REVIEW);
 }
 

@@ -355,6 +355,29 @@ TEST_F(ScreenFlowTest, WinningUnlocksTheNextMissionAndTheMenuButtonReturnsToItsP
     EXPECT_EQ(p.userName(), "Ann");
 }
 
+TEST_F(ScreenFlowTest, TheReviewOpensAgainAfterAMissionPlayedFromIt) {
+    PlayerModel& p = PlayerModel::model();
+    ASSERT_TRUE(p.newUserData("Ann"));
+    p.setSubgame(p.addSubGame(2));
+    p.setLevels({1});
+    p.setDifficulty(1);
+    world.screens().selectSubGame(0);
+    world.screens().review();
+    ASSERT_EQ(world.screen(), ScreensModel::REVIEW);
+    // Its "Practise" plays a mission; the mission's end dialog opens the review again.
+    world.screens().selectMission(0);
+    ASSERT_EQ(world.status(), AppModel::GAME);
+    GameModel::model().setStatus(GameModel::START);
+    world.screens().review();
+    EXPECT_EQ(world.screen(), ScreensModel::REVIEW);
+    EXPECT_EQ(world.status(), AppModel::MISSION_MENU);
+    EXPECT_TRUE(world.screens().visible());
+    EXPECT_FALSE(world.game->isActive);
+    // "Back" still leads to where the review was first opened from.
+    world.screens().reviewBack();
+    EXPECT_EQ(world.screen(), ScreensModel::SELECT_MISSION);
+}
+
 TEST_F(ScreenFlowTest, SettingTheSameScreenAgainDoesNotRebuildItButRefreshDoes) {
     int notifications = 0;
     struct Counter : IModelListener {
