@@ -3,6 +3,7 @@
 // as PNGs (build/.../screens/learning_*.png) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -319,6 +320,62 @@ TEST_P(LearningTest, MissedFactsShowOnTheReviewArePractisedAndSurviveARestartAnd
         }
     }
     EXPECT_GT(missingCells, 0);
+    // Sizes in stage units (2 px each at 850 x 640): the list's digits 16 px, the grid's
+    // numbers 12 px; the list on its plate; the grid titled, "×" in its corner.
+    auto digitUnits = [](const eng::TextField& t) {
+        const auto font = t.font();
+        return font && font->glyph('0')
+                   ? font->glyph('0')->region.height * t.fontSize() / font->size() * t.scaleY()
+                   : 0.0f;
+    };
+    eng::Stage& stage = game.host().stage();
+    const eng::Rect plate = review.listPlate().getBounds(&stage);
+    const std::vector<std::string> lines = review.listedLines();
+    for (const eng::TextField* t : pupil.shown<eng::TextField>()) {
+        const std::string& s = t->text();
+        if (std::find(listed.begin(), listed.end(), s) != listed.end() ||
+            std::find(lines.begin(), lines.end(), s) != lines.end()) {
+            EXPECT_GE(digitUnits(*t) * 2, 16.0f) << s;
+            const eng::Rect r = t->getBounds(&stage);
+            EXPECT_TRUE(r.x >= plate.x && r.y >= plate.y && r.right() <= plate.right() &&
+                        r.bottom() <= plate.bottom())
+                << s << " lies off its plate";
+        }
+    }
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_GE(digitUnits(review.rowLabel(i)) * 2, 12.0f) << i;
+        EXPECT_GE(digitUnits(review.columnLabel(i)) * 2, 12.0f) << i;
+        EXPECT_EQ(review.rowLabel(i).text(), std::to_string(i));
+    }
+    EXPECT_EQ(review.gridCorner().text(), "\xC3\x97");
+    EXPECT_FALSE(review.gridTitle().text().empty());
+    // Every mark against its cell at 4.5 : 1 or more.
+    auto luminance = [](eng::Color c) {
+        auto lin = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    for (learning::Sureness s : {learning::Sureness::NotAsked, learning::Sureness::Missing,
+                                 learning::Sureness::GettingThere, learning::Sureness::Sure}) {
+        const double a = luminance(ReviewScreen::colourOf(s));
+        const double b = luminance(ReviewScreen::markColourOf(s));
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << learning::markOf(s);
+    }
+    // Each cell's mark in the colour that goes with the cell's colour.
+    for (int r = 1; r <= 12; ++r) {
+        for (int c = 1; c <= 12; ++c) {
+            for (learning::Sureness s :
+                 {learning::Sureness::NotAsked, learning::Sureness::Missing,
+                  learning::Sureness::GettingThere, learning::Sureness::Sure}) {
+                if (review.cellColour(r, c).color() == ReviewScreen::colourOf(s)) {
+                    EXPECT_EQ(review.cellMark(r, c).color(), ReviewScreen::markColourOf(s))
+                        << r << " x " << c;
+                }
+            }
+        }
+    }
     game.step(10);
     reviewPicture = picture("review");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/controls/Button.h"
@@ -18,8 +19,12 @@ class ReviewScreen : public ScreenView {
   public:
     static constexpr size_t MAX_FACTS_SHOWN = 5;
     static constexpr int GRID = 12;
-    static constexpr float CELL = 12;
-    static constexpr float TEXT_SIZE = 12;
+    static constexpr float CELL = 14;
+    // The list's text: its digits 8 units tall (16 px at 850 x 640).
+    static constexpr float TEXT_SIZE = 18;
+    // The grid's numbers 1 to 12 and its marks.
+    static constexpr float LABEL_SIZE = 13;
+    static constexpr float MARK_SIZE = 13;
     static constexpr const char* NOTHING_MISSED =
         "Nothing missed yet. Play a mission, then come back here.";
 
@@ -34,29 +39,52 @@ class ReviewScreen : public ScreenView {
     std::vector<std::string> listedQuestions() const;
     std::vector<std::string> listedLines() const;
     const eng::TextField& title() const { return *_title; }
+    const eng::TextField& gridTitle() const { return *_gridTitle; }
+    const eng::TextField& gridCorner() const { return *_corner; }
+    // The grid's row (down) and column (across) numbers, 1 to 12.
+    const eng::TextField& rowLabel(int row) const { return *_rowLabels[size_t(row - 1)]; }
+    const eng::TextField& columnLabel(int column) const {
+        return *_columnLabels[size_t(column - 1)];
+    }
+    // The plate behind the list of facts.
+    const eng::DisplayObject& listPlate() const { return *_listPlate; }
     const eng::TextField& reportLabel() const { return *_reportLabel; }
     eng::Button& practiseButton() const { return *_practise; }
     eng::Button& reportButton() const { return *_report; }
     eng::Button& backButton() const { return *_back; }
 
     static eng::Color colourOf(learning::Sureness sureness);
+    // The mark's colour on a cell of that colour (at least 4.5 : 1 against it).
+    static eng::Color markColourOf(learning::Sureness sureness);
 
   private:
     eng::TextField* text(eng::DisplayObjectContainer& parent, float width, float size,
                          eng::Color colour, bool wrap);
+    // A dark plate with the gold edge of the game's panels; its size is set later.
+    eng::DisplayObjectContainer* plate(eng::DisplayObjectContainer& parent);
+    static void sizePlate(eng::DisplayObjectContainer& plate, float width, float height);
     void fill();
+    void placeReport();
     void fillGrid(const std::vector<const learning::Fact*>& facts);
     void writeReport();
 
     eng::TextField* _title = nullptr;
+    eng::DisplayObjectContainer* _listPlate = nullptr;
     eng::DisplayObjectContainer* _list = nullptr;
     std::vector<eng::TextField*> _questions;
     std::vector<eng::TextField*> _lines;
     eng::TextField* _empty = nullptr;
     eng::DisplayObjectContainer* _grid = nullptr;
+    eng::DisplayObjectContainer* _gridPlate = nullptr;
+    eng::TextField* _gridTitle = nullptr;
+    eng::TextField* _corner = nullptr;
+    std::vector<eng::TextField*> _rowLabels;
+    std::vector<eng::TextField*> _columnLabels;
     std::vector<eng::ColorRect*> _cells;
     std::vector<eng::TextField*> _marks;
+    std::vector<std::pair<eng::TextField*, std::pair<float, float>>> _legendMarks;
     std::vector<eng::TextField*> _allText;  // their font is set once the assets are in
+    eng::DisplayObjectContainer* _reportPlate = nullptr;
     eng::TextField* _reportLabel = nullptr;
     eng::Button* _practise = nullptr;
     eng::Button* _report = nullptr;
