@@ -64,6 +64,8 @@ void UiButtons::init() {
     barRaw->setY(BAR_TOP);
 
     _logo = addChild(createIconButton("kv_logo"));
+    // It has no action: drawn, but neither touched nor focused, so it never looks pressed.
+    _logo->setTouchable(false);
     _logo->setX(LOGO_INSET);
     bottomToNumber(*_logo, stageH, LOGO_INSET);
 

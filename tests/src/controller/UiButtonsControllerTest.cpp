@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/controls/KeyboardNavigator.h"
+
 #include "engine/platform/sdl/CurlHttpClient.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
@@ -60,7 +64,16 @@ TEST(TopBarTest, ButtonsOpenTheDialogsAndLeaveToTheMenus) {
     UiButtons& bar = *world.topBar().buttons();
     ASSERT_TRUE(world.tap(bar.settingsButton())) << world.lastTapError;
     EXPECT_EQ(world.dialogs.calls, std::vector<std::string>{"settings"});
-    ASSERT_TRUE(world.tap(bar.logo())) << world.lastTapError;  // does nothing
+    // The logo has no action: it takes no touch (so shows no pressed state) and no focus.
+    EXPECT_FALSE(bar.logo().touchable());
+    EXPECT_FALSE(world.tap(bar.logo()));
+    {
+        eng::KeyboardNavigator navigator(*world.host);
+        const auto focusable = navigator.focusables();
+        EXPECT_EQ(std::count(focusable.begin(), focusable.end(), &bar.logo()), 0);
+        EXPECT_EQ(std::count(focusable.begin(), focusable.end(), &bar.settingsButton()), 1);
+    }
+    EXPECT_TRUE(bar.logo().visible());
     PlayerModel& p = PlayerModel::model();
     ASSERT_TRUE(p.newUserData("Ann"));
     p.setSubgame(p.addSubGame(3));
