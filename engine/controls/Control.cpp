@@ -76,6 +76,9 @@ DisplayObject* Control::hitTest(Point local) {
             return n;
     if (hit || localBounds().contains(local))
         return this;
+    if (_touchReach > 0 && local.x >= 0 && local.x < _w && local.y >= -_touchReach &&
+        local.y < _h + _touchReach)
+        return this;
     return nullptr;
 }
 

@@ -45,6 +45,11 @@ class Control : public DisplayObjectContainer {
     // The control itself is the target of touches inside its rectangle (nested controls take
     // their own).
     DisplayObject* hitTest(Point local) override;
+    // Touches up to this far outside the rectangle (in the control's units, above and below it)
+    // still reach the control, so a short row can have a touch area as tall as a finger needs;
+    // a neighbour drawn later still takes the touches on itself.
+    float touchReach() const { return _touchReach; }
+    void setTouchReach(float reach) { _touchReach = reach; }
 
   protected:
     // Natural size of the content, for the axes without an explicit size.
@@ -58,6 +63,7 @@ class Control : public DisplayObjectContainer {
     std::vector<std::string> _styleNames;
     std::optional<float> _explicitW, _explicitH;
     float _w = 0, _h = 0;
+    float _touchReach = 0;
     bool _inLayout = false;
 };
 

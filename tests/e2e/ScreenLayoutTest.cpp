@@ -110,10 +110,43 @@ class ScreenLayoutTest : public ::testing::TestWithParam<WindowCase> {
         for (const std::string& fault : meter.faults()) {
             ADD_FAILURE() << GetParam().name << ", " << screen << ": " << fault;
         }
+        checkTouchAreas(screen, *root);
         ++checked;
         if (picture) {
             game.host().captureFrame(std::string(SHARDMINE_BINARY_DIR) + "/screens/layout_" +
                                      GetParam().name + "_" + screen + ".png");
+        }
+    }
+
+    // Every control a finger can reach has a touch area of 24 x 24 window pixels or more (the
+    // smallest target size of WCAG 2.5.8), from 640 x 480 up.
+    void checkTouchAreas(const std::string& screen, const eng::DisplayObject& root) {
+        if (GetParam().window.height < 480) {
+            return;
+        }
+        eng::Stage& stage = game.host().stage();
+        const float pxPerUnit = float(stage.viewport().height) / stage.stageHeight();
+        for (eng::Control* control : pupil.shown<eng::Control>()) {
+            auto* button = dynamic_cast<eng::Button*>(control);
+            if (!button || !button->isEnabled()) {
+                continue;
+            }
+            bool reachable = false, touchable = true;
+            for (const eng::DisplayObject* n = control; n != nullptr; n = n->parent()) {
+                touchable = touchable && n->touchable() && n->visible();
+                reachable = reachable || n == &root;
+            }
+            if (!touchable || !reachable) {
+                continue;
+            }
+            const eng::Rect r = control->getBounds(&stage);
+            const float scaleY =
+                control->controlHeight() > 0 ? r.height / control->controlHeight() : 1.0f;
+            const float w = r.width * pxPerUnit;
+            const float h = (r.height + 2 * control->touchReach() * scaleY) * pxPerUnit;
+            EXPECT_TRUE(w >= 23.9f && h >= 23.9f)
+                << GetParam().name << ", " << screen << ": \"" << button->label()
+                << "\" takes touches on " << w << " x " << h << " px";
         }
     }
 

@@ -12,6 +12,8 @@
 namespace {
 constexpr float GAP = 2;
 constexpr float LEVEL_HEIGHT = 15;
+// 24 window pixels at 640 x 480 (1.5 a unit), the smallest touch target a row may have.
+constexpr float MIN_ROW_PITCH = 16;
 constexpr float FULL_WIDTH = 440;
 // Level buttons keep this margin to the stage's sides.
 constexpr float SIDE_MARGIN = 5;
@@ -20,6 +22,7 @@ constexpr float PLAY_BOTTOM = 3;
 constexpr float YEAR_GAP = 5;
 constexpr float YEAR_W = 50;
 constexpr float YEAR_H = 15;
+constexpr float YEAR_REACH = 1.5f;
 // Above the logo in the bottom left corner.
 constexpr float YEAR_BOTTOM = 35;
 constexpr float INSTRUCTION_TOP = 58;
@@ -144,13 +147,23 @@ void SelectLevel::show(const std::any& data) {
             const size_t items = size_t(g->numChildren());
             mostRows = std::max(mostRows, (items + size_t(columns) - 1) / size_t(columns));
         }
+        // A long list without tabs may start right under the instruction, so that its rows
+        // keep a finger's height (their touch areas reach into the gaps between them).
+        float groupsTop = GROUPS_TOP;
         if (mostRows > 0) {
-            const float fit = (bottom - GROUPS_TOP + GAP) / float(mostRows) - GAP;
+            float fit = (bottom - groupsTop + GAP) / float(mostRows) - GAP;
+            if (fit + GAP < MIN_ROW_PITCH && !_topic->logic().getTabs()) {
+                groupsTop = std::min(GROUPS_TOP, _instruction->y() + _instruction->height() + 2);
+                fit = (bottom - groupsTop + GAP) / float(mostRows) - GAP;
+            }
             if (fit < LEVEL_HEIGHT) {
                 for (DataButton* b : _visible) {
                     b->setSize(width, fit);
                 }
             }
+        }
+        for (DataButton* b : _visible) {
+            b->setTouchReach(GAP / 2);
         }
         for (auto& [tab, g] : _groups) {
             std::vector<eng::DisplayObject*> items;
@@ -160,7 +173,7 @@ void SelectLevel::show(const std::any& data) {
             g->setPosition(0, 0);
             inNColumns(items, GAP, GAP, columns);
             centerToNumberH(*g, STAGE_W);
-            g->setY(GROUPS_TOP);
+            g->setY(groupsTop);
         }
 
         if (const auto& tabs = _topic->logic().getTabs()) {
@@ -187,6 +200,8 @@ void SelectLevel::show(const std::any& data) {
                     made->addStyleName("small-yellow-border");
                     made->addStyleName("body");
                     made->setSize(YEAR_W, YEAR_H);
+                    // A finger's height: nothing else takes touches just above or below.
+                    made->setTouchReach(YEAR_REACH);
                     b = _yearRow->addChild(std::move(made));
                     b->addTriggeredListener([this, b](eng::Button&) {
                         if (auto* y = std::any_cast<int32_t>(&b->data())) {
