@@ -1,5 +1,6 @@
 #include "views/dialogs/SettingsDlg.h"
 
+#include "engine/controls/Label.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/ClassroomModel.h"
@@ -32,29 +33,38 @@ SettingsDlg& SettingsDlg::instance() {
 void SettingsDlg::init() {
     setName("settings");
     addChild(createDialogFrame(DialogFrame::OPAQUE, WIDTH, HEIGHT));
+    const Translator& tr = Translator::instance();
 
+    auto title = std::make_unique<eng::Label>(tr.translate(TITLE));
+    title->addStyleName("bm-big-center");
+    title->setWidth(WIDTH);
+    title->setY(TITLE_Y);
+    title->setTouchable(false);
+    _title = addChild(std::move(title));
+
+    // Sound and music under the title, the one below the other; below them the three
+    // switches of learning and feedback, each with a line that says what it does.
     auto sfx = makeSwitch("Sound FX");
     auto music = makeSwitch("Music");
-    const float pair = 2 * SWITCH_HEIGHT + SWITCH_GAP;
     centerToNumberH(*sfx, WIDTH);
     centerToNumberH(*music, WIDTH);
-    sfx->setY((HEIGHT - pair) / 2);
+    sfx->setY(SOUND_Y);
     outsideObjectBottom(*music, *sfx, SWITCH_GAP);
     sfx->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::SFX_ACTIVE, b.isSelected()); });
     music->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::MUSIC_ACTIVE, b.isSelected()); });
-    // The pair stays where it was; the two learning switches and the feedback switch come
-    // side by side below it.
     auto worked = makeSwitch("Show working");
     auto review = makeSwitch("Review");
     auto feedback = makeSwitch("Feedback");
-    outsideObjectBottom(*worked, *music, WORKED_GAP);
-    outsideObjectBottom(*review, *music, WORKED_GAP);
-    outsideObjectBottom(*feedback, *music, WORKED_GAP);
-    worked->setX(WIDTH / 2 - SWITCH_WIDTH * 1.5f - WORKED_GAP);
-    review->setX(WIDTH / 2 - SWITCH_WIDTH / 2);
-    feedback->setX(WIDTH / 2 + SWITCH_WIDTH / 2 + WORKED_GAP);
+    const float column = LEARNING_SWITCH_WIDTH + WORKED_GAP;
+    const float left = WIDTH / 2 - 1.5f * column;
+    float x = left;
+    for (auto* toggle : {worked.get(), review.get(), feedback.get()}) {
+        toggle->setWidth(LEARNING_SWITCH_WIDTH);
+        toggle->setPosition(x + (column - LEARNING_SWITCH_WIDTH) / 2, LEARNING_Y);
+        x += column;
+    }
     worked->addChangeListener(
         [this](eng::Button& b) { store(UserSettingsModel::WORKED_LINES, b.isSelected()); });
     review->addChangeListener(
@@ -66,6 +76,20 @@ void SettingsDlg::init() {
     _worked = addChild(std::move(worked));
     _review = addChild(std::move(review));
     _feedback = addChild(std::move(feedback));
+    x = left;
+    for (const char* text : {WORKED_LINE, REVIEW_LINE, FEEDBACK_LINE}) {
+        auto line = std::make_unique<eng::Label>(tr.translate(text));
+        line->addStyleName("body");
+        line->addStyleName("center");
+        eng::TextFormat format = line->textFormat();
+        format.wordWrap = true;
+        line->setTextFormat(format);
+        line->setWidth(column - 4);
+        line->setPosition(x + 2, LEARNING_Y + SWITCH_HEIGHT + 3);
+        line->setTouchable(false);
+        _lines.push_back(addChild(std::move(line)));
+        x += column;
+    }
 
     auto close = createBigButton(Translator::instance().translate("close"));
     centerToNumberH(*close, WIDTH);
@@ -88,6 +112,9 @@ void SettingsDlg::showAccessPage(bool on) {
     _accessShown = on;
     for (eng::ToggleButton* first : {_sfx, _music, _worked, _review, _feedback}) {
         first->setVisible(!on);
+    }
+    for (eng::Label* line : _lines) {
+        line->setVisible(!on);
     }
     _access->setVisible(on);
     if (on) {

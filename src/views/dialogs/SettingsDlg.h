@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/controls/Button.h"
+#include "engine/controls/Label.h"
 #include "engine/controls/ToggleButton.h"
 #include "views/KVBaseView.h"
 
@@ -16,8 +19,18 @@ class SettingsDlg : public KVBaseView {
     static constexpr float SWITCH_WIDTH = 100;
     static constexpr float SWITCH_HEIGHT = 25;
     static constexpr float SWITCH_GAP = 30;
-    // The worked-line switch sits this far below "Music", clear of the big button.
-    static constexpr float WORKED_GAP = 10;
+    // The three switches of learning and feedback, this far apart, each over its line.
+    static constexpr float WORKED_GAP = 6;
+    static constexpr float TITLE_Y = 12;
+    static constexpr float SOUND_Y = 40;
+    static constexpr float LEARNING_Y = 134;
+    // Wider than the pair above, so "Show working" keeps clear of its border.
+    static constexpr float LEARNING_SWITCH_WIDTH = 114;
+    static constexpr const char* TITLE = "Settings";
+    static constexpr const char* WORKED_LINE = "A miss shows how the answer is worked out.";
+    static constexpr const char* REVIEW_LINE =
+        "Counts missed facts for the review and the teacher.";
+    static constexpr const char* FEEDBACK_LINE = "Points pop up, stars fly in.";
     // The second page and the button that turns to it, top right.
     static constexpr float PAGE_INSET = 20;
     static constexpr float PAGE_TOP = 44;
@@ -42,12 +55,17 @@ class SettingsDlg : public KVBaseView {
     // "More" shows the second page (the switches that help a pupil play), "Back" the first.
     eng::Button& pageButton() const { return *_page; }
     AccessSwitches& accessSwitches() const { return *_access; }
+    const eng::Label& title() const { return *_title; }
+    // The lines under "Show working", "Review" and "Feedback".
+    const std::vector<eng::Label*>& switchLines() const { return _lines; }
     bool accessPageShown() const { return _accessShown; }
 
   private:
     void store(const char* key, bool on);
     void showAccessPage(bool on);
 
+    eng::Label* _title = nullptr;
+    std::vector<eng::Label*> _lines;
     eng::ToggleButton* _sfx = nullptr;
     eng::ToggleButton* _music = nullptr;
     eng::ToggleButton* _worked = nullptr;
