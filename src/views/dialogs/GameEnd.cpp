@@ -78,8 +78,7 @@ void GameEnd::init() {
     _highScores->setY(146);
     _highScores->addTriggeredListener([this](eng::Button&) { openHighScores(); });
     _review = addChild(createBigButton(Translator::instance().translate("Review"), 80, 24));
-    _review->setPosition(_highScores->x() + _highScores->width() + 10,
-                         _highScores->y() + (_highScores->height() - 24) / 2);
+    _review->setY(_highScores->y() + (_highScores->height() - 24) / 2);
     _review->addTriggeredListener([this](eng::Button&) { openReview(); });
 
     // Shown as written, untranslated.
@@ -99,6 +98,11 @@ void GameEnd::init() {
 }
 
 void GameEnd::placeButtons() {
+    // The high-score button alone centred; with "Review" beside it, the pair centred.
+    const float pair = _highScores->width() + REVIEW_GAP + _review->width();
+    const float left = _review->visible() ? (WIDTH - pair) / 2 : (WIDTH - _highScores->width()) / 2;
+    _highScores->setX(left);
+    _review->setX(left + _highScores->width() + REVIEW_GAP);
     // The buttons shown, as one row centred on the frame.
     std::vector<eng::Button*> shown;
     for (eng::Button* b : {_exit, _retry, _next}) {

@@ -19,6 +19,7 @@ class GameEnd : public KVBaseView {
     static constexpr float TEXT_WIDTH = 350;
     static constexpr float BUTTON_WIDTH = 100;
     static constexpr float BUTTON_GAP = 5;
+    static constexpr float REVIEW_GAP = 10;
 
     static constexpr const char* COMPLETED = "Mission Completed";
     static constexpr const char* FAILED = "Mission Failed";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/UserSettingsModel.h"
 #include "src/views/dialogs/DialogTestKit.h"
 #include "views/dialogs/GameEnd.h"
 
@@ -53,6 +54,26 @@ TEST_F(DialogControllerTest, ALostMissionSaysSoWithOnlyExitRetryAndTheHighScores
     EXPECT_FLOAT_EQ(end->retryButton().x() - end->exitButton().x(),
                     GameEnd::BUTTON_WIDTH + GameEnd::BUTTON_GAP);
     screenshot("game_end_lost_ld");
+}
+
+TEST_F(DialogControllerTest, TheHighScoresAndReviewButtonsAreCentredTogetherOrAlone) {
+    for (bool review : {true, false}) {
+        UserSettingsModel::model().setSetting(UserSettingsModel::REVIEW_ACTIVE, review);
+        endMission(4, GameModel::LOST, 300);
+        ASSERT_TRUE(end->showing());
+        const eng::Button& trophy = end->highScoresButton();
+        const eng::Button& reviewButton = end->reviewButton();
+        EXPECT_EQ(reviewButton.visible(), review);
+        const float left = trophy.x();
+        const float right =
+            review ? reviewButton.x() + reviewButton.width() : trophy.x() + trophy.width();
+        EXPECT_NEAR((left + right) / 2, GameEnd::WIDTH / 2, 0.01f) << review;
+        if (review) {
+            EXPECT_GT(reviewButton.x(), trophy.x() + trophy.width());
+        }
+        end->exitButton().trigger();
+        ASSERT_FALSE(end->showing());
+    }
 }
 
 TEST_F(DialogControllerTest, ACompletedMissionShowsScoreStarsAndLeadsToTheNextOne) {
