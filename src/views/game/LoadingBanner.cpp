@@ -1,5 +1,7 @@
 #include "views/game/LoadingBanner.h"
 
+#include <algorithm>
+
 #include "engine/display/Juggler.h"
 #include "engine/display/MovieClip.h"
 #include "engine/platform/Host.h"
@@ -9,6 +11,10 @@
 #include "general/Translator.h"
 #include "model/Assets.h"
 #include "model/GameModel.h"
+#include "model/MissionsModel.h"
+#include "model/PlayerModel.h"
+#include "model/PracticeModel.h"
+#include "model/UserSettingsModel.h"
 #include "util/RandomHelpers.h"
 
 LoadingBanner::LoadingBanner() = default;
@@ -38,6 +44,15 @@ void LoadingBanner::build() {
     copy->setTouchable(false);
     _copy = addChild(std::move(copy));
 
+    // Between the crystals of the picture and the message.
+    auto goal = std::make_unique<eng::TextField>(CONTENT_WIDTH, 20, "", Assets::BIG_FONT_NAME, 16,
+                                                 eng::Color{255, 222, 120, 255});
+    goal->setHAlign(eng::HAlign::Center);
+    goal->setAutoSize(eng::AutoSize::Vertical);
+    goal->setY(GOAL_Y);
+    goal->setTouchable(false);
+    _goal = addChild(std::move(goal));
+
     if (env.loadingAnimation) {
         if (std::unique_ptr<eng::DisplayObject> loading = env.loadingAnimation()) {
             loading->setScale(PlayEnvironment::pictureScale());
@@ -66,6 +81,10 @@ void LoadingBanner::show(const std::any& data) {
     }
     // Without a maker's site there is nowhere for the button to lead: it is not offered.
     _getMoreBtn->setVisible(!Settings::getMoreGamesURL().empty());
+    _goal->setText(goalText());
+    if (_goal->boxWidth() > CONTENT_WIDTH) {
+        _goal->setScale(CONTENT_WIDTH / _goal->boxWidth());
+    }
     const std::vector<std::string>& messages = PlayEnvironment::instance().adMessages;
     // Which message shows is an effect: drawn from the effects stream.
     if (int32_t index = randomEffectIndex(messages.size()); index >= 0) {
@@ -86,6 +105,41 @@ void LoadingBanner::show(const std::any& data) {
             continueToGame();
         });
     }
+}
+
+std::string LoadingBanner::goalText() {
+    const MissionData* mission = GameModel::model().mission();
+    if (mission == nullptr) {
+        return "";
+    }
+    const size_t index = size_t(std::clamp(PlayerModel::model().getDifficutly(), 1, 3) - 1);
+    std::string limit;
+    if (mission->seconds) {
+        const int32_t seconds = (*mission->seconds)[index];
+        if (UserSettingsModel::model().isOptedIn(UserSettingsModel::CALM_MODE)) {
+            limit = tr("no time limit");
+        } else {
+            const int32_t m = seconds / 60, s = seconds % 60;
+            if (m > 0) {
+                limit = std::to_string(m) + " " + tr(m == 1 ? "minute" : "minutes");
+            }
+            if (s > 0) {
+                limit += (limit.empty() ? "" : " ") + std::to_string(s) + " " +
+                         tr(s == 1 ? "second" : "seconds");
+            }
+        }
+    } else if (mission->bubbles) {
+        const int32_t throws = (*mission->bubbles)[index];
+        limit = std::to_string(throws) + " " + tr(throws == 1 ? "throw" : "throws");
+    }
+    std::string text = tr("Clear the wall");
+    if (!limit.empty()) {
+        text += ", " + limit;
+    }
+    if (PracticeModel::model().active()) {
+        text = tr("Practice") + ": " + text;
+    }
+    return text;
 }
 
 void LoadingBanner::continueToGame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -14,6 +15,7 @@ class LoadingBanner : public KVBaseView {
   public:
     static constexpr double SHOW_MS = 3000;
     static constexpr float CONTENT_WIDTH = 330;
+    static constexpr float GOAL_Y = 58;
 
     LoadingBanner();
     ~LoadingBanner() override;
@@ -22,6 +24,10 @@ class LoadingBanner : public KVBaseView {
     void continueToGame();
 
     const eng::TextField* message() const { return _copy; }
+    // The mission's goal and limit ("Clear the wall, 9 throws"), after "Practice: " for a
+    // practice mission.
+    const eng::TextField* goal() const { return _goal; }
+    static std::string goalText();
     eng::Button* moreGamesButton() const { return _getMoreBtn; }
     eng::DisplayObject* loadingAnimation() const { return _loading; }
 
@@ -30,6 +36,7 @@ class LoadingBanner : public KVBaseView {
 
     eng::Image* _bg = nullptr;
     eng::TextField* _copy = nullptr;
+    eng::TextField* _goal = nullptr;
     eng::Button* _getMoreBtn = nullptr;
     eng::DisplayObject* _loading = nullptr;
     eng::TimerId _timer = 0;

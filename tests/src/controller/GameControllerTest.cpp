@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
+#include "model/PracticeModel.h"
 #include "src/game/PlayTestSupport.h"
 #include "views/game/GameBG.h"
 #include "views/game/LoadingBanner.h"
@@ -103,6 +104,37 @@ TEST_F(GameControllerTest, TheBannerShowsAMessageAndOpensTheMoreGamesPage) {
     EXPECT_EQ(world.host.openedUrls()[0], Settings::getMoreGamesURL());
     world.host.step(190);  // the banner and the mission go on
     EXPECT_EQ(rules.status(), GameModel::START);
+}
+
+TEST_F(GameControllerTest, TheBannerSaysTheMissionsGoalAndMarksAPracticeMission) {
+    world.loadMissions(R"({"1": [1, 1, 1, 1, 1, 1, 1, 1]})",
+                       R"([{"pattern": "1", "bubbles": [9, 7, 5], "numberCount": 1,
+                            "stars": [1, 2, 3]},
+                           {"pattern": "1", "seconds": [120, 90, 45], "numberCount": 1,
+                            "stars": [1, 2, 3]}])");
+    rules.setMissionId(0);
+    controller->setActive(true);
+    EXPECT_EQ(controller->loadingBanner().goal()->text(), "Clear the wall, 9 throws");
+    EXPECT_TRUE(controller->loadingBanner().goal()->visible());
+    world.host.step(190);
+    controller->setActive(false);
+    rules.setMissionId(1);
+    EXPECT_EQ(LoadingBanner::goalText(), "Clear the wall, 2 minutes");
+
+    learning::Fact fact;
+    fact.topic = rules.subGame()->id();
+    fact.objective = 1;
+    fact.question = "1 + 1 = ?";
+    fact.asked = 2;
+    fact.right = 1;
+    ASSERT_TRUE(PracticeModel::model().start(
+        *rules.subGame(), std::make_unique<learning::PracticePlan>(
+                              fact.topic, std::vector<const learning::Fact*>{&fact})));
+    controller->setActive(true);
+    EXPECT_EQ(controller->loadingBanner().goal()->text(), "Practice: Clear the wall, 2 minutes");
+    world.host.step(190);
+    controller->setActive(false);
+    PracticeModel::model().stop();
 }
 
 TEST_F(GameControllerTest, WithoutAMakersHostTheBannerOffersNoMoreGamesButton) {
