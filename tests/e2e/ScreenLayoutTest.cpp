@@ -232,8 +232,18 @@ TEST_P(ScreenLayoutTest, NothingOverlapsOrLeavesTheStageOnAnyScreen) {
     ASSERT_NE(saved, nullptr);
     check("saved_games");
     expectOneSize("saved_games", {saved->rows().begin(), saved->rows().end()});
+    // Choosing a row moves no row: the list stays where the finger was.
+    std::vector<eng::Rect> before;
+    for (eng::Button* row : saved->rows()) {
+        before.push_back(row->getBounds(&game.host().stage()));
+    }
     TAP(*saved->rows().front());
     check("saved_game_chosen");
+    for (size_t i = 0; i < saved->rows().size(); ++i) {
+        const eng::Rect after = saved->rows()[i]->getBounds(&game.host().stage());
+        EXPECT_EQ(after.x, before[i].x) << i;
+        EXPECT_EQ(after.y, before[i].y) << i;
+    }
 
     // A full high-score table of the topic with the most objectives, every one chosen.
     for (size_t k = 0; k < HighScoresModel::MAX_ROWS; ++k) {
