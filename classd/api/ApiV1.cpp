@@ -205,6 +205,11 @@ std::optional<std::int64_t> ApiV1::teacher(const Req& req, Res& res) {
     return id;
 }
 
+std::optional<std::int64_t> ApiV1::teachersClass(const Req& req, Res& res) {
+    auto id = teacher(req, res);
+    return id ? ownedClass(req, res, *id) : std::nullopt;
+}
+
 std::optional<std::int64_t> ApiV1::ownedClass(const Req& req, Res& res, std::int64_t teacherId) {
     auto id = classIdOf(req.matches[1]);
     // Another teacher's class and no class answer alike: nothing tells which classes exist.
@@ -409,11 +414,7 @@ void ApiV1::addClass(const Req& req, Res& res) {
 }
 
 void ApiV1::newCode(const Req& req, Res& res) {
-    auto id = teacher(req, res);
-    if (!id) {
-        return;
-    }
-    auto classId = ownedClass(req, res, *id);
+    auto classId = teachersClass(req, res);
     if (!classId) {
         return;
     }
@@ -425,21 +426,13 @@ void ApiV1::newCode(const Req& req, Res& res) {
 }
 
 void ApiV1::revokeCode(const Req& req, Res& res) {
-    auto id = teacher(req, res);
-    if (!id) {
-        return;
-    }
-    if (auto classId = ownedClass(req, res, *id)) {
+    if (auto classId = teachersClass(req, res)) {
         sendJson(res, 200, {{"revoked", store_.revokeCodes(*classId)}});
     }
 }
 
 void ApiV1::revokeDevices(const Req& req, Res& res) {
-    auto id = teacher(req, res);
-    if (!id) {
-        return;
-    }
-    if (auto classId = ownedClass(req, res, *id)) {
+    if (auto classId = teachersClass(req, res)) {
         sendJson(res, 200, {{"revoked", store_.revokeDevices(*classId)}});
     }
 }
@@ -467,11 +460,7 @@ void ApiV1::wholeClass(const Req& req, Res& res) {
 }
 
 void ApiV1::putClassDocument(const Req& req, Res& res) {
-    auto id = teacher(req, res);
-    if (!id) {
-        return;
-    }
-    auto classId = ownedClass(req, res, *id);
+    auto classId = teachersClass(req, res);
     if (!classId) {
         return;
     }

@@ -49,6 +49,8 @@ class ApiV1 {
     std::optional<ClassInfo> device(const Req&, Res&);
     std::optional<std::int64_t> teacher(const Req&, Res&);
     std::optional<std::int64_t> ownedClass(const Req&, Res&, std::int64_t teacherId);
+    // The class of the request's path when the signed-in teacher owns it; otherwise answered.
+    std::optional<std::int64_t> teachersClass(const Req&, Res&);
     std::optional<nlohmann::json> body(const Req&, Res&, size_t maxBytes);
     std::string clientKey(const Req&) const;
 
