@@ -53,6 +53,7 @@ ClassSyncController::ClassSyncController(eng::Host& host, eng::DisplayObjectCont
     AppModel::model().suscribe(this);
     PlayerModel::model().suscribe(this);
     ClassJoinModel::model().suscribe(this);
+    tellCurrent();
     if (asked) {
         apply(*asked);
     } else {
@@ -60,8 +61,14 @@ ClassSyncController::ClassSyncController(eng::Host& host, eng::DisplayObjectCont
     }
 }
 
+void ClassSyncController::tellCurrent() {
+    ClassJoinModel::model().setCurrent(_sync->server(),
+                                       _sync->joined() ? _sync->className() : std::string());
+}
+
 void ClassSyncController::apply(const ClassJoinModel::Request& request) {
     _sync->setServer(request.server);
+    tellCurrent();
     if (request.code.empty() || (_sync->joined() && !request.evenIfJoined)) {
         if (!request.code.empty()) {
             ClassJoinModel::model().joinEnded("");
@@ -70,11 +77,12 @@ void ClassSyncController::apply(const ClassJoinModel::Request& request) {
         return;
     }
     auto alive = _alive;
-    _sync->join(request.code, [alive](const std::string& problem) {
+    _sync->join(request.code, [this, alive](const std::string& problem) {
         if (!problem.empty()) {
             eng::log::warning("class server: " + problem);
         }
         if (*alive) {
+            tellCurrent();
             ClassJoinModel::model().joinEnded(problem);
         }
     });

@@ -42,6 +42,7 @@ class ClassSyncController : public IModelListener {
   private:
     void currentPupilChanged();
     void apply(const ClassJoinModel::Request& request);
+    void tellCurrent();
 
     std::unique_ptr<SyncDocuments> _docs;
     std::unique_ptr<ClassSync> _sync;

@@ -19,6 +19,7 @@
 #include "model/ScreensModel.h"
 #include "views/ui/ClassListScreen.h"
 #include "views/ui/ClassNamesScreen.h"
+#include "views/ui/ClassServerScreen.h"
 #include "views/ui/ClassroomScreen.h"
 #include "views/ui/EntryScreen.h"
 #include "views/ui/FilesScreen.h"
@@ -77,6 +78,7 @@ void UiScreensController::init() {
     addView(ScreensModel::PIN, BaseView::create<PinScreen>());
     addView(ScreensModel::CLASS_LIST, BaseView::create<ClassListScreen>());
     addView(ScreensModel::CLASS_NAMES, BaseView::create<ClassNamesScreen>());
+    addView(ScreensModel::CLASS_SERVER, BaseView::create<ClassServerScreen>());
     entryScreen();
 }
 
@@ -392,6 +394,9 @@ void UiScreensController::runAction(const std::string& requested) {
     } else if (action == "close_set") {
         room.closeSet();
         classroom(tr("The set is closed."));
+    } else if (action == "class_server") {
+        _classroomMessage.clear();
+        _screensModel->setCurrentScreen(ScreensModel::CLASS_SERVER);
     } else if (action == "class_list") {
         _classroomMessage.clear();  // the editor shows what went wrong with its names only
         _screensModel->setCurrentScreen(ScreensModel::CLASS_LIST);

@@ -74,6 +74,14 @@ std::optional<ClassJoinModel::Request> ClassJoinModel::takeJoin() {
     return request;
 }
 
+void ClassJoinModel::setCurrent(const std::string& server, const std::string& className) {
+    if (server != _currentServer || className != _currentClass) {
+        _currentServer = server;
+        _currentClass = className;
+        changed("result");
+    }
+}
+
 void ClassJoinModel::joinEnded(const std::string& problem) {
     _joining = false;
     _lastProblem = problem;

@@ -47,6 +47,12 @@ class ClassJoinModel : public BaseModel {
     void joinEnded(const std::string& problem);
     const std::string& lastProblem() const { return _lastProblem; }
 
+    // The server the device syncs with and the class it joined there ("" when none), as the
+    // sync tells them; announces "result".
+    void setCurrent(const std::string& server, const std::string& className);
+    const std::string& currentServer() const { return _currentServer; }
+    const std::string& currentClass() const { return _currentClass; }
+
     // The English texts (keys of the translator).
     static constexpr const char* CONFIRM_MESSAGE =
         "It names a class server; the teacher confirms it under Classroom, Class server.";
@@ -70,4 +76,6 @@ class ClassJoinModel : public BaseModel {
     std::optional<Request> _join;
     bool _joining = false;
     std::string _lastProblem;
+    std::string _currentServer;
+    std::string _currentClass;
 };

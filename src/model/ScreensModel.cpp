@@ -32,7 +32,8 @@ int32_t ScreensModel::statusOf(const std::string& id) {
         {FILES, AppModel::PLAYER_MENU},
         {PIN, AppModel::PLAYER_MENU},
         {CLASS_LIST, AppModel::PLAYER_MENU},
-        {CLASS_NAMES, AppModel::PLAYER_MENU}};
+        {CLASS_NAMES, AppModel::PLAYER_MENU},
+        {CLASS_SERVER, AppModel::PLAYER_MENU}};
     auto it = statuses.find(id);
     return it == statuses.end() ? 0 : it->second;
 }

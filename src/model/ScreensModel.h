@@ -25,6 +25,7 @@ class ScreensModel : public BaseModel {
     static constexpr const char* PIN = "pin";
     static constexpr const char* CLASS_LIST = "class_list";
     static constexpr const char* CLASS_NAMES = "class_names";
+    static constexpr const char* CLASS_SERVER = "class_server";
 
     static ScreensModel& model();
 

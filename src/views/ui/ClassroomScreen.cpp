@@ -31,11 +31,12 @@ void ClassroomScreen::init() {
     _closeSet = button(tr("Close set"), [](auto& c) { c.guarded("close_set"); });
     _classList = button(tr("Class list"), [](auto& c) { c.guarded("class_list"); });
     _pin = button(tr("Teacher PIN"), [](auto& c) { c.guarded("set_pin"); });
+    _classServer = button(tr("Class server"), [](auto& c) { c.guarded("class_server"); });
     _quit = button(tr("Quit"), [](auto& c) { c.guarded("quit"); });
     const float left = (STAGE_W - 2 * W - 3 * GAP) / 2;
     _loadProgress->setX(left);
     _back->setX(left);
-    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _quit}) {
+    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _quit}) {
         b->setX(left + W + 3 * GAP);
     }
 }
@@ -46,7 +47,7 @@ void ClassroomScreen::show(const std::any& data) {
     _closeSet->setVisible(room.activeSet().has_value());
     _quit->setVisible(room.kiosk());
     float top = 76;
-    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _quit}) {
+    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _quit}) {
         if (b->visible()) {
             b->setY(top);
             top += H + GAP;

@@ -16,6 +16,7 @@ class ClassroomScreen : public ScreenView {
     eng::Button& classListButton() const { return *_classList; }
     eng::Button& pinButton() const { return *_pin; }
     eng::Button& quitButton() const { return *_quit; }
+    eng::Button& classServerButton() const { return *_classServer; }
     eng::Button& backButton() const { return *_back; }
     eng::Label& message() const { return *_message; }
 
@@ -26,6 +27,7 @@ class ClassroomScreen : public ScreenView {
     eng::Button* _classList = nullptr;
     eng::Button* _pin = nullptr;
     eng::Button* _quit = nullptr;
+    eng::Button* _classServer = nullptr;
     eng::Button* _back = nullptr;
     eng::Label* _message = nullptr;
 };
