@@ -4,14 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Main.h"
 #include "controller/AppController.h"
+#include "controller/ClassSyncController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/RecordStore.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "general/Settings.h"
+#include "model/ClassJoinModel.h"
 #include "model/FactsReport.h"
 #include "model/ModelRun.h"
 
@@ -58,8 +61,28 @@ int runReport(const LaunchOptions& options, const std::filesystem::path& saveFol
     return 0;
 }
 
+namespace {
+
+// The class server's replies come from the network, not from the frames: the run goes on, a
+// frame every few milliseconds, until the sync has nothing on the way (at most 20 s).
+void waitForClassSync(eng::HeadlessHost& host, Main& main) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto busy = [&main] {
+        AppController* root = main.root();
+        ClassSyncController* sync = root ? root->classSync() : nullptr;
+        return sync && (ClassJoinModel::model().joining() ||
+                        sync->sync().state() == ClassSync::State::WAITING);
+    };
+    while (busy() && std::chrono::steady_clock::now() < end) {
+        host.step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, std::unique_ptr<eng::HttpClient> http) {
     eng::InputScript script;
     if (!readInputScript(options, script, err)) {
         return 1;
@@ -78,6 +101,10 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                                      eng::HeadlessHost::Config{}.screen,
                                      false};
     eng::HeadlessHost host(std::move(config));
+    // A headless game with a class server speaks to it for real (scripted runs of a device).
+    if (options.classServer && http) {
+        host.setHttpClient(std::move(http));
+    }
 
     auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string(), options.webBuild || isBrowser());
@@ -94,6 +121,10 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                     .count();
         }
+    }
+
+    if (options.classServer) {
+        waitForClassSync(host, main);
     }
 
     int code = 0;

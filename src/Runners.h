@@ -3,9 +3,11 @@
 // The desktop program's runs without a window: the teacher's report and the headless game.
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "CommandLine.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/InputScript.h"
 
 // Reads and parses the file of --script (nothing to do without one); false with a message on
@@ -19,6 +21,8 @@ int runReport(const LaunchOptions& options, const std::filesystem::path& saveFol
 
 // Runs the game without a window: the frames, then the screenshot. Returns the exit code: 0
 // when the game loaded (or is still loading) normally, 2 when loading ended on the data error
-// screen, 1 when the script or the screenshot failed. A summary goes to out.
+// screen, 1 when the script or the screenshot failed. A summary goes to out. With a class server
+// (--class-server) and http, the run speaks to it and ends once its sync has nothing on the way.
 int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataFolder,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err,
+                std::unique_ptr<eng::HttpClient> http = nullptr);

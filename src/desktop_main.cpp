@@ -16,6 +16,7 @@
 #include "controller/UiScreensController.h"
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/FreeMemory.h"
+#include "engine/platform/sdl/CurlHttpClient.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path data = options.dataDir.value_or(findDataFolder(programFolder()));
     if (options.headless) {
-        return runHeadless(options, data, std::cout, std::cerr);
+        return runHeadless(options, data, std::cout, std::cerr,
+                           options.classServer ? std::make_unique<eng::CurlHttpClient>() : nullptr);
     }
 
     eng::InputScript script;

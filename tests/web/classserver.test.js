@@ -4,8 +4,12 @@
 // server; on the second laptop the same pupil finds it; with the server gone the page plays on
 // says once that it is offline, and sends what waited when the server is back.
 //
+// The class's desktop game takes part too: a headless run of the real program, with its own save
+// folder, adds a pupil while the server is away and sends it when run again.
+//
 // SITE: the built site (default build/web/site); CLASSD_EXE: the server (default
-// build/debug/shardmine-classd); TEST_OUTPUT: pictures.
+// build/debug/shardmine-classd); SHARDMINE_EXE: the desktop game (default build/debug/shardmine);
+// TEST_OUTPUT: pictures.
 'use strict';
 
 const test = require('node:test');
@@ -13,11 +17,12 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync, spawn, spawnSync } = require('node:child_process');
 const g = require('./lib/game-page');
 
 const site = process.env.SITE || path.resolve(__dirname, '../../build/web/site');
 const classd = process.env.CLASSD_EXE || path.resolve(__dirname, '../../build/debug/shardmine-classd');
+const game = process.env.SHARDMINE_EXE || path.resolve(__dirname, '../../build/debug/shardmine');
 const output = path.join(process.env.TEST_OUTPUT || path.join(__dirname, 'test-output'), 'classserver');
 const pgBin = fs.readdirSync('/usr/lib/postgresql').sort().reverse()
     .map((v) => `/usr/lib/postgresql/${v}/bin`).find((d) => fs.existsSync(`${d}/initdb`));
@@ -130,6 +135,19 @@ async function backToPlayers(page) {
     await page.waitForTimeout(1000);  // the screen's entrance is over
 }
 
+// One run of the desktop game of the class (headless, its own records), with a script of touches.
+function desktop(script) {
+    const args = ['--headless', '--save-dir', path.join(work, 'desktop'), '--window', '425x320',
+                  '--class-server', `http://127.0.0.1:${port}`, '--class-code', code, '--frames', '300'];
+    if (script) {
+        fs.writeFileSync(path.join(work, 'desktop.txt'), script);
+        args.push('--script', path.join(work, 'desktop.txt'));
+    }
+    const run = spawnSync(game, args, { encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, run.stderr);
+    return run.stderr;
+}
+
 function serverHas(pupil) {
     return sql(`SELECT count(*) FROM records WHERE pupil = '${pupil}'`) === '1';
 }
@@ -158,8 +176,17 @@ test('two laptops of one class share a pupil through the class server, and play 
         await first.page.screenshot({ path: path.join(output, '02-offline-notice.png') });
         assert.equal((await g.status(first.page)).player, 'Bea', 'the game went on');
         assert.equal(serverHas('Bea'), false);
+        // The desktop game adds Cy meanwhile ("Add Player", the name, Enter): it says once that
+        // the server cannot be reached and keeps Cy.
+        const away = desktop('60 began 212 160\n61 ended 212 160\n120 text Cy\n130 key Enter\n');
+        assert.match(away, /The class server cannot be reached/);
+        assert.equal(serverHas('Cy'), false);
         await startServer();
         await until('Bea sent after the server came back', () => serverHas('Bea'), 60000);
+        desktop('');
+        assert.ok(serverHas('Cy'), 'the desktop game sent Cy once the server was back');
+        const cy = JSON.parse(sql("SELECT body::text FROM records WHERE pupil = 'Cy'"));
+        assert.equal(cy.pupil.displayName, 'Cy');
         await g.until(first.page, 'texts', (t) => t.includes('Class: synced'), 30000, 'synced');
 
         // The second laptop: Ann's progress comes from the server when she is added there.
