@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/controls/StageServices.h"
+#include "ProgramRun.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/Image.h"
 #include "engine/display/PixelMask.h"
@@ -43,7 +43,7 @@ void paint(PixelImage& img, int x0, int y0, int w, int h, Color c, bool rounded)
 }
 
 struct Scene {
-    std::unique_ptr<StageServices> services;  // the fonts by name live there
+    std::unique_ptr<ProgramRun> run;  // the fonts by name live in its stage services
     std::unique_ptr<Stage> stage;
     std::shared_ptr<BitmapFont> font;
 };
@@ -67,7 +67,7 @@ std::shared_ptr<BitmapFont> makeFont() {
 
 Scene buildScene() {
     Scene s;
-    s.services = std::make_unique<StageServices>();
+    s.run = std::make_unique<ProgramRun>();
     s.stage = std::make_unique<Stage>(425, 320);
     // No-border fit of 425 x 320 into 1280 x 800.
     float f = std::max(1280 / 425.0f, 800 / 320.0f);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/controls/StageServices.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
@@ -15,6 +16,7 @@
 #include "fuzz/FuzzArt.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzRepeatable.h"
+#include "general/RunMembers.h"
 
 namespace {
 
@@ -34,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(font->numGlyphs() > 0);
     FUZZ_CHECK(font->size() > 0 && font->lineHeight() > 0);
-    // Fonts by name live in a run's registry; this input is a run of its own.
-    eng::BitmapFont::Registry fonts;
-    eng::BitmapFont::setRegistry(&fonts);
+    // Fonts by name live in a run's stage services; this input is a run of its own.
+    eng::StageServices services;
+    RunMembers run;
+    run.stage = &services;
+    RunMembers* before = exchangeCurrentRun(&run);
     eng::BitmapFont::registerFont(FONT_NAME, font);
 
     const std::string texts[] = {
@@ -73,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     eng::SoftwareRenderer renderer;
     stage.render(renderer, 120, 80);
-    eng::BitmapFont::setRegistry(nullptr);
+    exchangeCurrentRun(before);
     return 0;
 }

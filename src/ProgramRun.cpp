@@ -43,6 +43,7 @@ void ProgramRun::create() {
     _owned = std::make_unique<Owned>();
     Owned& o = *_owned;
     o.stage = std::make_unique<eng::StageServices>();
+    stage = o.stage.get();
     o.models = std::make_unique<ModelRun>(static_cast<RunMembers&>(*this));
     o.play = std::make_unique<PlayEnvironment>();
     play = o.play.get();
@@ -79,7 +80,9 @@ void ProgramRun::destroy() {
     drop(o.crystalTextures, crystalTextures);
     drop(o.play, play);
     o.models.reset();
+    // Current while they go: controls they destroy still leave the focus manager.
     o.stage.reset();
+    stage = nullptr;
     _owned.reset();
     // Held to the last, so what goes before can still cancel its timers on the host.
     RunMembers::host = nullptr;

@@ -93,7 +93,8 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
         std::filesystem::create_directories(*options.saveDir, ec);
         records = std::make_unique<eng::FileRecordStore>(*options.saveDir);
     }
-    eng::HeadlessHost::Config config{dataFolder,
+    eng::HeadlessHost::Config config{Settings::stageSize,
+                                     dataFolder,
                                      std::move(records),
                                      options.parameters(),
                                      eng::HeadlessHost::Config{}.languages,

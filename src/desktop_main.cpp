@@ -18,6 +18,7 @@
 #include "engine/platform/FreeMemory.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
 #include "engine/platform/sdl/SdlHost.h"
+#include "general/Settings.h"
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/WindowStateModel.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     WindowStateModel& window = WindowStateModel::model();
 
     eng::SdlHost::Config config;
+    config.stage = Settings::stageSize;
     config.window = options.window.value_or(window.state().windowed);
     config.fullscreen =
         options.fullscreen || options.kiosk || (window.state().fullscreen && !options.windowed);

@@ -15,6 +15,7 @@
 #include "model/Assets.h"
 #ifdef SHARDMINE_PAGE_TEST_HOOKS
 #include "PageTestHooks.h"  // tests/web/hooks: only in the site the browser tests build
+#include "general/Settings.h"
 #endif
 
 namespace {
@@ -73,6 +74,7 @@ void keepSetsForOffline() {
 
 int main() {
     eng::WebHost::Config config;
+    config.stage = Settings::stageSize;
     config.dataUrl = AppController::WEB_DATA_PATH;
     // The catalogue of the chosen set, once loading has fixed the set.
     config.filesToPrefetch = [] {

@@ -10,7 +10,6 @@
 namespace eng {
 
 namespace {
-StageServices* gCurrent = nullptr;
 
 // A caller outside any run is a wiring fault of the program, never a state to limp on in.
 [[noreturn]] void noServices(const char* what) {
@@ -18,15 +17,17 @@ StageServices* gCurrent = nullptr;
 }
 }  // namespace
 
+// The program that links the engine answers this with a strong definition (the game: its
+// current run's services). This weak one stands for a program that makes no run of the game
+// (a tool, a test of the record store alone): it has none.
+[[gnu::weak]] StageServices* currentStageServices() {
+    return nullptr;
+}
+
 StageServices::StageServices()
     : _juggler(std::make_unique<Juggler>()),
       _focus(std::make_unique<FocusManager>()),
-      _popUps(std::make_unique<PopUpManager>()),
-      _previous(gCurrent) {
-    gCurrent = this;
-    Juggler::setMain(_juggler.get());
-    BitmapFont::setRegistry(&_fonts);
-}
+      _popUps(std::make_unique<PopUpManager>()) {}
 
 StageServices::~StageServices() {
     _popUps.reset();
@@ -34,27 +35,22 @@ StageServices::~StageServices() {
     _focus->disconnect();
     _focus.reset();
     _juggler.reset();
-    gCurrent = _previous;
-    Juggler::setMain(_previous ? &_previous->juggler() : nullptr);
-    BitmapFont::setRegistry(_previous ? &_previous->_fonts : nullptr);
-}
-
-StageServices* currentStageServices() {
-    return gCurrent;
+    _fonts.clear();
 }
 
 FocusManager& FocusManager::instance() {
-    if (!gCurrent) {
+    StageServices* services = currentStageServices();
+    if (!services) {
         noServices("FocusManager::instance()");
     }
-    return gCurrent->focus();
+    return services->focus();
 }
 
 PopUpManager& PopUpManager::instance() {
-    if (!gCurrent) {
+    StageServices* services = currentStageServices();
+    if (!services) {
         noServices("PopUpManager::instance()");
     }
-    return gCurrent->popUps();
+    return services->popUps();
 }
-
 }  // namespace eng

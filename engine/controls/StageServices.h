@@ -13,9 +13,8 @@ class Theme;
 
 // The stage's animation clock, focus manager, pop-up manager, theme and fonts by name of one
 // run of the program: Juggler::main(), FocusManager::instance(), PopUpManager::instance(),
-// Theme::current() and BitmapFont::get() answer with these while they live. Made in that order
-// (pop-ups hold focusable controls, so they go first); services made later stand in front of
-// earlier ones until they go.
+// Theme::current() and BitmapFont::get() answer with those of currentStageServices(). Made in
+// that order (pop-ups hold focusable controls, so they go first).
 class StageServices {
   public:
     StageServices();
@@ -28,6 +27,7 @@ class StageServices {
     PopUpManager& popUps() { return *_popUps; }
     const std::shared_ptr<Theme>& theme() const { return _theme; }
     void setTheme(std::shared_ptr<Theme> theme) { _theme = std::move(theme); }
+    BitmapFont::Registry& fonts() { return _fonts; }
 
   private:
     std::unique_ptr<Juggler> _juggler;
@@ -35,10 +35,12 @@ class StageServices {
     std::unique_ptr<PopUpManager> _popUps;
     std::shared_ptr<Theme> _theme;
     BitmapFont::Registry _fonts;
-    StageServices* _previous = nullptr;
 };
 
-// The services current now, null when there are none.
+// The services of the run current now, null when there is none. The engine keeps no pointer to
+// them: the program that links the engine defines this (the game answers with its current
+// run's, general/RunMembers.cpp), since only it knows which run is current; a program that
+// defines none has none (StageServices.cpp's weak default).
 StageServices* currentStageServices();
 
 }  // namespace eng

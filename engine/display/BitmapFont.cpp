@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/controls/StageServices.h"
 #include "engine/platform/XmlReader.h"
 #include "engine/util/Log.h"
 
@@ -32,8 +33,6 @@ std::optional<uint32_t> attrCode(rapidxml::xml_node<>* n, const char* name) {
         return std::nullopt;
     return uint32_t(v);
 }
-
-BitmapFont::Registry* gRegistry = nullptr;
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
@@ -110,26 +109,26 @@ void BitmapFont::registerFont(const std::string& name, std::shared_ptr<BitmapFon
         unregisterFont(name);
         return;
     }
-    if (!gRegistry) {
+    StageServices* services = currentStageServices();
+    if (!services) {
         log::fatal("BitmapFont::registerFont() used with no run of the program alive");
     }
-    (*gRegistry)[name] = std::move(font);
+    services->fonts()[name] = std::move(font);
 }
 
 void BitmapFont::unregisterFont(const std::string& name) {
-    if (gRegistry)
-        gRegistry->erase(name);
+    if (StageServices* services = currentStageServices()) {
+        services->fonts().erase(name);
+    }
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::get(std::string_view name) {
-    if (!gRegistry)
+    StageServices* services = currentStageServices();
+    if (!services) {
         return nullptr;
-    auto it = gRegistry->find(name);
-    return it == gRegistry->end() ? nullptr : it->second;
-}
-
-void BitmapFont::setRegistry(Registry* registry) {
-    gRegistry = registry;
+    }
+    auto it = services->fonts().find(name);
+    return it == services->fonts().end() ? nullptr : it->second;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(uint32_t id) const {

@@ -34,13 +34,12 @@ class BitmapFont {
                                               std::string_view descriptorXml);
 
     // Fonts registered by name for text fields, in the current run's registry (its stage
-    // services own it and install it with setRegistry). get() finds nothing with none
-    // installed; registering then is a wiring fault and stops the program.
+    // services own it; StageServices.cpp defines these three). get() finds nothing with no
+    // run; registering then is a wiring fault and stops the program.
     using Registry = std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>>;
     static void registerFont(const std::string& name, std::shared_ptr<BitmapFont> font);
     static void unregisterFont(const std::string& name);
     static std::shared_ptr<BitmapFont> get(std::string_view name);
-    static void setRegistry(Registry* registry);
 
     const std::string& face() const { return _face; }
     float size() const { return _size; }

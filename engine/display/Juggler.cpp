@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/controls/StageServices.h"
 #include "engine/util/Log.h"
 
 namespace eng {
@@ -15,23 +16,17 @@ Juggler::~Juggler() {
     clear();
 }
 
-namespace {
-Juggler* gMain = nullptr;
-}  // namespace
-
 Juggler& Juggler::main() {
-    if (!gMain) {
+    StageServices* services = currentStageServices();
+    if (!services) {
         log::fatal("Juggler::main() used with no run of the program alive");
     }
-    return *gMain;
+    return services->juggler();
 }
 
 Juggler* Juggler::current() {
-    return gMain;
-}
-
-void Juggler::setMain(Juggler* juggler) {
-    gMain = juggler;
+    StageServices* services = currentStageServices();
+    return services ? &services->juggler() : nullptr;
 }
 
 void Juggler::add(Animatable* a) {

@@ -34,12 +34,11 @@ class Juggler {
     Juggler& operator=(const Juggler&) = delete;
     ~Juggler();
 
-    // The clock the host advances every frame: the current run's (see StageServices); a call
-    // with none stops the program with a message.
+    // The clock the host advances every frame: the current run's (see StageServices, which
+    // defines these two); a call with none stops the program with a message.
     static Juggler& main();
-    // The same, null when there is none; setMain is for StageServices.
+    // The same, null when there is none.
     static Juggler* current();
-    static void setMain(Juggler* juggler);
 
     void add(Animatable* a);  // moves it from another juggler if needed
     void remove(Animatable* a);

@@ -10,6 +10,14 @@ struct Point {
     float y = 0;
 };
 
+// The logical stage's size in stage units; the program names it (the engine has none of its
+// own).
+struct StageSize {
+    float width = 0;
+    float height = 0;
+    bool valid() const { return width > 0 && height > 0; }
+};
+
 struct Rect {
     float x = 0;
     float y = 0;

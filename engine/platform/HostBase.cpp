@@ -7,6 +7,7 @@
 #include "engine/display/Juggler.h"
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/util/Log.h"
 
 namespace eng {
 
@@ -30,9 +31,18 @@ bool isSafeDataPath(const std::string& path) {
     return true;
 }
 
-HostBase::HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore> records,
-                   StartParameters parameters)
-    : _stage(std::make_unique<Stage>(STAGE_WIDTH, STAGE_HEIGHT)),
+namespace {
+StageSize checked(StageSize stage) {
+    if (!stage.valid()) {
+        log::fatal("a host was made without the size of its stage");
+    }
+    return stage;
+}
+}  // namespace
+
+HostBase::HostBase(StageSize stage, std::filesystem::path dataFolder,
+                   std::unique_ptr<RecordStore> records, StartParameters parameters)
+    : _stage(std::make_unique<Stage>(checked(stage).width, stage.height)),
       _records(records ? std::move(records) : std::make_unique<MemoryRecordStore>()),
       _dataFolder(std::move(dataFolder)),
       _parameters(std::move(parameters)) {
@@ -188,10 +198,10 @@ void HostBase::render() {
 void HostBase::applyWindowSize(WindowSize size) {
     _window = size;
     // Cover the window without borders, centred: the larger factor wins.
-    float f = std::max(float(size.width) / STAGE_WIDTH, float(size.height) / STAGE_HEIGHT);
-    _stage->setViewport(Rect{(float(size.width) - STAGE_WIDTH * f) / 2,
-                             (float(size.height) - STAGE_HEIGHT * f) / 2, STAGE_WIDTH * f,
-                             STAGE_HEIGHT * f});
+    const float stageW = _stage->stageWidth(), stageH = _stage->stageHeight();
+    float f = std::max(float(size.width) / stageW, float(size.height) / stageH);
+    _stage->setViewport(Rect{(float(size.width) - stageW * f) / 2,
+                             (float(size.height) - stageH * f) / 2, stageW * f, stageH * f});
     _stage->setNeedsRender();
     if (_onResize) {
         _onResize(size);

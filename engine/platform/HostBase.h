@@ -17,12 +17,10 @@ namespace eng {
 // input. A backend supplies the clock (it calls tick), the renderer and the platform services.
 class HostBase : public Host {
   public:
-    static constexpr float STAGE_WIDTH = 425;
-    static constexpr float STAGE_HEIGHT = 320;
-
+    // stage: the logical stage's size, the program's (a host without one stops the program);
     // records: the store to use, or null for one in memory (lost at exit).
-    HostBase(std::filesystem::path dataFolder, std::unique_ptr<RecordStore> records,
-             StartParameters parameters);
+    HostBase(StageSize stage, std::filesystem::path dataFolder,
+             std::unique_ptr<RecordStore> records, StartParameters parameters);
     ~HostBase() override;
 
     Stage& stage() override { return *_stage; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/controls/StageServices.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -35,4 +36,9 @@ RunMembers* exchangeCurrentRun(RunMembers* run) {
     RunMembers* previous = gCurrent;
     gCurrent = run;
     return previous;
+}
+
+// The engine asks the program for the current stage services; the game answers with its run's.
+eng::StageServices* eng::currentStageServices() {
+    return gCurrent ? gCurrent->stage : nullptr;
 }

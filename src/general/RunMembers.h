@@ -6,6 +6,7 @@
 namespace eng {
 class Host;
 class RecordStore;
+class StageServices;
 }  // namespace eng
 class AppController;
 class AppModel;
@@ -44,6 +45,9 @@ struct RunMembers {
     // The host the run plays on, given by the entry (none for tools and model-only runs).
     eng::Host* host = nullptr;
     eng::RecordStore* records = nullptr;  // the host's records
+    // The stage's clock, focus, pop-ups, theme and fonts: what the engine's
+    // eng::currentStageServices() answers with (a run of the models alone shares the one before).
+    eng::StageServices* stage = nullptr;
     // Records this run must not write: they exist but could be neither read nor moved aside.
     std::set<std::string>* blockedRecords = nullptr;
     Translator* translator = nullptr;

@@ -63,6 +63,8 @@ class Settings {
     static constexpr int32_t SD_LIMIT = 1000;
 #endif
     static constexpr eng::Rect stageRect{0, 0, 425, 320};
+    // What every host of the game is made with.
+    static constexpr eng::StageSize stageSize{stageRect.width, stageRect.height};
     static constexpr int32_t collisionIterations = 5;
 
     static constexpr double LD_TEXTURE_SCALE = 1;

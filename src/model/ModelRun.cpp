@@ -61,6 +61,8 @@ ModelRun::ModelRun()
 void ModelRun::startAlone(eng::RecordStore& records) {
     _members.records = &records;
     _previous = exchangeCurrentRun(&_members);
+    // The models alone have no stage of their own: they share the one of the run before, if any.
+    _members.stage = _previous ? _previous->stage : nullptr;
     Settings::reset();
     create();
     loadRecords();

@@ -5,6 +5,7 @@
 #include "classd/support/ClassdFixture.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
+#include "general/Settings.h"
 #include "model/ClassSync.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct Device {
         }
         return done();
     }
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = Settings::stageSize}};
     UnionDocuments docs;
     json persisted;
     ClassSync sync{host, docs, [this](const json& s) { persisted = s; }};

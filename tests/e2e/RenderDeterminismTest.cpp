@@ -14,6 +14,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
 #include "model/GameModel.h"
 
 namespace {
@@ -45,6 +46,7 @@ Outcome play(bool webBuild, Draws draws) {
     parameters.set("seed", "7");
     parameters.set("istest", "1");
     eng::HeadlessHost::Config config;
+    config.stage = Settings::stageSize;
     config.dataFolder = SHARDMINE_ASSETS_DIR;
     config.parameters = parameters;
     config.window = {480, 320};
@@ -119,6 +121,7 @@ TEST_P(RenderDeterminismTest, DrawingOutsideTheLoopChangesNothing) {
 TEST(RunSeedTest, ASeedRepeatsTheEffectsToo) {
     auto firstEffects = [] {
         eng::HeadlessHost::Config config;
+        config.stage = Settings::stageSize;
         config.parameters.set("seed", "7");
         eng::HeadlessHost host(std::move(config));
         Main main(host, "", false);

@@ -63,6 +63,7 @@ class WindowKeepingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::HeadlessHost::Config config;
+        config.stage = Settings::stageSize;
         config.dataFolder = empty.path();
         config.window = {850, 640};
         config.screen = {1920, 1080};

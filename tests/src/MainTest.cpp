@@ -107,8 +107,8 @@ class StartUpTest : public ::testing::Test {
     void start(const std::filesystem::path& data, eng::WindowSize window,
                std::vector<std::string> languages = {"en"},
                const std::function<void()>& prepare = {}) {
-        host = std::make_unique<eng::HeadlessHost>(
-            eng::HeadlessHost::Config{data, nullptr, {}, std::move(languages), window, false});
+        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
+            Settings::stageSize, data, nullptr, {}, std::move(languages), window, false});
         auto run = std::make_unique<ProgramRun>(host->records());
         if (prepare) {
             prepare();
@@ -201,8 +201,8 @@ struct UploadingHost : eng::HeadlessHost {
 // The pictures the menus show go to the renderer as they load; the others only after the
 // menus' first frame, one a frame, their pixels let go. The loop then rests.
 TEST_F(StartUpTest, ThePicturesTheMenusDoNotShowGoToTheRendererAfterTheirFirstFrame) {
-    host = std::make_unique<UploadingHost>(
-        eng::HeadlessHost::Config{SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
+    host = std::make_unique<UploadingHost>(eng::HeadlessHost::Config{
+        Settings::stageSize, SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
     auto& uploading = static_cast<UploadingHost&>(*host);
     main = std::make_unique<Main>(*host, std::make_unique<ProgramRun>(host->records()),
                                   SHARDMINE_ASSETS_DIR);

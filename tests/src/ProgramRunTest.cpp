@@ -135,7 +135,7 @@ TEST(ProgramRun, TheModelsReadTheRecordsOfTheRunsStore) {
 // in front answers with its own (none here), and the host is let go with the run.
 TEST(ProgramRun, TheHostIsReachedThroughTheRunThatHoldsIt) {
     EXPECT_EQ(currentHostIfAny(), nullptr);  // the test's own run has none
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = Settings::stageSize}};
     {
         Main main(host);
         EXPECT_EQ(main.run().host(), &host);
@@ -155,7 +155,7 @@ TEST(ProgramRun, TwoRunsOfTheProgramInOneProcessStartAlike) {
     for (int runs = 0; runs < 2; ++runs) {
         SCOPED_TRACE(runs);
         eng::HeadlessHost host(eng::HeadlessHost::Config{
-            SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
+            Settings::stageSize, SHARDMINE_ASSETS_DIR, nullptr, {}, {"en"}, {480, 320}, false});
         Main main(host, SHARDMINE_ASSETS_DIR);
         EXPECT_EQ(CrystalTextures::instance().atlas(), nullptr);
         EXPECT_FALSE(Assets::model().loadComplete());

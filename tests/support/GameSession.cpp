@@ -36,6 +36,7 @@ GameSession::~GameSession() {
 bool GameSession::start() {
     stop();
     eng::HeadlessHost::Config config;
+    config.stage = Settings::stageSize;
     config.dataFolder = _options.dataFolder;
     config.records = _options.store ? _options.store(_options.saveFolder)
                                     : std::make_unique<eng::FileRecordStore>(_options.saveFolder);

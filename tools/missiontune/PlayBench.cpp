@@ -43,6 +43,7 @@ PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path m
         return;
     }
     eng::HeadlessHost::Config config;
+    config.stage = Settings::stageSize;
     config.dataFolder = assetsFolder;
     _host = std::make_unique<eng::HeadlessHost>(std::move(config));
     Assets& assets = Assets::model();

@@ -6,7 +6,7 @@
 namespace eng {
 
 HeadlessHost::HeadlessHost(Config config)
-    : HostBase(std::move(config.dataFolder), std::move(config.records),
+    : HostBase(config.stage, std::move(config.dataFolder), std::move(config.records),
                std::move(config.parameters)),
       _languages(std::move(config.languages)),
       _screen(config.screen) {

@@ -16,6 +16,7 @@ namespace eng {
 class HeadlessHost : public HostBase {
   public:
     struct Config {
+        StageSize stage;  // the logical stage's size (the program's)
         std::filesystem::path dataFolder;
         // The store (for example a FileRecordStore on a temporary folder); null: in memory.
         std::unique_ptr<RecordStore> records;
@@ -44,7 +45,6 @@ class HeadlessHost : public HostBase {
     };
 
     explicit HeadlessHost(Config config);
-    HeadlessHost() : HeadlessHost(Config{}) {}
     ~HeadlessHost() override;
 
     // Advances the virtual clock by `frames` periods of 1000/60 ms, one tick each.

@@ -71,7 +71,7 @@ KeyMods modsFromSdl(Uint16 mod) {
 }  // namespace
 
 SdlHost::SdlHost(Config config)
-    : HostBase(config.dataFolder.empty() ? defaultDataFolder() : config.dataFolder,
+    : HostBase(config.stage, config.dataFolder.empty() ? defaultDataFolder() : config.dataFolder,
                std::move(config.records), std::move(config.parameters)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("no video: %s", SDL_GetError());

@@ -22,6 +22,7 @@ class SdlSpeech;
 class SdlHost : public HostBase {
   public:
     struct Config {
+        StageSize stage;  // the logical stage's size (the program's)
         std::string title = "Shard Mine";
         WindowSize window{850, 640};
         bool fullscreen = false;               // fill the screen (desktop resolution)

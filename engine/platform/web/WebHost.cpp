@@ -219,7 +219,7 @@ void frame(void* user) {
 }  // namespace
 
 WebHost::WebHost(Config config)
-    : HostBase("",
+    : HostBase(config.stage, "",
                std::make_unique<KeyValueRecordStore>(std::make_unique<LocalStorage>(),
                                                      config.recordPrefix),
                queryParameters()),

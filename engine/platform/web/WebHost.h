@@ -21,6 +21,7 @@ class KeyValueRecordStore;
 class WebHost : public HostBase {
   public:
     struct Config {
+        StageSize stage;  // the logical stage's size (the program's)
         // The address of the data folder, relative to the page ("gamedata/27_shardmine/").
         std::string dataUrl;
         // Prefix of the records' keys in localStorage.

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The stage these tests make their hosts with.
+constexpr eng::StageSize STAGE{425, 320};
+
 using eng::Button;
 
 // Two buttons side by side on a bare stage.
@@ -20,7 +23,7 @@ class KeyboardNavigatorTest : public ::testing::Test {
         right->setSize(100, 40);
         right->setPosition(200, 100);
     }
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = STAGE}};
     Button* left = nullptr;
     Button* right = nullptr;
 };

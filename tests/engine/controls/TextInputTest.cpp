@@ -9,6 +9,9 @@
 
 namespace {
 
+// The stage these tests make their hosts with.
+constexpr eng::StageSize STAGE{425, 320};
+
 using eng::Key;
 using eng::KeyMods;
 
@@ -37,7 +40,7 @@ class TextInputTest : public ::testing::Test {
     }
     void key(Key k) { host.deliverKey(k, KeyMods{}); }
 
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = STAGE}};
     eng::FocusManager& focus = eng::FocusManager::instance();
     eng::TextInput* input = nullptr;
     std::vector<std::string> changes;

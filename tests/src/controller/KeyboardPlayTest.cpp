@@ -69,8 +69,13 @@ class KeyboardPlayTest : public ::testing::Test {
             std::ofstream(saves.path() / "game_progress.json") << *progress;
             store = std::make_unique<eng::FileRecordStore>(saves.path());
         }
-        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
-            SHARDMINE_ASSETS_DIR, std::move(store), parameters, {"en"}, {850, 640}, false});
+        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{Settings::stageSize,
+                                                                             SHARDMINE_ASSETS_DIR,
+                                                                             std::move(store),
+                                                                             parameters,
+                                                                             {"en"},
+                                                                             {850, 640},
+                                                                             false});
         main = std::make_unique<Main>(*host, SHARDMINE_ASSETS_DIR);
         ASSERT_TRUE(host->stepUntil([&] { return main->root() && main->root()->started(); }, 3000));
         host->step(5);

@@ -110,8 +110,13 @@ MenuWorld::MenuWorld(Options options) {
     if (options.test) {
         parameters.set("istest", "1");  // the test missions, as the program is told
     }
-    host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
-        SHARDMINE_ASSETS_DIR, nullptr, parameters, {"en"}, options.window, true});
+    host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{Settings::stageSize,
+                                                                         SHARDMINE_ASSETS_DIR,
+                                                                         nullptr,
+                                                                         parameters,
+                                                                         {"en"},
+                                                                         options.window,
+                                                                         true});
     // A fresh run on the host's records, prepared here and handed to the program.
     auto run = std::make_unique<ProgramRun>(host->records());
     registerTopics();

@@ -255,6 +255,7 @@ bool RealPlayWorld::dataBuilt() {
 }
 
 RealPlayWorld::RealPlayWorld(uint64_t seed, eng::HeadlessHost::Config config) {
+    config.stage = Settings::stageSize;
     config.dataFolder = SHARDMINE_ASSETS_DIR;
     host = std::make_unique<eng::HeadlessHost>(std::move(config));
     eng::seedUniform(seed);

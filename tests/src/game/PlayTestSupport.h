@@ -14,6 +14,7 @@
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/Settings.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
@@ -59,7 +60,7 @@ class PlayWorld {
 
     eng::MemoryRecordStore store;
     ProgramRun run{store};  // a fresh run of the program for this world, on its records
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = Settings::stageSize}};
     PlayArt art;
     SubGame topic;
     std::vector<PlayEnvironment::Sound> sounds;

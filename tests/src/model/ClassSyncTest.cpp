@@ -8,6 +8,7 @@
 
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class ClassSyncTest : public ::testing::Test {
     }
     void stepMs(double ms) { host.step(static_cast<int>(ms / eng::FrameLoop::FRAME_MS) + 2); }
 
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = Settings::stageSize}};
     UnionDocuments documents;
     json persisted;
     ClassSync sync;

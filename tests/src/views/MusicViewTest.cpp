@@ -4,6 +4,7 @@
 
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
 #include "general/SoundEffects.h"
 #include "model/AppModel.h"
 #include "model/Assets.h"
@@ -38,7 +39,7 @@ class SoundTest : public ::testing::Test {
     }
 
     testsupport::FileStoreFixture files;
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = Settings::stageSize}};
     AppModel& app = AppModel::model();
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/headless/HeadlessHost.h"
+#include "general/Settings.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class NoDocuments : public SyncDocuments {
 };
 
 TEST(SyncMarkTest, SaysEachStateInWordsAndTheFirstOutageInFull) {
-    eng::HeadlessHost host;
+    eng::HeadlessHost host{eng::HeadlessHost::Config{.stage = Settings::stageSize}};
     NoDocuments docs;
     ClassSync sync(host, docs, [](const json&) {});
     SyncMark mark(sync);

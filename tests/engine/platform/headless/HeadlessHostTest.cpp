@@ -16,6 +16,9 @@
 namespace eng {
 namespace {
 
+// The stage these tests make their hosts with.
+constexpr StageSize STAGE{425, 320};
+
 namespace fs = std::filesystem;
 
 class TempFolder {
@@ -40,7 +43,7 @@ class TempFolder {
 };
 
 TEST(HeadlessHost, StepAdvancesTheVirtualClockAndFiresTimersInOrder) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     std::vector<std::pair<std::string, double>> log;
     host.setTimeout(3000, [&] { log.push_back({"banner", host.nowMs()}); });
     TimerId cancelled = host.setTimeout(1000, [&] { log.push_back({"cancelled", 0}); });
@@ -57,7 +60,7 @@ TEST(HeadlessHost, StepAdvancesTheVirtualClockAndFiresTimersInOrder) {
 }
 
 TEST(HeadlessHost, StoppedFrameLoopRunsNoFrameCallbacksAndResumesOnStart) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     int frames = 0;
     host.addFrameCallback([&] { ++frames; });
     host.setDeactivateCallback([&] { host.stopFrameLoop(); });
@@ -79,7 +82,7 @@ TEST(HeadlessHost, AdvancesTheMainJugglerOncePerLogicFrame) {
         void advanceTime(float s) override { total += s; }
     } counter;
     Juggler::main().add(&counter);
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     host.step(60);
     Juggler::main().remove(&counter);
     EXPECT_NEAR(counter.total, 1.0, 1e-4);
@@ -90,6 +93,7 @@ TEST(HeadlessHost, LoadFileDeliversOnALaterTickAndRefusesPathsOutsideTheFolder) 
     data.write("json/lang.json", "{\"a\":1}");
     data.write("../outside.txt", "secret");
     HeadlessHost::Config config;
+    config.stage = STAGE;
     config.dataFolder = data.path();
     HeadlessHost host(std::move(config));
 
@@ -123,6 +127,7 @@ TEST(HeadlessHost, LoadsChainedOneAfterAnotherWithinFewTicks) {
         data.write("f" + std::to_string(i), std::to_string(i));
     }
     HeadlessHost::Config config;
+    config.stage = STAGE;
     config.dataFolder = data.path();
     HeadlessHost host(std::move(config));
     std::string order;
@@ -141,7 +146,7 @@ TEST(HeadlessHost, LoadsChainedOneAfterAnotherWithinFewTicks) {
 }
 
 TEST(HeadlessHost, HttpRequestsAreRecordedAndAnsweredOnTheNextTick) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     std::vector<HttpResponse> replies;
     host.httpGet("http://example.com/api/gamelinks", 5000,
                  [&](HttpResponse r) { replies.push_back(std::move(r)); });
@@ -161,7 +166,7 @@ TEST(HeadlessHost, HttpRequestsAreRecordedAndAnsweredOnTheNextTick) {
 
 TEST(HeadlessHost, HttpThroughARealClientArrivesOnTheMainThread) {
     eng::testing::LocalHttpServer server({{"/api/gamelinks", {200, "links"}}});
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     host.setHttpClient(std::make_unique<CurlHttpClient>());
     std::vector<HttpResponse> replies;
     host.httpGet(server.url("/api/gamelinks"), 5000,
@@ -181,7 +186,7 @@ TEST(HeadlessHost, HttpThroughARealClientArrivesOnTheMainThread) {
 }
 
 TEST(HeadlessHost, OpensOnlyWebAddresses) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     EXPECT_TRUE(host.openURL("https://example.com/resources/ipad"));
     EXPECT_FALSE(host.openURL("file:///etc/passwd"));
     EXPECT_FALSE(host.openURL("javascript:alert(1)"));
@@ -191,7 +196,7 @@ TEST(HeadlessHost, OpensOnlyWebAddresses) {
 }
 
 TEST(HeadlessHost, SoundsAreRecordedNotPlayed) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     EXPECT_TRUE(host.loadSound("music", {1, 2, 3}));
     EXPECT_FALSE(host.loadSound("empty", {}));
     ChannelId music = host.playSound("music", 0, 1000);
@@ -221,7 +226,7 @@ TEST(HeadlessHost, SoundsAreRecordedNotPlayed) {
 }
 
 TEST(HeadlessHost, ResizeFitsTheStageToCoverTheWindowAndTellsTheGame) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     std::vector<WindowSize> sizes;
     host.setResizeCallback([&](WindowSize s) { sizes.push_back(s); });
     host.resize({960, 640});
@@ -237,6 +242,7 @@ TEST(HeadlessHost, ResizeFitsTheStageToCoverTheWindowAndTellsTheGame) {
 
 TEST(HeadlessHost, F11AndAltEnterFillTheScreenAndComeBackToTheWindow) {
     HeadlessHost::Config config;
+    config.stage = STAGE;
     config.window = {850, 640};
     config.screen = {1600, 900};
     HeadlessHost host(std::move(config));
@@ -280,7 +286,7 @@ TEST(HeadlessHost, F11AndAltEnterFillTheScreenAndComeBackToTheWindow) {
 }
 
 TEST(HeadlessHost, RendersOnlyWhenTheStageChanged) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     host.step();
     int frames = host.nullRenderer().frames();
     EXPECT_EQ(frames, 1);  // the first picture
@@ -304,7 +310,7 @@ TEST(HeadlessHost, RendersOnlyWhenTheStageChanged) {
 }
 
 TEST(HeadlessHost, ReplaysAScriptOfTouchesKeysAndTextAtTheirFrames) {
-    HeadlessHost host;
+    HeadlessHost host{HeadlessHost::Config{.stage = STAGE}};
     host.resize({850, 640});  // two pixels a unit
     auto* target = host.stage().addChild(std::make_unique<ColorRect>(100, 100));
     target->setPosition(100, 100);
@@ -340,6 +346,7 @@ TEST(HeadlessHost, ReplaysAScriptOfTouchesKeysAndTextAtTheirFrames) {
 TEST(HeadlessHost, CapturesAFrameToPng) {
     TempFolder out;
     HeadlessHost::Config config;
+    config.stage = STAGE;
     config.softwareRenderer = true;
     config.window = {850, 640};
     HeadlessHost host(std::move(config));
@@ -362,7 +369,7 @@ TEST(HeadlessHost, CapturesAFrameToPng) {
 }
 
 TEST(HeadlessHostDrawing, AnAnimationAtTwelveFramesASecondCostsTwelveDraws) {
-    HeadlessHost host(HeadlessHost::Config{});
+    HeadlessHost host(HeadlessHost::Config{.stage = STAGE});
     // A looping clip of two pictures on the main clock, 12 frames a second: 12 draws a second.
     auto picture = std::make_shared<PixelImage>(2, 2);
     auto* clip = host.stage().addChild(std::make_unique<MovieClip>(

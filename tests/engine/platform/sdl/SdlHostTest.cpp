@@ -16,12 +16,16 @@
 namespace eng {
 namespace {
 
+// The stage these tests make their hosts with.
+constexpr StageSize STAGE{425, 320};
+
 // These run with SDL's dummy video and audio drivers (see TestEnvironment.cpp), so no display or
 // sound card is needed.
 class SdlHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SdlHost::Config config;
+        config.stage = STAGE;
         config.window = {850, 640};
         config.parameters = StartParameters({"--istest=1"});
         host = std::make_unique<SdlHost>(std::move(config));
@@ -98,6 +102,7 @@ TEST_F(SdlHostTest, TheRendererIsMadeForTheFirstFrameOrTheFirstUpload) {
     EXPECT_EQ(host->windowSize(), (WindowSize{850, 640}));
 
     SdlHost::Config config;
+    config.stage = STAGE;
     config.window = {200, 100};
     SdlHost uploading(std::move(config));
     ASSERT_TRUE(uploading.valid());
@@ -182,6 +187,7 @@ TEST_F(SdlHostTest, HeldKeysRepeatOnlyForEditingAndAimingAndF11SwitchesFullscree
 
 TEST(SdlHostWindow, OpensWithinTheScreenNoSmallerThanTheMinimumAndSavesInTheUsersDataFolder) {
     SdlHost::Config config;
+    config.stage = STAGE;
     config.window = {20000, 100};
     config.minimum = {640, 480};
     config.display = 7;  // not there: the first display
@@ -250,6 +256,7 @@ TEST(SdlHostSounds, ASoundDecodedAheadIsTakenByItsLoad) {
     write("sound/broken.wav", {1, 2, 3, 4});
     {
         SdlHost::Config config;
+        config.stage = STAGE;
         config.window = {200, 100};
         config.dataFolder = folder;
         SdlHost host(std::move(config));

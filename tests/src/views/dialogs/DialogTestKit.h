@@ -65,8 +65,13 @@ class DialogTest : public ::testing::Test {
         std::unique_ptr<eng::RecordStore> records;
         if (folder)
             records = std::make_unique<eng::FileRecordStore>(*folder);
-        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{
-            SHARDMINE_ASSETS_DIR, std::move(records), {}, {"en"}, window, false});
+        host = std::make_unique<eng::HeadlessHost>(eng::HeadlessHost::Config{Settings::stageSize,
+                                                                             SHARDMINE_ASSETS_DIR,
+                                                                             std::move(records),
+                                                                             {},
+                                                                             {"en"},
+                                                                             window,
+                                                                             false});
         auto run = std::make_unique<ProgramRun>(host->records());
         AppModel& app = AppModel::model();
         game = app.setLayer(AppModel::Layer::Game, std::make_unique<RecordingGameLayer>());
