@@ -10,6 +10,7 @@
 #include "general/Settings.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
+#include "model/MissionRecord.h"
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 
@@ -412,13 +413,7 @@ void Game::gameEnd(int32_t status) {
 
 void Game::gameCompleted() {
     _gameModel->addScore(double(_gameModel->timer()) * BONUS_PER_COUNT);
-    PlayerModel& player = PlayerModel::model();
-    const double score = _gameModel->score();
-    HighScoresModel::model().addScore(
-        player.userName(), player.displayName(), player.subGameTypeId(), _gameModel->missionId(),
-        _gameModel->difficulty(), player.getLevels().value_or(std::vector<int32_t>{}), score,
-        _gameModel->calm());
-    player.setGameProgress(_gameModel->missionId(), int64_t(score), _gameModel->stars());
+    missionrecord::recordCompleted(*_gameModel, PlayerModel::model(), HighScoresModel::model());
     _gameModel->setStatus(GameModel::COMPLETE);
 }
 

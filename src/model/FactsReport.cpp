@@ -112,6 +112,18 @@ bool write(const ReportDestination& where, std::string& error) {
     return where.write(csv(), error);
 }
 
+SavedReport saveBesideRecords() {
+    FactsModel::model().flush();
+    SavedReport report;
+    report.path = defaultPath();
+    if (report.path.empty()) {
+        report.noFolder = true;
+    } else {
+        report.saved = write(destination(report.path), report.error);
+    }
+    return report;
+}
+
 std::filesystem::path defaultPath() {
     if (auto* files = dynamic_cast<eng::FileRecordStore*>(currentRun("factsreport").records)) {
         return files->folder() / "shardmine-report.csv";

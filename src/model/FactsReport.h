@@ -21,6 +21,15 @@ bool write(const ReportDestination& where, std::string& error);
 std::string droppedNote();
 // Beside the records when they are files ("<save folder>/shardmine-report.csv"), else empty.
 std::filesystem::path defaultPath();
+// The report a teacher asks for from the game: the facts stored first, then the report written
+// at defaultPath(). noFolder: the records are no files, so there is no place beside them.
+struct SavedReport {
+    bool noFolder = false;
+    bool saved = false;
+    std::filesystem::path path;
+    std::string error;  // why it could not be written
+};
+SavedReport saveBesideRecords();
 // "2026-12-24T16:20:05Z" as the local time "2026-12-24 17:20" ("" when it is no such time).
 std::string localTimeOf(const std::string& utc);
 

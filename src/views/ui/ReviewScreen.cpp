@@ -340,15 +340,13 @@ std::vector<std::string> ReviewScreen::listedLines() const {
 }
 
 void ReviewScreen::writeReport() {
-    FactsModel::model().flush();
-    const std::filesystem::path path = factsreport::defaultPath();
-    std::string error;
-    if (path.empty()) {
+    const factsreport::SavedReport report = factsreport::saveBesideRecords();
+    if (report.noFolder) {
         _reportLabel->setText(tr("The report can only be saved beside the players' records."));
-    } else if (factsreport::write(factsreport::destination(path), error)) {
-        _reportLabel->setText(tr("Report for the teacher saved to") + " " + path.string());
+    } else if (report.saved) {
+        _reportLabel->setText(tr("Report for the teacher saved to") + " " + report.path.string());
     } else {
-        _reportLabel->setText(tr("The report could not be saved:") + " " + error);
+        _reportLabel->setText(tr("The report could not be saved:") + " " + report.error);
     }
     placeReport();
 }
