@@ -40,6 +40,7 @@ TEST(ClassSyncControllerTest, AStartServerFromAPageIsUsedOnlyWhenItIsThePagesOwn
         Settings::setPlatform(false, c.web);
         ClassJoinModel::model().setPageOrigin(c.web ? "https://games.school.example" : "");
         eng::HeadlessHost::Config config;
+        config.stage = Settings::stageSize;
         config.parameters.set("classServer", c.server);
         config.parameters.set("classCode", "ABCDE-23456");
         eng::HeadlessHost host(std::move(config));
