@@ -497,7 +497,6 @@ std::string PlayerModel::gameIdOf(const PlayerEntry& player, size_t index) {
     return "t" + std::to_string(game.subgameId) + "-" + std::to_string(place);
 }
 
-
 std::optional<records::PupilRecords> PlayerModel::recordsOf(const std::string& key) const {
     const PlayerEntry* player = findPlayer(key);
     if (player == nullptr) {
