@@ -93,10 +93,10 @@ int main() {
     if (webGl) {
         webGl->setContextRestoredCallback([] { webHost->stage().setNeedsRender(); });
     }
-#ifdef SHARDMINE_PAGE_TEST_HOOKS
-    pagetest::install(*webHost, webGl);
-#endif
     game = new Main(*webHost);
+#ifdef SHARDMINE_PAGE_TEST_HOOKS
+    pagetest::install(*webHost, webGl, *game);
+#endif
     keepSetsForOffline();
     webHost->run();
     return 0;

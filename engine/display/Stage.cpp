@@ -79,6 +79,11 @@ void Stage::dispatch(TouchEvent& ev, DisplayObject* target) {
 }
 
 void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
+    const bool down = findTouch(touchId) != _touches.end();
+    const bool continues = down && (phase == TouchPhase::Moved || phase == TouchPhase::Ended);
+    if (_taker && !continues && _taker(touchId, phase)) {
+        return;
+    }
     // Global space is the stage's parent space, so convert through the stage's own transform.
     Point global = windowToStage(windowPixels);
     Point local = globalToLocal(global);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,11 @@ class Stage : public DisplayObjectContainer {
     // Top-most touchable node under a point of stage space (the stage when nothing else).
     DisplayObject* hitTestStage(Point stagePoint);
     int activeTouches() const { return int(_touches.size()); }
+    // A taker sees each touch before the tree does; when it answers true the touch goes no
+    // further (one-switch play takes every click as the switch). A touch that was already
+    // down when the taker came still ends where it began.
+    using TouchTaker = std::function<bool(int touchId, TouchPhase phase)>;
+    void setTouchTaker(TouchTaker taker) { _taker = std::move(taker); }
 
     // beginFrame .. endFrame of the whole tree. On a renderer that keeps its frames the tree's
     // quads are recorded first and compared with the last frame drawn there: only the
@@ -95,6 +101,7 @@ class Stage : public DisplayObjectContainer {
     std::vector<std::pair<int, ActiveTouch>>::iterator findTouch(int touchId);
     Tracked _hover;
     Point _hoverLast;
+    TouchTaker _taker;
 };
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "controller/KeyboardController.h"
+#include "engine/controls/FocusManager.h"
 #include "engine/controls/KeyboardNavigator.h"
+#include "engine/display/Stage.h"
 #include "engine/platform/Host.h"
 #include "game/AimSearch.h"
 #include "game/Crystals.h"
@@ -29,6 +31,7 @@ SwitchScan::~SwitchScan() {
     UserSettingsModel::model().unsuscribe(this);
     if (_frames != 0) {
         _host.removeFrameCallback(_frames);
+        _host.stage().setTouchTaker(nullptr);
     }
 }
 
@@ -37,9 +40,19 @@ void SwitchScan::afterChangeEvent(BaseModel*, const std::string&) {
     if (scanning && _frames == 0) {
         _framesToNextStep = std::llround(scanSeconds() * FRAMES_PER_SECOND);
         _frames = _host.addFrameCallback([this] { frame(); });
+        // A click or a touch anywhere is the switch too (many switch boxes send a click), so
+        // it presses what the focus is on, or throws, never what lies under the pointer; the
+        // pointer's moves are not aim either.
+        _host.stage().setTouchTaker([](int, eng::TouchPhase phase) {
+            if (phase == eng::TouchPhase::Began) {
+                eng::FocusManager::instance().deliverKey(eng::Key::Space, {});
+            }
+            return true;
+        });
     } else if (!scanning && _frames != 0) {
         _host.removeFrameCallback(_frames);
         _frames = 0;
+        _host.stage().setTouchTaker(nullptr);
     }
 }
 

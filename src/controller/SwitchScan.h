@@ -15,11 +15,12 @@ class Game;
 class Item;
 
 // Play with one switch (or two) for pupils who cannot use a mouse or a full keyboard. With one
-// switch, Space (or Enter) is the only input: on the menus the focus moves by itself from
-// button to button, one step every scan interval (a teacher's pace, scanSeconds), and the
-// switch presses; in a mission the aim sweeps slowly back and forth across the wall, pausing
-// on each crystal it can reach, and the switch throws. With two switches nothing moves by
-// itself: Tab is "next" (the next button, or the aim onto the next crystal) and Space presses.
+// switch, Space (or Enter, or a click anywhere) is the only input: on the menus the focus moves
+// by itself from button to button, one step every scan interval (a teacher's pace,
+// scanSeconds), and the switch presses; in a mission the aim sweeps slowly back and forth
+// across the wall, pausing on each crystal it can reach, and the switch throws. With two
+// switches nothing moves by itself: Tab is "next" (the next button, or the aim onto the next
+// crystal) and Space presses.
 class SwitchScan : public IModelListener {
   public:
     enum class Mode { Off, OneSwitch, TwoSwitches };

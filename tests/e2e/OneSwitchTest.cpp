@@ -27,7 +27,16 @@
 
 namespace {
 
-class OneSwitchTest : public ::testing::Test {
+// The switch: Space, or a click anywhere (many switch boxes send a click).
+enum class Switch { Space, Click };
+const char* nameOf(Switch s) {
+    return s == Switch::Space ? "Space" : "Click";
+}
+void PrintTo(Switch s, std::ostream* out) {
+    *out << nameOf(s);
+}
+
+class SwitchPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(SHARDMINE_ASSETS_DIR) + "/images/game_ld.png")) {
@@ -50,12 +59,28 @@ class OneSwitchTest : public ::testing::Test {
         return button != nullptr ? button->label() : "";
     }
 
+    // A click lands on a corner of the window, then on the middle: never on the button the
+    // focus is on, so only the switch can have pressed it.
+    void pressSwitch() {
+        if (switchIs == Switch::Space) {
+            game.host().deliverKey(eng::Key::Space, {});
+            return;
+        }
+        const eng::WindowSize window = game.host().windowSize();
+        const eng::Point at = (clicks++ % 2 == 0)
+                                  ? eng::Point{4, float(window.height) - 4}
+                                  : eng::Point{float(window.width) / 2, float(window.height) / 2};
+        game.host().deliverTouch(0, eng::TouchPhase::Hover, at);
+        game.host().deliverTouch(0, eng::TouchPhase::Began, at);
+        game.host().deliverTouch(0, eng::TouchPhase::Ended, at);
+    }
+
     // Waits (as a switch user does) until the moving focus reaches a button of that label,
     // then presses the switch. False when it never came round.
     bool pressWhenOn(const std::string& label, int maxFrames = 60 * 60) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (focusedLabel() == label) {
-                game.host().deliverKey(eng::Key::Space, {});
+                pressSwitch();
                 game.step(30);
                 return true;
             }
@@ -64,9 +89,19 @@ class OneSwitchTest : public ::testing::Test {
         return false;
     }
 
+    Switch switchIs = Switch::Space;
+    int clicks = 0;
     testsupport::TempFolder saves;
     e2e::GameSession game{{.saveFolder = saves.path() / "saves"}};
     e2e::Pupil pupil{game};
+};
+
+class OneSwitchTest : public SwitchPlayTest, public ::testing::WithParamInterface<Switch> {
+  protected:
+    void SetUp() override {
+        switchIs = GetParam();
+        SwitchPlayTest::SetUp();
+    }
 };
 
 // The aim rests on a crystal that answers the question (as the pupil sees it stop there).
@@ -86,7 +121,7 @@ bool restsOnAnAnswer(Game& play, double previousAim) {
     return false;
 }
 
-TEST_F(OneSwitchTest, APupilPlaysAMissionFromTheEntryScreenWithSpaceAlone) {
+TEST_P(OneSwitchTest, APupilPlaysAMissionFromTheEntryScreenWithTheSwitchAlone) {
     for (const char* label :
          {"Load Player", "Ann", "Multiplication (Levels: 1)", "Load Game", "Mission 1"}) {
         ASSERT_TRUE(pressWhenOn(label)) << "the focus never came to " << label;
@@ -100,7 +135,7 @@ TEST_F(OneSwitchTest, APupilPlaysAMissionFromTheEntryScreenWithSpaceAlone) {
     while (!e2e::Pupil::missionEnded() && throws < 100) {
         game.step(1);
         if (restsOnAnAnswer(*play, previousAim)) {
-            game.host().deliverKey(eng::Key::Space, {});
+            pressSwitch();
             ++throws;
             waited = 0;
         }
@@ -111,7 +146,7 @@ TEST_F(OneSwitchTest, APupilPlaysAMissionFromTheEntryScreenWithSpaceAlone) {
     EXPECT_EQ(GameModel::model().status(), GameModel::COMPLETE) << throws << " throws";
 }
 
-TEST_F(OneSwitchTest, TwoSwitchesTabMovesTheAimFromCrystalToCrystal) {
+TEST_F(SwitchPlayTest, TwoSwitchesTabMovesTheAimFromCrystalToCrystal) {
     UserSettingsModel::model().setSetting(UserSettingsModel::SWITCH_MODE, SwitchScan::TWO);
     game.host().deliverKey(eng::Key::Tab, {});
     for (const char* label :
@@ -146,5 +181,8 @@ TEST_F(OneSwitchTest, TwoSwitchesTabMovesTheAimFromCrystalToCrystal) {
     game.step(120);
     EXPECT_NEAR(KeyboardAim::angleOf(play->aimPoint()), aims.back(), 1e-9) << "it moved by itself";
 }
+
+INSTANTIATE_TEST_SUITE_P(Switches, OneSwitchTest, ::testing::Values(Switch::Space, Switch::Click),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace

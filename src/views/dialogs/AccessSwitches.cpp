@@ -22,7 +22,7 @@ constexpr Entry ENTRIES[] = {
      "Every new question is read by itself."},
     {UserSettingsModel::CALM_MODE, "Calm mode", "No time limit; the clock is hidden."},
     {UserSettingsModel::LESS_MOTION, "Less motion", "Crystals vanish without breaking apart."},
-    {SwitchScan::ONE, "One switch", "Space alone; the choice moves itself."},
+    {SwitchScan::ONE, "One switch", "Space or a click; the choice moves itself."},
     {SwitchScan::TWO, "Two switches", "Tab moves the choice, Space presses."},
 };
 

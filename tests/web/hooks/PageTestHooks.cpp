@@ -5,19 +5,26 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "Main.h"
 #include "controller/GameController.h"
+#include "controller/KeyboardController.h"
 #include "engine/controls/Button.h"
+#include "engine/controls/KeyboardNavigator.h"
 #include "engine/controls/ToggleButton.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/render/webgl/WebGlRenderer.h"
+#include "game/Crystals.h"
 #include "game/Game.h"
+#include "game/KeyboardAim.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
@@ -35,6 +42,7 @@ namespace {
 
 eng::WebHost* webHost = nullptr;
 eng::WebGlRenderer* webGl = nullptr;  // owned by the host; null on the software fallback
+const Main* program = nullptr;
 
 // Text for JSON strings.
 std::string quoted(const std::string& text) {
@@ -118,6 +126,28 @@ std::string testQuery(const std::string& what) {
                ",\"sound\":" + flag(settings.isOn(UserSettingsModel::SFX_ACTIVE)) +
                ",\"takesTouches\":" + flag(g && g->takesTouches()) + "}";
     }
+    if (what == "focus") {
+        // The label of the button the keyboard's (or the switch's) focus is on.
+        auto* button = program
+                           ? dynamic_cast<eng::Button*>(program->keyboard().navigator().focused())
+                           : nullptr;
+        return quoted(button ? button->label() : "");
+    }
+    if (what == "aim" && g && g->takesAim()) {
+        // Where the aim points (degrees from straight up) and whether a crystal that answers
+        // the question lies that way, as a switch user sees the sweep rest on it.
+        const double aim = KeyboardAim::angleOf(g->aimPoint());
+        bool onAnswer = false;
+        const Crystals& field = g->crystals();
+        for (size_t i = 0; i < field.shootableCrystals().size(); ++i) {
+            const double degrees = field.shootableAngles()[i] * 180 / std::numbers::pi + 90;
+            onAnswer = onAnswer || (std::fabs(degrees - aim) < 3.5 &&
+                                    playtest::answersQuestion(*field.shootableCrystals()[i]));
+        }
+        std::ostringstream out;
+        out << "{\"degrees\":" << aim << ",\"onAnswer\":" << (onAnswer ? "true" : "false") << "}";
+        return out.str();
+    }
     if (what == "answer" && g && g->takesTouches()) {
         // Where a finger touches to throw at a crystal that answers the question.
         if (std::optional<eng::Point> target = playtest::findAnswerTarget(*g)) {
@@ -186,9 +216,10 @@ std::string testQuery(const std::string& what) {
 
 namespace pagetest {
 
-void install(eng::WebHost& host, eng::WebGlRenderer* renderer) {
+void install(eng::WebHost& host, eng::WebGlRenderer* renderer, const Main& game) {
     webHost = &host;
     webGl = renderer;
+    program = &game;
 }
 
 }  // namespace pagetest

@@ -4,10 +4,12 @@ namespace eng {
 class WebGlRenderer;
 class WebHost;
 }  // namespace eng
+class Main;
 
 namespace pagetest {
 
-// Gives the hooks the page's host and its WebGL renderer (null on the software fallback).
-void install(eng::WebHost& host, eng::WebGlRenderer* renderer);
+// Gives the hooks the page's host, its WebGL renderer (null on the software fallback) and the
+// program.
+void install(eng::WebHost& host, eng::WebGlRenderer* renderer, const Main& game);
 
 }  // namespace pagetest
