@@ -50,8 +50,15 @@ TEST_P(PlayHelpsTest, TheSecondPageOfTheSettingsStoresEachSwitch) {
         EXPECT_FALSE(s->isSelected());
         ASSERT_TRUE(pupil.tap(*s)) << pupil.lastError;
     }
-    // One switch or two: choosing one turns the other off.
     ASSERT_TRUE(pupil.tap(page.twoSwitches())) << pupil.lastError;
+    EXPECT_TRUE(page.twoSwitches().isSelected());
+    // "Back" shows the sound switches again.
+    ASSERT_TRUE(pupil.tap(settings.pageButton())) << pupil.lastError;
+    EXPECT_TRUE(settings.sfxSwitch().visible());
+    EXPECT_FALSE(page.visible());
+    ASSERT_TRUE(pupil.tap(settings.pageButton())) << pupil.lastError;
+    // One switch or two: choosing one turns the other off. One switch last: from then on a
+    // click anywhere is the switch, not a tap on a control.
     ASSERT_TRUE(pupil.tap(page.oneSwitch())) << pupil.lastError;
     EXPECT_TRUE(page.oneSwitch().isSelected());
     EXPECT_FALSE(page.twoSwitches().isSelected());
@@ -64,11 +71,10 @@ TEST_P(PlayHelpsTest, TheSecondPageOfTheSettingsStoresEachSwitch) {
         EXPECT_EQ((*stored)[key], true) << key;
     }
     EXPECT_EQ((*stored)[UserSettingsModel::SWITCH_MODE], "one");
-    // "Back" shows the sound switches again; closing goes back to the mission.
-    ASSERT_TRUE(pupil.tap(settings.pageButton())) << pupil.lastError;
-    EXPECT_TRUE(settings.sfxSwitch().visible());
-    EXPECT_FALSE(page.visible());
-    ASSERT_TRUE(pupil.tap(settings.closeButton())) << pupil.lastError;
+    // Escape closes the dialog: back to the mission.
+    game.host().deliverKey(eng::Key::Escape, {});
+    game.step(5);
+    EXPECT_FALSE(settings.isOpen());
     EXPECT_TRUE(pupil.gameLayer()->readAloud().visible());
 }
 
