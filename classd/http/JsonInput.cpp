@@ -1,33 +1,10 @@
 #include "classd/http/JsonInput.h"
 
+#include "engine/util/JsonNesting.h"
+
 namespace classd {
 
 namespace {
-
-// The deepest nesting of brackets outside strings (the parser recurses per level; a body of
-// 100,000 "[" must not reach it).
-int nestingDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 bool hasNul(const nlohmann::json& j) {
     if (j.is_string()) {
@@ -57,7 +34,7 @@ std::optional<nlohmann::json> JsonInput::parseObject(const std::string& body, si
         error = "the body is larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
-    if (nestingDepth(body) > maxDepth) {
+    if (maxDepth < 0 || eng::jsonNestsDeeperThan(body, size_t(maxDepth))) {
         error = "the body is nested deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }

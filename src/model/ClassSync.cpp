@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/util/JsonNesting.h"
 #include "engine/util/Log.h"
 
 using nlohmann::json;
@@ -20,25 +21,8 @@ constexpr size_t MAX_REPLY_DEPTH = 64;
 // A reply is parsed only when it is nested no deeper than any answer of ours could be: a
 // garbage reply of a million "[" would otherwise take the parser's stack.
 json parseReply(const std::string& body) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_REPLY_DEPTH) {
-                return json(json::value_t::discarded);
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
+    if (eng::jsonNestsDeeperThan(body, MAX_REPLY_DEPTH)) {
+        return json(json::value_t::discarded);
     }
     return json::parse(body, nullptr, false);
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/platform/RecordStore.h"
+#include "engine/util/JsonNesting.h"
 #include "engine/util/Log.h"
 #include "general/RunMembers.h"
 #include "model/SaveStatusModel.h"
@@ -21,32 +22,6 @@ std::set<std::string>& blocked() {
 // Far deeper than any record the game writes (six levels at most). A deeper one is damaged,
 // and copying or writing it would recurse once per level, so it is never taken.
 constexpr int MAX_NESTING = 64;
-
-bool nestedTooDeeply(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_NESTING) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -72,7 +47,7 @@ bool open(const std::string& name, const std::function<bool(const Json&)>& accep
     }
     const bool rejected = loaded.state == eng::RecordStore::State::REJECTED;
     const std::string& text = loaded.text;
-    const bool tooDeep = !rejected && nestedTooDeeply(text);
+    const bool tooDeep = !rejected && eng::jsonNestsDeeperThan(text, MAX_NESTING);
     Json parsed =
         rejected || tooDeep ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
     if (!parsed.is_discarded() && accept(parsed)) {
@@ -103,8 +78,8 @@ namespace {
 
 // A record's text as the models read it; discarded when it is no record of theirs.
 Json parsedRecord(const std::string& text) {
-    return nestedTooDeeply(text) ? Json(Json::value_t::discarded)
-                                 : Json::parse(text, nullptr, false);
+    return eng::jsonNestsDeeperThan(text, MAX_NESTING) ? Json(Json::value_t::discarded)
+                                                       : Json::parse(text, nullptr, false);
 }
 
 // Another copy changed the record since this one read or wrote it: its text merged with the

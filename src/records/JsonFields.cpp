@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/JsonNesting.h"
 #include "records/ProgressFile.h"
 
 namespace records {
@@ -12,31 +13,6 @@ namespace {
 // Far deeper than any document of ours (five levels); a deeper one would make the parser recurse
 // once per level.
 constexpr int MAX_NESTING = 32;
-
-bool nestedTooDeeply(const std::string& text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_NESTING) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -96,7 +72,7 @@ std::optional<FieldReader::Json> FieldReader::parse(const std::string& text, siz
                  " KB; at most " + std::to_string(maxBytes / 1024) + " KB).");
         return std::nullopt;
     }
-    if (nestedTooDeeply(text)) {
+    if (eng::jsonNestsDeeperThan(text, MAX_NESTING)) {
         fail("it is nested far too deeply");
         return std::nullopt;
     }
