@@ -774,6 +774,7 @@ function currentSet() {
         timeLimits: $('set-time').value,
         pupilMayChangeObjectives: !$('set-locked').checked,
     };
+    if ($('set-read').checked) set.options.readAloud = true;  // only when on, as the game writes it
     return set;
 }
 

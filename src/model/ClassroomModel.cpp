@@ -241,6 +241,11 @@ std::optional<bool> ClassroomModel::fixedSetting(const std::string& key) const {
     if (_set && key == UserSettingsModel::WORKED_LINES) {
         return _set->workedLines;
     }
+    // Read aloud for the whole class turns each pupil's reading on, never off.
+    if (_set && _set->readAloud &&
+        (key == UserSettingsModel::READ_ALOUD || key == UserSettingsModel::READ_EACH_QUESTION)) {
+        return true;
+    }
     return std::nullopt;
 }
 

@@ -47,16 +47,24 @@ bool UserSettingsModel::lessMotion() const {
 }
 
 bool UserSettingsModel::isOptedIn(const std::string& key) const {
+    // A set may read aloud for the whole class.
+    if (const std::optional<bool> fixed = fixedByClassroom(key)) {
+        return *fixed;
+    }
     Value value = getSetting(key, false);
     return value.is_boolean() && value.get<bool>();
 }
 
+std::optional<bool> UserSettingsModel::fixedByClassroom(const std::string& key) {
+    const RunMembers* run = currentRunIfAny();
+    return run != nullptr && run->classroom != nullptr ? run->classroom->fixedSetting(key)
+                                                       : std::nullopt;
+}
+
 bool UserSettingsModel::isOn(const std::string& key) const {
     // A set or the machine's defaults may fix a switch (worked lines off for a test week).
-    if (const RunMembers* run = currentRunIfAny(); run != nullptr && run->classroom != nullptr) {
-        if (const std::optional<bool> fixed = run->classroom->fixedSetting(key)) {
-            return *fixed;
-        }
+    if (const std::optional<bool> fixed = fixedByClassroom(key)) {
+        return *fixed;
     }
     Value value = getSetting(key, true);
     return value.is_boolean() ? value.get<bool>() : true;

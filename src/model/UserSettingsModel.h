@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/StoredRecord.h"
@@ -49,8 +50,11 @@ class UserSettingsModel : public BaseModel {
     Value getSetting(const std::string& key, const Value& defaultValue = nullptr) const;
     // A switch read as a flag; anything but a stored flag reads as on.
     bool isOn(const std::string& key) const;
-    // A switch that is off until turned on: only a stored true reads as on.
+    // A switch that is off until turned on: only a stored true reads as on (or one that the
+    // classroom's set or defaults fix).
     bool isOptedIn(const std::string& key) const;
+    // What the classroom fixes for this switch (a set, the machine's defaults), if anything.
+    static std::optional<bool> fixedByClassroom(const std::string& key);
     // Less motion: the stored switch, or where none is stored the platform's wish.
     bool lessMotion() const;
 

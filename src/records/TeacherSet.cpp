@@ -93,7 +93,8 @@ bool readOptions(FieldReader& r, const Json& data, TeacherSet& set) {
         return true;
     };
     if (!flag("workedLines", set.workedLines) ||
-        !flag("pupilMayChangeObjectives", set.pupilMayChangeObjectives)) {
+        !flag("pupilMayChangeObjectives", set.pupilMayChangeObjectives) ||
+        !flag("readAloud", set.readAloud)) {
         return false;
     }
     if (options.contains("timeLimits")) {
@@ -142,6 +143,9 @@ std::string writeSet(const TeacherSet& set) {
     out["options"] = {{"workedLines", set.workedLines},
                       {"timeLimits", timeLimitsName(set.timeLimits)},
                       {"pupilMayChangeObjectives", set.pupilMayChangeObjectives}};
+    if (set.readAloud) {
+        out["options"]["readAloud"] = true;  // written only when on: older sets stay the same
+    }
     return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -34,6 +34,9 @@ struct TeacherSet {
     bool workedLines = true;
     TimeLimits timeLimits = TimeLimits::NORMAL;
     bool pupilMayChangeObjectives = false;
+    // Every question read aloud for the whole class (the speaker button and each new question);
+    // false leaves it to each pupil's own switches, never turning a pupil's reading off.
+    bool readAloud = false;
 
     bool operator==(const TeacherSet&) const = default;
 };

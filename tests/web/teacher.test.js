@@ -127,6 +127,7 @@ test('a set and a class list become a link, a QR code and files', async () => {
         await boxes.nth(1).check();
         await page.check('input[name=set-difficulty][value="2"]');
         await page.selectOption('#set-time', 'relaxed');
+        await page.check('#set-read');
         const link = await page.inputValue('#set-link');
         assert.ok(link.startsWith(GAME + '#set='), link);
         const set = fromLink(link, 'set');
@@ -137,6 +138,7 @@ test('a set and a class list become a link, a QR code and files', async () => {
         assert.equal(set.difficulty, 2);
         assert.equal(set.options.timeLimits, 'relaxed');
         assert.equal(set.options.pupilMayChangeObjectives, false);
+        assert.equal(set.options.readAloud, true);
         assert.equal(await qrText(page, 'set-qr'), link, 'the QR code reads as the link');
         const file = await downloadOf(page, () => page.click('#set-save'));
         assert.deepEqual(JSON.parse(file.bytes.toString('utf8')), set, 'the file holds the same set');

@@ -90,6 +90,8 @@ void AccessSwitches::fill() {
         } else {
             s.toggle->setSelected(key == UserSettingsModel::LESS_MOTION ? settings.lessMotion()
                                                                         : settings.isOptedIn(key));
+            // What the class's set fixes is shown, not changed here.
+            s.toggle->setEnabled(!UserSettingsModel::fixedByClassroom(key).has_value());
         }
     }
     _filling = false;

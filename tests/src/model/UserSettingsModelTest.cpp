@@ -4,6 +4,10 @@
 
 #include "engine/platform/MemoryRecordStore.h"
 #include "engine/platform/RecordStoreTestSupport.h"
+#include "general/SubGameIds.h"
+#include "model/AppModel.h"
+#include "model/ClassroomModel.h"
+#include "records/TeacherSet.h"
 #include "src/model/ModelTestSupport.h"
 
 using testsupport::readFile;
@@ -71,4 +75,27 @@ TEST_F(UserSettingsModelTest, ARefusedWriteKeepsTheSwitchForTheRun) {
     settings.setSetting(UserSettingsModel::SFX_ACTIVE, false);
     EXPECT_FALSE(settings.isOn(UserSettingsModel::SFX_ACTIVE));
     testsupport::useRecords(files.store());
+}
+
+TEST_F(UserSettingsModelTest, ASetThatReadsAloudTurnsEachPupilsReadingOnNeverOff) {
+    records::TeacherSet set;
+    set.name = "Week 1: sums to 10";
+    set.topic = SubGameIds::ADDITION;
+    set.objectives = {*AppModel::objectiveIdsOf(set.topic)->begin()};
+    ClassroomModel& classroom = ClassroomModel::model();
+    for (const char* key : {UserSettingsModel::READ_ALOUD, UserSettingsModel::READ_EACH_QUESTION}) {
+        SCOPED_TRACE(key);
+        settings.setSetting(key, false);
+        ASSERT_EQ(classroom.openSet(records::writeSet(set)), "");
+        EXPECT_FALSE(settings.isOptedIn(key)) << "a set that does not read leaves it to the pupil";
+        set.readAloud = true;
+        ASSERT_EQ(classroom.openSet(records::writeSet(set)), "");
+        EXPECT_TRUE(settings.isOptedIn(key));
+        EXPECT_EQ(UserSettingsModel::fixedByClassroom(key), true);
+        EXPECT_EQ(settings.getSetting(key), false) << "the pupil's own switch is kept as it was";
+        set.readAloud = false;
+        settings.setSetting(key, true);
+        ASSERT_EQ(classroom.openSet(records::writeSet(set)), "");
+        EXPECT_TRUE(settings.isOptedIn(key)) << "the pupil's own reading stays on";
+    }
 }

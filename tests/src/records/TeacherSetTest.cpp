@@ -29,6 +29,7 @@ TeacherSet week3() {
     set.missions = {0, 1, 2};
     set.workedLines = false;
     set.timeLimits = TeacherSet::TimeLimits::RELAXED;
+    set.readAloud = true;
     return set;
 }
 
@@ -56,6 +57,9 @@ TEST(TeacherSet, AMinimalSetTakesTheDefaults) {
     EXPECT_TRUE(read.set->workedLines);
     EXPECT_EQ(read.set->timeLimits, TeacherSet::TimeLimits::NORMAL);
     EXPECT_FALSE(read.set->pupilMayChangeObjectives);
+    EXPECT_FALSE(read.set->readAloud);
+    // Written back, a set without reading aloud says nothing of it, as sets did before.
+    EXPECT_EQ(writeSet(*read.set).find("readAloud"), std::string::npos);
 }
 
 std::string edited(const std::function<void(Json&)>& edit) {
@@ -99,6 +103,8 @@ TEST(TeacherSet, RefusesDamagedOversizedAndHostileSetsWithAMessage) {
         {"missions and practice", edited([](Json& j) { j["practice"] = true; }), "choose one"},
         {"time limits unknown", edited([](Json& j) { j["options"]["timeLimits"] = "none"; }),
          "\"timeLimits\""},
+        {"read aloud not a flag", edited([](Json& j) { j["options"]["readAloud"] = "yes"; }),
+         "\"readAloud\" is not true or false"},
         {"newer", edited([](Json& j) { j["version"] = 7; }), "newer Shard Mine"},
     };
     for (const auto& [what, text, message] : cases) {
