@@ -12,8 +12,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const net = require('node:net');
-const { serve } = require('../../web/serve.js');
+const { startSite } = require('./lib/site-server');
 const g = require('./lib/game-page');
 
 const site = process.env.SITE || path.resolve(__dirname, '../../build/web/site');
@@ -21,18 +20,7 @@ const output = process.env.TEST_OUTPUT || path.join(__dirname, 'test-output');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'shardmine-one-switch-'));
 const START = 1, COMPLETE = 3, LOST = 4;
 
-let port;
-let server = null;
-
-async function freePort() {
-    return new Promise((resolve) => {
-        const s = net.createServer();
-        s.listen(0, '127.0.0.1', () => {
-            const p = s.address().port;
-            s.close(() => resolve(p));
-        });
-    });
-}
+let served = null;
 
 // With ?oneswitch in the address, the pupil's setting is one switch at its quickest pace, as
 // the settings page stores it.
@@ -80,15 +68,12 @@ async function sweepToAnAnswer(page) {
 }
 
 test.before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'shardmine.wasm')), `no site in ${site}`);
     fs.mkdirSync(output, { recursive: true });
-    port = await freePort();
-    server = await serve(site, port, () => {});
+    served = await startSite(site);
 });
 
 test.after(async () => {
-    await new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections && server.closeAllConnections();
+    await served.close();
     fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -101,7 +86,7 @@ test('a pupil plays mission 1 with one switch alone', async () => {
         page.on('pageerror', (e) => errors.push(String(e)));
         // A player and a saved game made as usual first: a name cannot be typed with one
         // switch (a class list's name buttons can be pressed).
-        await page.goto(`http://127.0.0.1:${port}/?istest=1`);
+        await page.goto(`${served.url}/?istest=1`);
         await g.waitForButton(page, 'Add Player', 60000);
         await g.click(page, 'Add Player');
         await g.screen(page, 'new_user');
@@ -122,7 +107,7 @@ test('a pupil plays mission 1 with one switch alone', async () => {
         await g.until(page, 'status', (st) => st.game === START, 30000, 'the mission start');
 
         // Opened again with the switch: from here on the only input is Space or a click.
-        await page.goto(`http://127.0.0.1:${port}/?istest=1&oneswitch=1`);
+        await page.goto(`${served.url}/?istest=1&oneswitch=1`);
         await g.waitForButton(page, 'Load Player', 60000);
         await step(page, 0);
         await pressWhenOn(page, (l) => l === 'Load Player', 'Load Player');

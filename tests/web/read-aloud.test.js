@@ -11,8 +11,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const net = require('node:net');
-const { serve } = require('../../web/serve.js');
+const { startSite } = require('./lib/site-server');
 const g = require('./lib/game-page');
 
 const site = process.env.SITE || path.resolve(__dirname, '../../build/web/site');
@@ -20,18 +19,7 @@ const output = process.env.TEST_OUTPUT || path.join(__dirname, 'test-output');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'shardmine-read-aloud-'));
 const START = 1, COMPLETE = 3, LOST = 4;
 
-let port;
-let server = null;
-
-async function freePort() {
-    return new Promise((resolve) => {
-        const s = net.createServer();
-        s.listen(0, '127.0.0.1', () => {
-            const p = s.address().port;
-            s.close(() => resolve(p));
-        });
-    });
-}
+let served = null;
 
 // The browser's speech synthesis, recorded: what was said, in order; with voices or none.
 function voiceRecorder(withVoice) {
@@ -63,15 +51,12 @@ async function control(page, name) {
 }
 
 test.before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'shardmine.wasm')), `no site in ${site}`);
     fs.mkdirSync(output, { recursive: true });
-    port = await freePort();
-    server = await serve(site, port, () => {});
+    served = await startSite(site);
 });
 
 test.after(async () => {
-    await new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections && server.closeAllConnections();
+    await served.close();
     fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -82,7 +67,7 @@ test('a pupil hears every question of mission 1 in words', async () => {
         const page = context.pages()[0] || await context.newPage();
         const errors = [];
         page.on('pageerror', (e) => errors.push(String(e)));
-        await page.goto(`http://127.0.0.1:${port}/?istest=1`);
+        await page.goto(`${served.url}/?istest=1`);
         await g.waitForButton(page, 'Add Player', 60000);
         await g.click(page, 'Add Player');
         await g.screen(page, 'new_user');
