@@ -17,6 +17,7 @@
 #include "engine/platform/FileRecordStore.h"
 #include "engine/platform/FreeMemory.h"
 #include "engine/platform/sdl/CurlHttpClient.h"
+#include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/SdlHost.h"
 #include "general/Settings.h"
 #include "model/ClassroomModel.h"
@@ -64,7 +65,8 @@ void runWindow(eng::SdlHost& host, Main& game, bool timings,
                 std::chrono::system_clock::now().time_since_epoch());
             std::cout << "entry screen drawn after "
                       << std::chrono::duration<double, std::milli>(now - begin).count()
-                      << " ms, at " << wall.count() << " ms since the epoch" << std::endl;
+                      << " ms, at " << wall.count() << " ms since the epoch, logic frame "
+                      << host.frameLoop().logicFrameCount() << std::endl;
         }
     }
 }
@@ -172,7 +174,11 @@ int main(int argc, char** argv) {
             });
         }
         host.playScript(std::move(script));
+        // The display going away ends the program from inside Xlib: the answers are written
+        // first, as at the end below.
+        eng::DisplayLoss::watch([] { FactsModel::model().flush(); });
         runWindow(host, game, options.timings, begin);
+        eng::DisplayLoss::forget();
         // The answers of a mission left by closing the window.
         FactsModel::model().flush();
     }
