@@ -25,6 +25,10 @@ class CompatibleAnswers {
     ValueData& operator[](std::size_t i) { return _items[i]; }
     const ValueData* begin() const { return _items.data(); }
     const ValueData* end() const { return _items.data() + _count; }
+    // The heap the kept records hold: the list at the largest a question has needed so far,
+    // with their texts. It grows in steps while ever wider questions come (a rare wide one may
+    // come late) and never past the widest question of the objectives played.
+    std::size_t bytesKept() const;
 
   private:
     std::vector<ValueData> _items;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -54,6 +55,11 @@ Program::Result finish(pid_t pid, int status, Program::Result result) {
 }  // namespace
 
 std::string Program::path() {
+    // Another build of the program may be named, e.g. one of an older commit, to see that a test
+    // fails there.
+    if (const char* other = std::getenv("SHARDMINE_TEST_PROGRAM"); other != nullptr && *other) {
+        return other;
+    }
     return SHARDMINE_EXE;
 }
 

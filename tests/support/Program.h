@@ -33,6 +33,8 @@ class Program {
     // Sends signal, then waits for it to end (SIGKILL after timeoutMs); the wait status.
     int stop(int signal, int timeoutMs = 20'000);
 
+    // The build's program, or the one named by SHARDMINE_TEST_PROGRAM (an older build, to see
+    // a test fail on the code before a fix).
     static std::string path();
 
   private:

@@ -18,6 +18,7 @@
 #include "model/GameModel.h"
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
+#include "subgameslogic/BaseSublevelLogic.h"
 #include "subgameslogic/SubGame.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
@@ -39,6 +40,8 @@ namespace e2e {
 namespace {
 
 const char* const DIFFICULTIES[] = {"easy", "medium", "genius"};
+// Above every topic id of the game (thirteen topics, numbered from 1).
+constexpr int32_t MAX_TOPIC_ID = 64;
 
 template <class V>
 V& screen(const char* id) {
@@ -334,6 +337,13 @@ void SoakBot::sample() {
     _session.host().forgetSoundLog();
     s.rssKb = currentRssKb();
     s.heapKb = heapInUseKb();
+    size_t candidates = 0;
+    for (int32_t topic = 1; topic <= MAX_TOPIC_ID; ++topic) {
+        if (const SubGame* game = AppModel::model().getSubgameById(topic)) {
+            candidates += game->logic().compatibleAnswers().bytesKept();
+        }
+    }
+    s.candidatesKb = static_cast<long>(candidates / 1024);
     _figures.samples.push_back(s);
     _figures.peakRssKb = peakRssKb();
 }

@@ -28,6 +28,8 @@ struct SoakFigures {
         int nodes = 0;    // display objects on the stage
         long rssKb = 0;
         long heapKb = 0;  // heap blocks in use
+        // Of it, what the topics' lists of candidate questions keep for the next question.
+        long candidatesKb = 0;
     };
     int missions = 0, wins = 0, losses = 0, pauses = 0, retries = 0, screenChanges = 0;
     int deletedGames = 0;
