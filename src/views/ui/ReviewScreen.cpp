@@ -26,6 +26,7 @@ constexpr float EDGE_W = 1;
 // Below the menus' title, and the buttons clear of the logo at the bottom left.
 constexpr float TITLE_Y = 44;
 constexpr float TOP = 64;
+constexpr float MIN_TITLE_SCALE = 0.9f;
 constexpr float BUTTONS_Y = 286;
 constexpr float BUTTONS_X = 62;
 constexpr float BUTTON_W = 90;
@@ -219,15 +220,34 @@ void ReviewScreen::fill() {
     _gridPlate->setVisible(grid);
     const float column = (grid ? GRID_PLATE_X - 4 : STAGE_W) - 2 * MARGIN;
     const float titleRoom = grid ? GRID_PLATE_X - MARGIN - 4 : STAGE_W - 2 * MARGIN;
+    // One line when it fits at 90 % of its size or more; else two lines, so that a long name
+    // and topic stay readable (the list then starts lower).
     _title->setScale(1);
+    _title->setWordWrap(false);
+    _title->setAutoSize(eng::AutoSize::Both);
+    float top = TOP;
     if (_title->width() > titleRoom) {
-        _title->setScale(titleRoom / std::max(1.0f, _title->boxWidth()));
+        const float fit = titleRoom / std::max(1.0f, _title->boxWidth());
+        if (fit >= MIN_TITLE_SCALE) {
+            _title->setScale(fit);
+        } else {
+            _title->setWordWrap(true);
+            _title->setAutoSize(eng::AutoSize::Vertical);
+            _title->setWidth(titleRoom);
+            const float inked = _title->textBounds().width;
+            if (inked > titleRoom) {  // one word wider than the room
+                _title->setScale(titleRoom / inked);
+            }
+            top = std::max(TOP, _title->y() + _title->height() + 3);
+        }
     }
+    _listPlate->setY(top);
+    _list->setY(top + PAD);
     const float width = column - 2 * PAD;
 
     // As many of the most missed facts as the plate holds, each with its worked line.
     const auto missed = learning::mostMissed(facts, MAX_FACTS_SHOWN);
-    const float room = LIST_BOTTOM - TOP - 2 * PAD;
+    const float room = LIST_BOTTOM - top - 2 * PAD;
     float y = 0;
     for (size_t i = 0; i < MAX_FACTS_SHOWN; ++i) {
         eng::TextField* q = _questions[i];
