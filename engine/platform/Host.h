@@ -35,6 +35,14 @@ struct WindowState {
     bool operator==(const WindowState&) const = default;
 };
 
+// A file the user chose to bring in (Host::chooseFile).
+struct ChosenFile {
+    bool chosen = false;    // false: cancelled, or the host cannot ask
+    bool tooLarge = false;  // chosen, but larger than asked for: bytes stay empty
+    std::string name;       // the file's own name, without folders
+    std::string bytes;
+};
+
 // The one seam between the game and the platform. Every callback runs on the main thread,
 // from the frame loop or the event loop, never inside the call that asked for it.
 class Host {
@@ -111,6 +119,28 @@ class Host {
 
     // Opens an http or https address in the system's browser; false when refused or failed.
     virtual bool openURL(const std::string& url) = 0;
+
+    // Whether offerFile and chooseFile reach the user (the game then offers "Save my progress"
+    // and "Load progress").
+    virtual bool offersFiles() const { return false; }
+    // Hands a file to the user to keep ("Save my progress"): the page downloads it. False when
+    // the host cannot.
+    virtual bool offerFile(const std::string& suggestedName, const std::string& mimeType,
+                           const std::string& bytes) {
+        (void)suggestedName;
+        (void)mimeType;
+        (void)bytes;
+        return false;
+    }
+    // Asks the user for a file ("Load progress", "Open set"); accept filters the choice
+    // (".json"), a file above maxBytes comes back tooLarge. In the page it must be asked inside
+    // the tap or key press that wants it. done runs later, also when nothing was chosen.
+    virtual void chooseFile(const std::string& accept, size_t maxBytes,
+                            std::function<void(ChosenFile)> done) {
+        (void)accept;
+        (void)maxBytes;
+        setTimeout(0, [done = std::move(done)] { done(ChosenFile{}); });
+    }
 
     // Language tags of the user, most preferred first ("en-GB", "de", ...).
     virtual std::vector<std::string> preferredLanguages() const = 0;

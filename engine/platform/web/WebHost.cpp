@@ -26,6 +26,8 @@ void webhost_send(int id, const char* method, const char* url, const char* heade
                   const uint8_t* body, int bodySize, int timeoutMs, int maxBytes);
 int webhost_page_is_https();
 void webhost_open_url(const char* url);
+int webhost_offer_file(const char* name, const char* type, const char* data, int size);
+void webhost_choose_file(int id, const char* accept, double maxBytes);
 char* webhost_languages();
 char* webhost_page_origin();
 char* webhost_query();
@@ -511,6 +513,30 @@ bool WebHost::openURL(const std::string& url) {
     return true;
 }
 
+bool WebHost::offerFile(const std::string& suggestedName, const std::string& mimeType,
+                        const std::string& bytes) {
+    return webhost_offer_file(suggestedName.c_str(), mimeType.c_str(), bytes.data(),
+                              int(bytes.size())) != 0;
+}
+
+void WebHost::chooseFile(const std::string& accept, size_t maxBytes,
+                         std::function<void(ChosenFile)> done) {
+    const int id = _nextChoice++;
+    _choices[id] = std::move(done);
+    webhost_choose_file(id, accept.c_str(), double(maxBytes));
+}
+
+void WebHost::fileChosen(int id, ChosenFile file) {
+    auto it = _choices.find(id);
+    if (it == _choices.end()) {
+        return;
+    }
+    std::function<void(ChosenFile)> done = std::move(it->second);
+    _choices.erase(it);
+    postToMain(
+        [done = std::move(done), file = std::move(file)]() mutable { done(std::move(file)); });
+}
+
 std::vector<std::string> WebHost::preferredLanguages() const {
     return lines(adopt(webhost_languages()));
 }
@@ -603,6 +629,22 @@ EMSCRIPTEN_KEEPALIVE void webhost_fetch_done(int id, int error, int status, uint
     }
     if (eng::WebHost* h = eng::WebHost::current()) {
         h->fetchDone(id, static_cast<eng::FetchError>(error), status, std::move(bytes));
+    }
+}
+
+// state: 0 chosen (data holds its bytes, freed here), 1 nothing chosen, 2 too large.
+EMSCRIPTEN_KEEPALIVE void webhost_file_chosen(int id, int state, const char* name, char* data,
+                                              int size) {
+    eng::ChosenFile file;
+    file.chosen = state != 1;
+    file.tooLarge = state == 2;
+    file.name = name ? name : "";
+    if (data) {
+        file.bytes.assign(data, size_t(size));
+        std::free(data);
+    }
+    if (eng::WebHost* h = eng::WebHost::current()) {
+        h->fileChosen(id, std::move(file));
     }
 }
 

@@ -56,6 +56,11 @@ class WebHost : public HostBase {
                  std::function<void(HttpResponse)> done) override;
     void httpSend(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
     bool openURL(const std::string& url) override;
+    bool offersFiles() const override { return true; }
+    bool offerFile(const std::string& suggestedName, const std::string& mimeType,
+                   const std::string& bytes) override;
+    void chooseFile(const std::string& accept, size_t maxBytes,
+                    std::function<void(ChosenFile)> done) override;
     std::vector<std::string> preferredLanguages() const override;
     std::string pageOrigin() const override;
     bool loadSound(const std::string& name, const std::vector<uint8_t>& bytes) override;
@@ -70,6 +75,7 @@ class WebHost : public HostBase {
 
     // From the page's events (library_webhost.js and the html5 callbacks).
     void fetchDone(int id, FetchError error, int status, std::vector<uint8_t> bytes);
+    void fileChosen(int id, ChosenFile file);
     void textArrived(const std::string& utf8);
     void pasteArrived(const std::string& utf8);
     void updateCanvasSize();
@@ -113,6 +119,8 @@ class WebHost : public HostBase {
     std::unique_ptr<Renderer> _renderer;
     std::map<int, FetchDone> _fetches;
     int _nextFetch = 1;
+    std::map<int, std::function<void(ChosenFile)>> _choices;
+    int _nextChoice = 1;
     ChannelId _nextChannel = 1;
     bool _visible = true;
     bool _focused = true;

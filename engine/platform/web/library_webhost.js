@@ -492,6 +492,71 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
   },
 
+  // A download of the bytes under the suggested name.
+  webhost_offer_file: function (namePtr, typePtr, data, size) {
+    try {
+      var blob = new Blob([HEAPU8.slice(data, data + size)], {type: UTF8ToString(typePtr)});
+      var url = URL.createObjectURL(blob);
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = UTF8ToString(namePtr);
+      link.style.display = 'none';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // The browser's file chooser; the answer goes to webhost_file_chosen once, also when the
+  // pupil closes the chooser without a file.
+  webhost_choose_file__deps: ['$WH'],
+  webhost_choose_file: function (id, acceptPtr, maxBytes) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = UTF8ToString(acceptPtr);
+    input.style.display = 'none';
+    var answered = false;
+    var answer = function (state, name, bytes) {
+      if (answered) {
+        return;
+      }
+      answered = true;
+      input.remove();
+      var ptr = 0;
+      if (bytes) {
+        ptr = _malloc(Math.max(bytes.length, 1));
+        HEAPU8.set(bytes, ptr);
+      }
+      var namePtr = WH.newString(name || '');
+      try {
+        Module['_webhost_file_chosen'](id, state, namePtr, ptr, bytes ? bytes.length : 0);
+      } finally {
+        _free(namePtr);
+      }
+    };
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) {
+        answer(1);
+      } else if (file.size > maxBytes) {
+        answer(2, file.name);
+      } else {
+        file.arrayBuffer().then(function (buffer) {
+          answer(0, file.name, new Uint8Array(buffer));
+        }, function () {
+          answer(1);
+        });
+      }
+    });
+    input.addEventListener('cancel', function () { answer(1); });
+    document.body.appendChild(input);
+    input.click();
+  },
+
   webhost_languages__deps: ['$WH'],
   webhost_languages: function () {
     var list = navigator.languages && navigator.languages.length ? navigator.languages
