@@ -106,6 +106,7 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     if (options.classServer && http) {
         host.setHttpClient(std::move(http));
     }
+    host.setOffersFiles(options.webBuild);
 
     auto begin = std::chrono::steady_clock::now();
     Main main(host, dataFolder.string(), options.webBuild || isBrowser());

@@ -66,6 +66,11 @@ class HeadlessHost : public HostBase {
     // Blocks until a reply from the real client is queued (for tests of real requests).
     bool waitForWork(int timeoutMs) { return frameLoop().tasks()->waitForTask(timeoutMs); }
 
+    // As the page does, so that a headless run of the web build draws the page's screens (with
+    // the game's file buttons); nothing is ever handed over or chosen here.
+    void setOffersFiles(bool on) { _offersFiles = on; }
+    bool offersFiles() const override { return _offersFiles; }
+
     const std::vector<std::string>& openedUrls() const { return _opened; }
     const std::vector<std::string>& refusedUrls() const { return _refused; }
 
@@ -137,6 +142,7 @@ class HeadlessHost : public HostBase {
     std::unique_ptr<HttpClient> _httpClient;
 
     std::vector<std::string> _opened, _refused;
+    bool _offersFiles = false;
     std::set<std::string> _sounds;
     std::vector<SoundPlay> _played;
     std::vector<ChannelId> _stopped;
