@@ -473,7 +473,7 @@ function renderGrid() {
 
     var head = el('tr', null, [el('th', { className: 'fact', scope: 'col', text: 'Fact' }),
                                el('th', { scope: 'col', text: 'Class' })]);
-    list.forEach(function (p) { head.appendChild(el('th', { scope: 'col', text: p.name })); });
+    list.forEach(function (p) { head.appendChild(el('th', { scope: 'col', className: 'who', title: p.name, text: p.name })); });
     table.appendChild(el('thead', null, [head]));
     var body = el('tbody');
     var now = Date.now();
