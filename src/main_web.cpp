@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Main.h"
 #include "controller/AppController.h"
+#include "controller/UiScreensController.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/render/webgl/WebGlRenderer.h"
 #include "general/Settings.h"
 #include "model/Assets.h"
+#include "model/HandedOver.h"
+#include "model/PlayerModel.h"
+#include "model/ProgressTransfer.h"
 #ifdef SHARDMINE_PAGE_TEST_HOOKS
 #include "PageTestHooks.h"  // tests/web/hooks: only in the site the browser tests build
 #include "general/Settings.h"
@@ -70,7 +77,50 @@ void keepSetsForOffline() {
     webHost->keepForOffline(paths);
 }
 
+std::string jsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The page's answer; what was taken shows on the menu at once.
+std::string answered(const handedover::Outcome& outcome) {
+    if (outcome.ok) {
+        if (UiScreensController* screens = UiScreensController::instance()) {
+            screens->handedOver();
+        }
+    }
+    auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
+    return "{\"handled\":" + flag(outcome.handled) + ",\"ok\":" + flag(outcome.ok) +
+           ",\"message\":" + jsonText(outcome.message) + "}";
+}
+
 }  // namespace
+
+// What the page hands over: the address's fragment at start ("#set=…", "#class=…") and files
+// dropped on the page or chosen. The answer is JSON: {"handled":…,"ok":…,"message":"…"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_open_fragment(const char* fragment) {
+    static std::string answer;
+    answer = answered(handedover::openFragment(fragment ? fragment : ""));
+    return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_open_file(const char* text, int size) {
+    static std::string answer;
+    answer = answered(handedover::openFile(text ? std::string(text, size_t(size)) : ""));
+    return answer.c_str();
+}
+
+// "Save my progress": the current player's progress file and the name to offer it under, as
+// JSON {"name":"…","text":"…"}; null when no player is chosen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shardmine_progress_file() {
+    static std::string answer;
+    const std::string player = PlayerModel::model().userName();
+    std::optional<std::string> text =
+        player.empty() ? std::nullopt : progresstransfer::progressText(player);
+    answer = text ? "{\"name\":" + jsonText(progresstransfer::suggestedFileName(player)) +
+                        ",\"text\":" + jsonText(*text) + "}"
+                  : "null";
+    return answer.c_str();
+}
 
 int main() {
     eng::WebHost::Config config;

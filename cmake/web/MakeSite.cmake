@@ -8,6 +8,7 @@ get_filename_component(program_name ${PROGRAM} NAME_WE)
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm DESTINATION ${SITE})
+file(COPY ${PAGE}/handover.js DESTINATION ${SITE})
 
 set(data ${SITE}/gamedata/27_shardmine)
 # (The native build may be the sanitizer build: its leak report is of no use here.)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controller/MenuDialogs.h"
+#include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/Translator.h"
@@ -17,6 +18,7 @@
 #include "model/PracticeModel.h"
 #include "model/ProgressTransfer.h"
 #include "model/ScreensModel.h"
+#include "records/ProgressFile.h"
 #include "views/ui/ClassListScreen.h"
 #include "views/ui/ClassNamesScreen.h"
 #include "views/ui/ClassServerScreen.h"
@@ -329,6 +331,12 @@ void UiScreensController::pickClassName(const std::string& name) {
 
 void UiScreensController::files(Files mode) {
     _filesMode = mode;
+    eng::Host* host = currentHostIfAny();
+    if (host != nullptr && host->offersFiles()) {
+        // The host asks the pupil itself (the page: a download, the browser's file chooser).
+        handFiles(*host);
+        return;
+    }
     if (_screensModel->currentScreen() == ScreensModel::FILES) {
         refresh();
     } else {
@@ -336,8 +344,56 @@ void UiScreensController::files(Files mode) {
     }
 }
 
+void UiScreensController::handFiles(eng::Host& host) {
+    if (_filesMode == Files::SAVE_PROGRESS) {
+        const std::string player = PlayerModel::model().userName();
+        const std::optional<std::string> text =
+            player.empty() ? std::nullopt : progresstransfer::progressText(player);
+        if (text) {
+            const std::string name = progresstransfer::suggestedFileName(player);
+            _saveMessage = host.offerFile(name, "application/json", *text)
+                               ? tr("Your progress is saved as a file:") + "\n" + name + "\n" +
+                                     tr("Keep it, or give it to your teacher.")
+                               : tr("Your progress could not be saved as a file here.");
+        }
+        _screensModel->setCurrentScreen(ScreensModel::SELECT_SUB_GAME_A);
+        refresh();
+        return;
+    }
+    // Asked inside the tap that wants it (the page opens its chooser only then); the answer
+    // comes later, on whichever screen is shown by then.
+    const Files mode = _filesMode;
+    host.chooseFile(".json,application/json", records::ProgressFile::MAX_BYTES,
+                    [mode](eng::ChosenFile file) {
+                        UiScreensController* screens = instance();
+                        if (!file.chosen || screens == nullptr) {
+                            return;
+                        }
+                        screens->_filesMode = mode;
+                        if (file.tooLarge) {
+                            screens->classroom(tr("This file is far too large for Shard Mine."));
+                            return;
+                        }
+                        screens->fileBrought(file.bytes);
+                    });
+}
+
+void UiScreensController::handedOver() {
+    if (!_active || !_screensModel) {
+        return;
+    }
+    const std::string current = _screensModel->currentScreen();
+    for (const char* shows :
+         {ScreensModel::ENTRY_SCREEN, ScreensModel::SELECT_USER, ScreensModel::CLASS_NAMES,
+          ScreensModel::SELECT_SUB_GAME_A, ScreensModel::CLASSROOM}) {
+        if (current == shows) {
+            refresh();
+            return;
+        }
+    }
+}
+
 void UiScreensController::filePicked(const std::string& path) {
-    const ClassroomModel& room = ClassroomModel::model();
     if (_filesMode == Files::SAVE_PROGRESS) {
         PlayerModel& player = PlayerModel::model();
         const std::optional<std::string> text = progresstransfer::progressText(player.userName());
@@ -358,19 +414,23 @@ void UiScreensController::filePicked(const std::string& path) {
         classroom(tr("The file cannot be read: ") + why);
         return;
     }
+    fileBrought(*text);
+}
+
+void UiScreensController::fileBrought(const std::string& text) {
     if (_filesMode == Files::OPEN_SET) {
-        const std::string error = ClassroomModel::model().openSet(*text);
+        ClassroomModel& room = ClassroomModel::model();
+        const std::string error = room.openSet(text);
         classroom(error.empty() ? tr("Set opened: ") + room.activeSet()->name : error);
         return;
     }
-    const progresstransfer::Loaded loaded = progresstransfer::loadProgressText(*text);
+    const progresstransfer::Loaded loaded = progresstransfer::loadProgressText(text);
     if (!loaded.ok) {
         classroom(loaded.error);
     } else if (!loaded.changed) {
-        classroom(tr("Nothing new: this device holds all of ") + loaded.displayName +
-                  tr("'s progress already."));
+        classroom(tr("This device already had all of ") + loaded.displayName + tr("'s progress."));
     } else {
-        classroom(tr("Progress loaded: ") + loaded.displayName);
+        classroom(loaded.displayName + tr("'s progress is loaded."));
     }
 }
 

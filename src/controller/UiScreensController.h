@@ -9,6 +9,9 @@
 #include "controller/AppLayer.h"
 #include "mvc/SingleViewController.h"
 
+namespace eng {
+class Host;
+}
 class AppModel;
 class ScreensModel;
 
@@ -61,6 +64,11 @@ class UiScreensController : public SingleViewController, public AppLayer {
     Files filesMode() const { return _filesMode; }
     // A file (or, saving, a folder) of the list chosen.
     void filePicked(const std::string& path);
+    // A file's text the pupil brought (loading progress or opening a set).
+    void fileBrought(const std::string& text);
+    // A set, class list or progress was handed over from outside (a link, a dropped file): the
+    // screens that show them are drawn afresh; others (a name half typed, a mission) are left.
+    void handedOver();
 
     // Runs a teacher's action ("open_set", "close_set", "class_list", "set_pin", "quit"), through
     // the PIN screen when a PIN is set.
@@ -88,6 +96,8 @@ class UiScreensController : public SingleViewController, public AppLayer {
     bool _initialised = false;
     std::string _reviewReturn;
     void runAction(const std::string& action);
+    // Where the host hands files to the user itself, it keeps or brings them instead of the list.
+    void handFiles(eng::Host& host);
     void enterSet();
 
     bool _playingSet = false;

@@ -146,7 +146,7 @@ TEST_F(ClassroomScreensTest, ATeachersSetAndClassListThenAPupilsProgressMovesToA
     ASSERT_TRUE(fresh.tap(fresh.view<EntryScreen>(ScreensModel::ENTRY_SCREEN).classroomButton()));
     auto& room = fresh.view<ClassroomScreen>(ScreensModel::CLASSROOM);
     for (const char* expected :
-         {"Progress loaded: Bo", "Nothing new: this device holds all of Bo's progress already."}) {
+         {"Bo's progress is loaded.", "This device already had all of Bo's progress."}) {
         ASSERT_TRUE(fresh.tap(room.loadProgressButton()));
         ASSERT_NE(fresh.entry("Bo.shardmine-progress.json"), nullptr);
         ASSERT_TRUE(fresh.tap(*fresh.entry("Bo.shardmine-progress.json")));
