@@ -108,6 +108,12 @@
     return true;
   }
 
+  // A link followed while the game is open changes only the fragment.
+  window.addEventListener('hashchange', function () {
+    if (running()) {
+      openFragment();
+    }
+  });
   window.addEventListener('dragover', function (e) { e.preventDefault(); });
   window.addEventListener('drop', function (e) {
     e.preventDefault();

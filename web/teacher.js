@@ -781,6 +781,8 @@ function currentSet() {
 function setProblem(set) {
     if (!set.name) return 'Give the set a name: the pupils see it on the first menu.';
     if (new TextEncoder().encode(set.name).length > 80) return 'Make the name shorter (at most 80 letters).';
+    // The game refuses these in a set's name.
+    if (/[<>]/.test(set.name) || /javascript:/i.test(set.name)) return 'Give the set a plain name, without < or >.';
     if (!topicById(set.topic)) return 'Choose a topic.';
     var min = topicById(set.topic).minSelect || 1;
     if (set.objectives.length < min) return 'Choose at least ' + min + (min === 1 ? ' objective.' : ' objectives.');

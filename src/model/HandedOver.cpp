@@ -15,13 +15,15 @@ namespace handedover {
 
 namespace {
 
+// The readers' messages are whole sentences that name what they read ("This set is damaged
+// (...)."), shown as they are.
 Outcome refused(std::string message) {
     return Outcome{true, false, std::move(message)};
 }
 
 Outcome setOpened(const std::string& error) {
     if (!error.empty()) {
-        return refused("This set cannot be opened: " + error);
+        return refused(error);
     }
     const auto& set = ClassroomModel::model().activeSet();
     return Outcome{true, true, "Today: " + (set ? set->name : std::string())};
@@ -31,7 +33,7 @@ Outcome setOpened(const std::string& error) {
 // carries that same PIN: a link of another class cannot take a class's devices over.
 Outcome classListTaken(const classroom::ClassListRead& read) {
     if (!read.list) {
-        return refused("This class list cannot be used: " + read.error);
+        return refused(read.error);
     }
     ClassroomModel& classroom = ClassroomModel::model();
     if (classroom.hasPin() && read.list->pin != classroom.pinHash()) {
@@ -67,7 +69,7 @@ Outcome openFragment(const std::string& fragment) {
     if (body.rfind("set=", 0) == 0) {
         const records::SetRead read = records::readSetLink(body, objectivesOf);
         if (!read.set) {
-            return refused("This set cannot be opened: " + read.error);
+            return refused(read.error);
         }
         return setOpened(ClassroomModel::model().openSet(records::writeSet(*read.set)));
     }
@@ -98,7 +100,7 @@ Outcome openFile(const std::string& text) {
     if (format == records::ProgressFile::FORMAT) {
         const progresstransfer::Loaded loaded = progresstransfer::loadProgressText(text);
         if (!loaded.ok) {
-            return refused("This progress file cannot be loaded: " + loaded.error);
+            return refused(loaded.error);
         }
         return Outcome{true, true,
                        loaded.changed ? loaded.displayName + "'s progress is loaded."

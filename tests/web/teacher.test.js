@@ -144,7 +144,10 @@ test('a set and a class list become a link, a QR code and files', async () => {
         assert.deepEqual(JSON.parse(file.bytes.toString('utf8')), set, 'the file holds the same set');
         await page.screenshot({ path: path.join(output, '01-set-editor-1366.png'), fullPage: true });
 
-        // No name: no link, and the page says why.
+        // A name the game would refuse, or none: no link, and the page says why.
+        await page.fill('#set-name', 'Week <b>3</b>');
+        assert.equal(await page.inputValue('#set-link'), '');
+        assert.match(await page.textContent('#set-error'), /plain name/);
         await page.fill('#set-name', '');
         assert.equal(await page.inputValue('#set-link'), '');
         assert.match(await page.textContent('#set-error'), /Give the set a name/);
