@@ -106,6 +106,7 @@ test('links from the teacher\'s page open on the pupil\'s device; hostile ones c
         assert.deepEqual(n, { text: 'Today: Week 3: the 6 and 8 times tables', ok: true });
         assert.equal(await page.evaluate(() => location.hash), '', 'opened once: the fragment is gone');
         assert.match(await stored(page, 'classroom'), /Week 3: the 6 and 8 times tables/);
+        await g.waitForButton(page, 'Today: Week 3: the 6 and 8 times tables', 5000);
         await page.screenshot({ path: path.join(output, '01-set-opened.png') });
 
         // The class list's link followed while the game is open: only the fragment changes.
@@ -115,6 +116,7 @@ test('links from the teacher\'s page open on the pupil\'s device; hostile ones c
         assert.deepEqual(n, { text: 'The class list is ready: 3 names.', ok: true });
         const record = await stored(page, 'classroom');
         assert.match(record, /Amira/);
+        await g.waitForButton(page, 'Choose your name', 5000);  // the first screen shows it at once
 
         // Hostile sets in a link: a script for a name, an unknown topic, no JSON at all.
         const hostile = [
@@ -137,7 +139,7 @@ test('links from the teacher\'s page open on the pupil\'s device; hostile ones c
 });
 
 // Through the game's own buttons: the saved-games screen's "Save my progress" downloads the
-// file; on a fresh profile the entry screen's "Load progress" opens the browser's chooser.
+// file; on a fresh profile the classroom screen's "Load progress" opens the browser's chooser.
 async function makePlayerWithSavedGame(page, name) {
     await g.click(page, 'Add Player');
     await g.screen(page, 'new_user');
@@ -169,17 +171,21 @@ async function saveProgress(page) {
     await g.until(page, 'texts', (t) => t.some((x) => x.startsWith('Your progress is saved as a file:')), 5000,
                   'the saved message');
     const text = fs.readFileSync(await download.path(), 'utf8');
-    await g.click(page, 'ok');
     return { name: download.suggestedFilename(), text };
 }
 
+// "Classroom" on the first screen, then its "Load progress"; the answer shows on that screen.
 async function loadProgress(page, file) {
+    if ((await g.status(page)).screen !== 'classroom') {
+        await g.click(page, 'Classroom');
+        await g.screen(page, 'classroom');
+    }
+    const before = await g.texts(page);
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), g.click(page, 'Load progress')]);
     await chooser.setFiles(file);
-    const texts = await g.until(page, 'texts', (t) => t.includes('ok'), 10000, 'the answer');
-    const answer = texts.find((t) => /progress|file/.test(t) && t !== 'Load progress');
-    await g.click(page, 'ok');
-    return answer;
+    const texts = await g.until(page, 'texts', (t) => t.some((x) => !before.includes(x) && /progress|file/.test(x)),
+                                10000, 'the answer');
+    return texts.find((x) => !before.includes(x) && /progress|file/.test(x));
 }
 
 test('a pupil\'s saved progress loads on a fresh profile, once; a hostile file changes nothing', async () => {
@@ -212,7 +218,6 @@ test('a pupil\'s saved progress loads on a fresh profile, once; a hostile file c
         assert.equal(await loadProgress(page, file), 'Zo\u00eb\'s progress is loaded.');
         const players = await stored(page, 'game_progress');
         assert.equal(JSON.parse(players)['Zo\u00eb'].subGames.length, 1, 'the saved game came along');
-        await g.waitForButton(page, 'Load Player', 5000);
 
         assert.equal(await loadProgress(page, file), 'This device already had all of Zo\u00eb\'s progress.');
         assert.equal(await stored(page, 'game_progress'), players, 'loading it again changes nothing');
@@ -223,6 +228,8 @@ test('a pupil\'s saved progress loads on a fresh profile, once; a hostile file c
         fs.writeFileSync(bad, JSON.stringify(fourStars));
         assert.match(await loadProgress(page, bad), /^This progress file /);
         await page.screenshot({ path: path.join(output, '05-progress-refused.png') });
+        await g.click(page, 'Back');
+        await g.waitForButton(page, 'Load Player', 5000);
         let n = await drop(page, 'photo.json', 'not json at all');
         assert.equal(n.ok, false);
         assert.equal(await stored(page, 'game_progress'), players, 'refused files change nothing');
