@@ -7,19 +7,19 @@
 void ClassListScreen::init() {
     auto* title = addChild(createNotice(STAGE_W - 40));
     title->setText(tr("The class's first names or pseudonyms, separated by commas:"));
-    title->setPosition(20, 46);
+    title->setPosition(20, 46 + headDrop());
     _names = addChild(createInputText(STAGE_W - 30, 34));
     _names->setMaxChars(int(classroom::ClassList::MAX_NAMES * 12));
     _names->setX(15);
-    _names->setY(84);
+    _names->setY(84 + headDrop());
     _message = addChild(createNotice(STAGE_W - 40, true));
-    _message->setPosition(20, 122);
+    _message->setPosition(20, 122 + headDrop());
     auto lock = std::make_unique<eng::ToggleButton>(tr("Only these names (no new player)"));
     lock->addStyleName("small-toggle");
     lock->setSize(260, 26);
     _lock = addChild(std::move(lock));
     centerToNumberH(*_lock, STAGE_W);
-    _lock->setY(150);
+    _lock->setY(150 + headDrop());
     _save = addChild(createBigButton(tr("Save"), 110, 30));
     _clear = addChild(createBigButton(tr("Clear list"), 110, 30));
     _back = addChild(createBigButton(tr("Back"), 110, 30));
@@ -28,7 +28,7 @@ void ClassListScreen::init() {
     _clear->setX(left + 118);
     _back->setX(left + 236);
     for (eng::Button* b : {_save, _clear, _back}) {
-        b->setY(196);
+        b->setY(196 + headDrop());
     }
     _save->addTriggeredListener([this](eng::Button&) {
         if (auto* c = screens()) {

@@ -65,7 +65,7 @@ void ClassNamesScreen::init() {
     inNColumns(cells, GAP, GAP, COLUMNS);
     centerToNumberH(*grid, STAGE_W);
     // Below the title and the settings button.
-    grid->setY(52);
+    grid->setY(52 + headDrop());
     PageControls paging = addPageControls(*grid, GAP, [this](int step) { redraw(step); });
     _left = paging.left;
     _right = paging.right;

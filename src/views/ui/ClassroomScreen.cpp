@@ -13,7 +13,7 @@ constexpr float GAP = 6;
 void ClassroomScreen::init() {
     _message = addChild(createNotice(STAGE_W - 40));
     _message->setX(20);
-    _message->setY(46);
+    _message->setY(46 + headDrop());
     auto button = [this](const std::string& label, auto action) {
         eng::Button* b = addChild(createBigButton(label, W, H));
         b->addTriggeredListener([this, action](eng::Button&) {
@@ -46,14 +46,14 @@ void ClassroomScreen::show(const std::any& data) {
     _message->setText(screens() != nullptr ? screens()->classroomMessage() : "");
     _closeSet->setVisible(room.activeSet().has_value());
     _quit->setVisible(room.kiosk());
-    float top = 76;
+    float top = 76 + headDrop();
     for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _quit}) {
         if (b->visible()) {
             b->setY(top);
             top += H + GAP;
         }
     }
-    _loadProgress->setY(76);
+    _loadProgress->setY(76 + headDrop());
     _back->setY(top - H - GAP);
     ScreenView::show(data);
 }

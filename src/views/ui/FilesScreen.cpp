@@ -15,7 +15,7 @@ constexpr size_t MOST = 60;
 
 void FilesScreen::init() {
     _title = addChild(createNotice(STAGE_W - 40));
-    _title->setPosition(20, 46);
+    _title->setPosition(20, 46 + headDrop());
     auto* column = addChild(std::make_unique<eng::DisplayObjectContainer>());
     for (int k = 0; k < PER_PAGE; ++k) {
         auto button = std::make_unique<DataButton>();
@@ -33,7 +33,7 @@ void FilesScreen::init() {
     }
     inNColumns(asDisplayObjects(_buttons), GAP, GAP, 1);
     centerToNumberH(*column, STAGE_W);
-    column->setY(70);
+    column->setY(70 + headDrop());
     PageControls paging = addPageControls(*column, GAP, [this](int step) { redraw(step); });
     _left = paging.left;
     _right = paging.right;

@@ -11,11 +11,11 @@ constexpr float GAP = 5;
 
 void PinScreen::init() {
     _title = addChild(createNotice(STAGE_W - 40));
-    _title->setPosition(20, 44);
+    _title->setPosition(20, 44 + headDrop());
     _dots = addChild(createNotice(STAGE_W - 40));
-    _dots->setPosition(20, 62);
+    _dots->setPosition(20, 62 + headDrop());
     _message = addChild(createNotice(STAGE_W - 40, true));
-    _message->setPosition(20, 80);
+    _message->setPosition(20, 80 + headDrop());
     // 1 2 3 / 4 5 6 / 7 8 9 / < 0 OK, as on a telephone.
     const char* const layout[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "<", "0", "OK"};
     const float left = (STAGE_W - 3 * KEY - 2 * GAP) / 2;
@@ -23,7 +23,7 @@ void PinScreen::init() {
         const std::string name = layout[i];
         eng::Button* b = addChild(createBigButton(name == "<" ? tr("Del") : name, KEY, KEY - 10));
         b->setX(left + float(i % 3) * (KEY + GAP));
-        b->setY(102 + float(i / 3) * (KEY - 10 + GAP));
+        b->setY(102 + headDrop() + float(i / 3) * (KEY - 10 + GAP));
         b->addTriggeredListener([this, name](eng::Button&) { press(name); });
         _keys.emplace_back(name, b);
     }

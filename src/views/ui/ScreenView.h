@@ -38,6 +38,10 @@ class ScreenView : public KVBaseView {
     PageControls addPageControls(const eng::DisplayObject& content, float gap,
                                  std::function<void(int)> turn);
 
+    // How far the classroom's screens move their tops down: on the page, the topic's name sits
+    // under the game's title.
+    static float headDrop() { return Settings::isWeb ? 16.0f : 0.0f; }
+
     // A line of text for the pupil or teacher (what happened, what to do), in the display font,
     // centred, wrapping inside the width; red for what went wrong.
     static std::unique_ptr<eng::Label> createNotice(float width, bool red = false) {
