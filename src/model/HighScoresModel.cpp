@@ -324,6 +324,9 @@ std::string rowId(int32_t topic, int32_t mission, const std::string& difMember,
     for (int32_t id : row.levels) {
         content += std::to_string(id) + ',';
     }
+    if (row.calm) {
+        content += "\ncalm";  // only then, so that the rows of before keep their names
+    }
     // FNV-1a, 64 bits: a name for the content, not a secret.
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : content) {
@@ -385,6 +388,7 @@ std::vector<records::HighScoreEntry> HighScoresModel::rowsOf(const std::string& 
                     e.playerDisplayName = row.playerDisplayName;
                     e.levels = row.levels;
                     e.score = row.score;
+                    e.calm = row.calm;
                     out.push_back(std::move(e));
                 }
             }
@@ -405,7 +409,7 @@ bool HighScoresModel::adoptRows(const std::vector<records::HighScoreEntry>& entr
         }
         const HighScoreRow row{eng::toNfc(storedrecord::validUtf8(e.playerName)),
                                eng::toNfc(storedrecord::validUtf8(e.playerDisplayName)), e.levels,
-                               e.score};
+                               e.score, e.calm};
         // Held already: the same row as often as the entry's place says.
         const std::string member = "dif_" + std::to_string(e.difficulty);
         const size_t held = static_cast<size_t>(std::count(rows->begin(), rows->end(), row));

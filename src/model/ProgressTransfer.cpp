@@ -7,6 +7,7 @@
 #include "model/FactsModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
 #include "records/RecordMerge.h"
 
 namespace progresstransfer {
@@ -20,6 +21,8 @@ std::optional<records::PupilRecords> recordsOfPlayer(const std::string& player) 
     }
     FactsModel::model().recordsOf(player, *pupil);
     pupil->highScores = HighScoresModel::model().rowsOf(player);
+    // The device's play-help switches go with whoever saves their progress here.
+    pupil->settings = UserSettingsModel::model().playHelps();
     return pupil;
 }
 
@@ -88,7 +91,8 @@ Loaded loadProgressText(const std::string& text) {
     const bool games = PlayerModel::model().adoptRecords(merged);
     const bool facts = FactsModel::model().adoptRecords(merged);
     const bool scores = HighScoresModel::model().adoptRows(merged.highScores);
-    loaded.changed = games || facts || scores;
+    const bool settings = UserSettingsModel::model().adoptPlayHelps(merged.settings);
+    loaded.changed = games || facts || scores || settings;
     return loaded;
 }
 

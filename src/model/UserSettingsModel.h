@@ -5,6 +5,7 @@
 
 #include "model/StoredRecord.h"
 #include "mvc/BaseModel.h"
+#include "records/PupilRecords.h"
 
 // The player's switches (sound effects, music), stored in the record "userSettings" and
 // written after every change. Both switches are on until turned off. Announces "settings".
@@ -37,7 +38,22 @@ class UserSettingsModel : public BaseModel {
     static constexpr const char* SWITCH_MODE = "switchMode";
     static constexpr const char* SCAN_SECONDS = "scanSeconds";
 
+    // When each play-help switch was last changed here, kept beside the switches (written only
+    // once one of them changes), so that the latest change wins when a pupil's progress file
+    // brings them from another device.
+    static constexpr const char* CHANGED_RECORD = "userSettingsChanged";
+
     using Value = storedrecord::Json;
+
+    // The switches that help the pupil play (read aloud, switches, calm, less motion): they
+    // move with the pupil's progress file.
+    static bool isPlayHelp(const std::string& key);
+    // The play-help switches stored here, each with when it was last changed ("" when before
+    // dates were kept).
+    records::Settings playHelps() const;
+    // Takes the play-help switches of a merged copy where they differ from what is here (values
+    // a switch cannot have are left out); true when any changed.
+    bool adoptPlayHelps(const records::Settings& merged);
 
     static UserSettingsModel& model();
 
@@ -62,5 +78,9 @@ class UserSettingsModel : public BaseModel {
     friend class ModelRun;  // makes the one of each run
     UserSettingsModel() = default;
 
+    static bool possiblePlayHelp(const std::string& key, const Value& value);
+    void storeChanged(const std::string& key, const std::string& at);
+
     Value _data = Value::object();
+    Value _changed = Value::object();  // key -> "2027-01-04T18:40:05Z"
 };

@@ -74,6 +74,9 @@ Json pupilJson(const PupilRecords& p) {
                           {"levels", e.levels},
                           {"score", wholeOrReal(e.score)},
                           {"at", e.at}});
+        if (e.calm) {
+            scores.back()["calm"] = true;
+        }
     }
     Json deleted = Json::object();
     for (const auto& [id, at] : p.deletedGames) {
@@ -93,6 +96,14 @@ Json pupilJson(const PupilRecords& p) {
                 {"played", std::move(played)}};
     if (!p.deletedAt.empty()) {
         out["deletedAt"] = p.deletedAt;
+    }
+    if (!p.settings.empty()) {
+        Json settings = Json::object();
+        for (const auto& [key, setting] : p.settings) {
+            settings[key] = {{"value", Json::parse(setting.value, nullptr, false)},
+                             {"at", setting.at}};
+        }
+        out["settings"] = std::move(settings);
     }
     return out;
 }
@@ -231,6 +242,12 @@ bool readEntry(FieldReader& r, const Json& data, HighScoreEntry& e) {
         return r.fail("a high score has no possible score");
     }
     e.score = data["score"].get<double>();
+    if (data.contains("calm")) {
+        if (!data["calm"].is_boolean()) {
+            return r.fail("a high score's \"calm\" is not true or false");
+        }
+        e.calm = data["calm"].get<bool>();
+    }
     return true;
 }
 
@@ -292,6 +309,32 @@ bool readPupil(FieldReader& r, const Json& data, const std::string& fileDevice, 
                 return false;
             }
             p.played[it.key()] = time;
+        }
+    }
+    if (data.contains("settings")) {
+        const Json& settings = data["settings"];
+        if (!settings.is_object() || settings.size() > ProgressFile::MAX_SETTINGS) {
+            return r.fail("the settings are damaged");
+        }
+        for (auto it = settings.begin(); it != settings.end(); ++it) {
+            Setting setting;
+            if (!r.plainText(it.key(), ProgressFile::MAX_SETTING_BYTES, true, "a setting's name") ||
+                !r.object(it.value(), "a setting") || !r.stamp(it.value(), "at", setting.at)) {
+                return false;
+            }
+            // A switch, a number or a short word; what a setting means is the game's to check.
+            const Json* value = it.value().contains("value") ? &it.value()["value"] : nullptr;
+            const bool plain = value != nullptr &&
+                               (value->is_boolean() ||
+                                (value->is_number() && std::isfinite(value->get<double>())) ||
+                                (value->is_string() && r.plainText(value->get<std::string>(),
+                                                                   ProgressFile::MAX_SETTING_BYTES,
+                                                                   false, "a setting's value")));
+            if (!plain) {
+                return r.fail("the setting \"" + it.key() + "\" has no possible value");
+            }
+            setting.value = value->dump();
+            p.settings[it.key()] = std::move(setting);
         }
     }
     if (data.contains("deletedGames")) {

@@ -22,7 +22,9 @@ struct ProgressFile {
     static constexpr size_t MAX_HIGH_SCORES = 5000;
     static constexpr size_t MAX_DEVICES = 200;
     static constexpr size_t MAX_TEXT = 200;  // a question, a value, an id
-    static constexpr size_t MAX_NAME = 100;  // a player's name, in bytes
+    static constexpr size_t MAX_SETTINGS = 32;
+    static constexpr size_t MAX_SETTING_BYTES = 40;  // a setting's name, a word as its value
+    static constexpr size_t MAX_NAME = 100;          // a player's name, in bytes
     static constexpr int32_t MAX_MISSIONS = 10000;
 
     Stamp savedAt;

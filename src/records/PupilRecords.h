@@ -89,6 +89,7 @@ struct HighScoreEntry {
     std::vector<int32_t> levels;
     double score = 0;
     Stamp at;
+    bool calm = false;  // played without a time limit (written only when true)
 
     bool operator==(const HighScoreEntry&) const = default;
 };
@@ -101,6 +102,15 @@ struct PlayedTime {
     bool operator==(const PlayedTime&) const = default;
 };
 
+// One setting of a device (sound, music, worked lines ...), the latest change winning.
+struct Setting {
+    std::string value;  // the setting's JSON text, compact
+    Stamp at;
+
+    bool operator==(const Setting&) const = default;
+};
+using Settings = std::map<std::string, Setting>;
+
 // Everything of one pupil. A pupil deleted at deletedAt keeps only what is dated after it (a
 // pupil who went on playing on another device after being deleted here comes back with that).
 struct PupilRecords {
@@ -112,18 +122,12 @@ struct PupilRecords {
     std::vector<FactRecord> facts;              // by topic, objective, question
     std::vector<HighScoreEntry> highScores;     // by id
     std::map<std::string, PlayedTime> played;   // device id -> time played there
+    // The play-help switches the pupil plays with (read aloud, switches, calm, less motion),
+    // each as last changed.
+    Settings settings;
     Stamp deletedAt;
 
     bool operator==(const PupilRecords&) const = default;
 };
-
-// One setting of a device (sound, music, worked lines ...), the latest change winning.
-struct Setting {
-    std::string value;  // the setting's JSON text, compact
-    Stamp at;
-
-    bool operator==(const Setting&) const = default;
-};
-using Settings = std::map<std::string, Setting>;
 
 }  // namespace records

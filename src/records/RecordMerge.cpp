@@ -40,7 +40,7 @@ auto choiceOrder(const SavedGameRecord& g) {
 
 auto entryOrder(const HighScoreEntry& e) {
     return std::tie(e.at, e.score, e.topic, e.mission, e.difficulty, e.playerName,
-                    e.playerDisplayName, e.levels);
+                    e.playerDisplayName, e.levels, e.calm);
 }
 
 auto factIdentity(const FactRecord& f) {
@@ -145,6 +145,8 @@ void applyTombstones(PupilRecords& pupil) {
                   [&](const HighScoreEntry& entry) { return goneWith(entry.at, deletedAt); });
     std::erase_if(pupil.played,
                   [&](const auto& entry) { return goneWith(entry.second.at, deletedAt); });
+    std::erase_if(pupil.settings,
+                  [&](const auto& entry) { return goneWith(entry.second.at, deletedAt); });
     if (goneWith(pupil.nameAt, deletedAt)) {
         pupil.displayName.clear();
         pupil.nameAt.clear();
@@ -233,6 +235,7 @@ PupilRecords merge(const PupilRecords& a, const PupilRecords& b) {
     out.savedGames = joinSorted(na.savedGames, nb.savedGames, gameBefore, mergeSavedGame);
     out.facts = joinSorted(na.facts, nb.facts, factBefore, mergeFact);
     out.highScores = mergeHighScores(na.highScores, nb.highScores);
+    out.settings = mergeSettings(na.settings, nb.settings);
     applyTombstones(out);
     return out;
 }

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "general/SubGameIds.h"
 #include "model/AppModel.h"
 #include "model/FactsModel.h"
 #include "model/HighScoresModel.h"
 #include "model/PlayerModel.h"
+#include "model/UserSettingsModel.h"
 #include "src/model/ModelTestSupport.h"
 
 using testsupport::readFile;
@@ -164,4 +167,45 @@ TEST(ProgressTransfer, ARefusedFileChangesNothing) {
     auto expected = before;
     expected.erase("device.json");
     EXPECT_EQ(after, expected);
+}
+
+// The pupil's play-help switches and a calm row go with the progress file; on the other device
+// the later change of each switch wins, and loading the same file again changes nothing.
+TEST(ProgressTransfer, PlayHelpSwitchesAndCalmRowsMoveWithThePupil) {
+    std::string file;
+    {
+        testsupport::FileStoreFixture laptop;
+        playOn("Ann", 700, 1);
+        HighScoresModel::model().addScore("Ann", "Ann", TOPIC, 0, 1, {}, 300, true);
+        UserSettingsModel& settings = UserSettingsModel::model();
+        settings.setSetting(UserSettingsModel::READ_ALOUD, true);
+        settings.setSetting(UserSettingsModel::SWITCH_MODE, "one");
+        settings.setSetting(UserSettingsModel::SFX_ACTIVE,
+                            false);  // the device's own, not the pupil's
+        file = *progresstransfer::progressText("Ann");
+    }
+    const nlohmann::json json = nlohmann::json::parse(file);
+    EXPECT_EQ(json["pupil"]["settings"]["readAloud"]["value"], true);
+    EXPECT_FALSE(json["pupil"]["settings"].contains("sfxActive"));
+
+    testsupport::FileStoreFixture chromebook;
+    ASSERT_TRUE(progresstransfer::loadProgressText(file).ok);
+    UserSettingsModel& settings = UserSettingsModel::model();
+    EXPECT_TRUE(settings.isOptedIn(UserSettingsModel::READ_ALOUD));
+    EXPECT_EQ(settings.getSetting(UserSettingsModel::SWITCH_MODE), "one");
+    EXPECT_TRUE(settings.isOn(UserSettingsModel::SFX_ACTIVE));
+    const auto rows = HighScoresModel::model().getSubGameScores(TOPIC, 0, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].calm);
+    EXPECT_TRUE(rows[1].calm);
+    const auto before = folderContents(chromebook.folder());
+    EXPECT_FALSE(progresstransfer::loadProgressText(file).changed);
+    EXPECT_EQ(folderContents(chromebook.folder()), before);
+
+    // Switched off here after the file was saved: the file does not switch it on again.
+    nlohmann::json older = json;
+    older["pupil"]["settings"]["readAloud"]["at"] = "2020-01-01T00:00:00Z";
+    settings.setSetting(UserSettingsModel::READ_ALOUD, false);
+    ASSERT_TRUE(progresstransfer::loadProgressText(older.dump()).ok);
+    EXPECT_FALSE(settings.isOptedIn(UserSettingsModel::READ_ALOUD));
 }

@@ -70,6 +70,35 @@ TEST(ProgressFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(json["pupil"]["facts"][0]["right"], 5);
 }
 
+// A calm row and the pupil's play-help switches go into the file and back; without them the
+// file is as it was before either existed.
+TEST(ProgressFile, CalmRowsAndPlayHelpSwitchesTravelAndAreOnlyWrittenWhenThere) {
+    const std::string plain = writeProgress(sample());
+    EXPECT_EQ(plain.find("calm"), std::string::npos);
+    EXPECT_EQ(plain.find("settings"), std::string::npos);
+
+    ProgressFile file = sample();
+    file.pupil.highScores[0].calm = true;
+    file.pupil.settings["readAloud"] = {"true", "2027-01-03T09:00:00Z"};
+    file.pupil.settings["switchMode"] = {"\"one\"", "2027-01-03T09:10:00Z"};
+    file.pupil.settings["scanSeconds"] = {"1.5", ""};
+    const std::string text = writeProgress(file);
+    const Json json = Json::parse(text);
+    EXPECT_EQ(json["pupil"]["highScores"][0]["calm"], true);
+    EXPECT_EQ(json["pupil"]["settings"]["switchMode"]["value"], "one");
+    EXPECT_EQ(json["pupil"]["settings"]["scanSeconds"]["value"], 1.5);
+    const ProgressRead read = readProgress(text);
+    ASSERT_TRUE(read.file) << read.error;
+    EXPECT_EQ(read.file->pupil, normalised(file.pupil));
+    EXPECT_EQ(writeProgress(*read.file), text);
+
+    // An older file without either reads as before: no calm rows, no switches.
+    const ProgressRead old = readProgress(plain);
+    ASSERT_TRUE(old.file) << old.error;
+    EXPECT_FALSE(old.file->pupil.highScores[0].calm);
+    EXPECT_TRUE(old.file->pupil.settings.empty());
+}
+
 TEST(ProgressFile, AFileWithoutCountsPerDeviceCountsForItsDevice) {
     Json json = Json::parse(writeProgress(sample()));
     Json& fact = json["pupil"]["facts"][0];
@@ -137,6 +166,34 @@ TEST(ProgressFile, RefusesDamagedOversizedAndHostileFilesWithAMessage) {
         {"impossible difficulty",
          [] { return edited([](Json& j) { j["pupil"]["savedGames"][0]["difficulty"] = 9; }); },
          "\"difficulty\""},
+        {"calm that is not a flag",
+         [] { return edited([](Json& j) { j["pupil"]["highScores"][0]["calm"] = "yes"; }); },
+         "\"calm\""},
+        {"a setting that is an object",
+         [] {
+             return edited([](Json& j) {
+                 j["pupil"]["settings"]["readAloud"] = {{"value", {{"x", 1}}}, {"at", ""}};
+             });
+         },
+         "no possible value"},
+        {"a setting's script",
+         [] {
+             return edited([](Json& j) {
+                 j["pupil"]["settings"]["switchMode"] = {{"value", std::string(1 << 20, 'x')},
+                                                         {"at", ""}};
+             });
+         },
+         "longer than"},
+        {"a thousand settings",
+         [] {
+             return edited([](Json& j) {
+                 for (int i = 0; i < 1000; ++i) {
+                     j["pupil"]["settings"]["s" + std::to_string(i)] = {{"value", true},
+                                                                        {"at", ""}};
+                 }
+             });
+         },
+         "settings are damaged"},
         {"a date that is none", [] { return edited([](Json& j) { j["savedAt"] = "yesterday"; }); },
          "not a date"},
         {"another pupil's high score",

@@ -33,6 +33,9 @@ class CopyMaker {
         for (int i = count(2); i > 0; --i) {
             p.played[pick({"laptop-1", "laptop-2", "tablet"})] = {60 * count(30), stamp()};
         }
+        if (chance(0.5)) {
+            p.settings = settings();
+        }
         if (chance(0.2)) {
             p.deletedGames["g" + std::to_string(count(5))] = stamp();
         }
@@ -119,6 +122,7 @@ class CopyMaker {
         e.levels = {count(3)};
         e.score = 100 * count(20);
         e.at = stamp();
+        e.calm = chance(0.3);
         return e;
     }
 
