@@ -51,6 +51,12 @@ class FocusManager {
     // Down always) go here: moving between buttons, playing by keys.
     void setOtherKeysHandler(std::function<void(Key, KeyMods)> fn) { _otherKeys = std::move(fn); }
 
+    // A key the focused target has no use for goes on as if nothing had the focus.
+    void passOn(Key key, KeyMods mods) {
+        if (_otherKeys)
+            _otherKeys(key, mods);
+    }
+
     void deliverText(const std::string& utf8);
     void deliverKey(Key key, KeyMods mods);
     void deliverPaste(const std::string& utf8);

@@ -24,7 +24,10 @@ void PinScreen::init() {
         eng::Button* b = addChild(createBigButton(name == "<" ? tr("Del") : name, KEY, KEY - 10));
         b->setX(left + float(i % 3) * (KEY + GAP));
         b->setY(102 + headDrop() + float(i / 3) * (KEY - 10 + GAP));
-        b->addTriggeredListener([this, name](eng::Button&) { press(name); });
+        b->addTriggeredListener([this, name](eng::Button&) {
+            _typed = false;
+            press(name);
+        });
         _keys.emplace_back(name, b);
     }
     _cancel = addChild(createBigButton(tr("Cancel"), 120, 30));
@@ -51,6 +54,7 @@ void PinScreen::press(const std::string& key) {
     if (key == "OK") {
         const std::string pin = _entered;
         _entered.clear();
+        _typed = false;
         _dots->setText("");
         if (auto* c = screens()) {
             c->pinEntered(pin);
@@ -71,6 +75,33 @@ void PinScreen::press(const std::string& key) {
     _dots->setText(dots);
 }
 
+void PinScreen::textTyped(const std::string& utf8) {
+    for (char c : utf8) {
+        if (c >= '0' && c <= '9') {
+            press(std::string(1, c));
+            _typed = true;
+        }
+    }
+}
+
+void PinScreen::keyPressed(eng::Key key, eng::KeyMods mods) {
+    if (key == eng::Key::Backspace || key == eng::Key::Delete) {
+        press("<");
+    } else if (key == eng::Key::Enter && _typed) {
+        press("OK");
+    } else {
+        // Enter on a key reached with Tab presses that key; the arrows move between them.
+        eng::FocusManager::instance().passOn(key, mods);
+    }
+}
+
+void PinScreen::hide() {
+    if (eng::FocusManager::instance().focus() == this) {
+        eng::FocusManager::instance().clearFocus();
+    }
+    ScreenView::hide();
+}
+
 void PinScreen::show(const std::any& data) {
     using Mode = UiScreensController::PinMode;
     const Mode mode = screens() != nullptr ? screens()->pinMode() : Mode::CHECK;
@@ -79,6 +110,8 @@ void PinScreen::show(const std::any& data) {
                                            : "The same PIN again"));
     _message->setText(screens() != nullptr ? screens()->pinMessage() : "");
     _entered.clear();
+    _typed = false;
     _dots->setText("");
     ScreenView::show(data);
+    eng::FocusManager::instance().setFocus(this);
 }

@@ -231,6 +231,43 @@ TEST_F(ClassroomScreensTest, ThePinGuardsTheTeachersActionsAndFiveWrongTriesWait
     EXPECT_EQ(c.world.screen(), ScreensModel::FILES);
 }
 
+// The PIN typed on a keyboard: digits (other text is left out), Backspace rubs out, Enter after
+// typed digits is OK; after keys pressed on the pad Enter stays the keys'.
+TEST_F(ClassroomScreensTest, ThePinCanBeTypedOnTheKeyboard) {
+    classroom::ClassList list;
+    list.names = {"Ann"};
+    list.pin = *classroom::TeacherPin::hash("2468", classroom::TeacherPin::MIN_ITERATIONS);
+    Classroom c(folder.path());
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(ClassroomModel::model().setClassList(list), "");
+    c.world.screens().guarded("class_list");
+    c.world.step(2);
+    ASSERT_EQ(c.world.screen(), ScreensModel::PIN);
+    auto& pin = c.view<PinScreen>(ScreensModel::PIN);
+    eng::HeadlessHost& host = *c.world.host;
+    host.deliverText("24x9");
+    c.world.step(1);
+    EXPECT_EQ(pin.entered(), "249");
+    EXPECT_EQ(pin.dots().text(), "* * *");
+    host.deliverKey(eng::Key::Backspace, {});
+    host.deliverText("68");
+    host.deliverKey(eng::Key::Enter, {});
+    c.world.step(2);
+    EXPECT_EQ(c.world.screen(), ScreensModel::CLASS_LIST);
+
+    // Back to the PIN: after a key pressed on the pad, Enter is the keys' (it presses the key
+    // the ring is on, if any), not OK.
+    c.world.screens().guarded("class_list");
+    c.world.step(2);
+    ASSERT_EQ(c.world.screen(), ScreensModel::PIN);
+    ASSERT_TRUE(c.tap(pin.key("2")));
+    host.deliverKey(eng::Key::Enter, {});
+    c.world.step(2);
+    EXPECT_EQ(c.world.screen(), ScreensModel::PIN);
+    EXPECT_EQ(pin.entered(), "2");
+    EXPECT_EQ(pin.message().text(), "");
+}
+
 // Pictures of the classroom's screens at "ld" and "hd", for review (<build>/screens/).
 TEST_F(ClassroomScreensTest, PicturesOfTheClassroomsScreens) {
     writeText(folder.path() / "week3.shardmine-set.json", WEEK3);
