@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "classroom/ClassList.h"
 #include "classroom/TeacherPin.h"
@@ -52,6 +53,11 @@ class ClassroomModel : public BaseModel {
     records::TeacherSet::TimeLimits timeLimitsFor(int32_t topic) const {
         return _set && _set->topic == topic ? _set->timeLimits
                                             : records::TeacherSet::TimeLimits::NORMAL;
+    }
+    // The missions the open set offers for a saved game of the topic, in the set's order; empty
+    // when no set of that topic names missions (then the pupil's stars open them).
+    std::vector<int32_t> setMissionsFor(int32_t topic) const {
+        return _set && _set->topic == topic ? _set->missions : std::vector<int32_t>{};
     }
     // Whether the set keeps its objectives (the pupil may not change them).
     bool objectivesLocked() const { return _set && !_set->pupilMayChangeObjectives; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ClassroomModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "util/Layout.h"
@@ -33,8 +34,26 @@ void SelectMission::init() {
     _pageLabel = paging.label;
 }
 
+std::vector<int32_t> SelectMission::setMissions() {
+    const PlayerModel& player = PlayerModel::model();
+    const int32_t count = MissionsModel::model().getMissionCount();
+    std::vector<int32_t> offered;
+    for (int32_t mission : ClassroomModel::model().setMissionsFor(player.subGameTypeId())) {
+        if (mission >= 0 && mission < count) {
+            offered.push_back(mission);
+        }
+    }
+    return offered;
+}
+
 void SelectMission::show(const std::any& data) {
-    _page = PlayerModel::model().lastMissionPlayed() / ITEMS_PER_PAGE;
+    const std::vector<int32_t> offered = setMissions();
+    const int32_t last = PlayerModel::model().lastMissionPlayed();
+    const auto at = std::find(offered.begin(), offered.end(), last);
+    _page = (offered.empty()       ? last
+             : at == offered.end() ? 0
+                                   : static_cast<int32_t>(at - offered.begin())) /
+            ITEMS_PER_PAGE;
     draw(0);
     ScreenView::show(data);
 }
@@ -53,18 +72,26 @@ void SelectMission::draw(int change) {
         tile->setVisible(false);
     }
     const MissionsModel& missions = MissionsModel::model();
-    const int32_t count = missions.getMissionCount();
+    PlayerModel& player = PlayerModel::model();
+    const std::vector<int32_t> offered = setMissions();
+    const int32_t count =
+        offered.empty() ? missions.getMissionCount() : static_cast<int32_t>(offered.size());
     const int lastPage = std::max((count + ITEMS_PER_PAGE - 1) / ITEMS_PER_PAGE - 1, 0);
     _page = std::clamp(_page + change, 0, lastPage);
     const int32_t first = _page * ITEMS_PER_PAGE;
-    PlayerModel& player = PlayerModel::model();
     const int32_t progress = player.getGameProgress();
     const int32_t stars = player.getPlayerStars();
     for (int k = 0; k < ITEMS_PER_PAGE && first + k < count; ++k) {
         MissionButton* tile = _tiles[size_t(k)];
         tile->setVisible(true);
-        tile->setMissionId(first + k);
-        tile->setIsLocked(locked(first + k, _page, progress, stars, missions.enableAll()));
+        if (offered.empty()) {
+            tile->setMissionId(first + k);
+            tile->setIsLocked(locked(first + k, _page, progress, stars, missions.enableAll()));
+        } else {
+            // The teacher's choice: open whatever the stars say.
+            tile->setMissionId(offered[size_t(first + k)]);
+            tile->setIsLocked(false);
+        }
     }
     _pageLabel->setText(
         lastPage > 0 ? std::to_string(_page + 1) + " / " + std::to_string(lastPage + 1) : "");

@@ -22,6 +22,10 @@ class SelectMission : public ScreenView {
     eng::Button& rightArrow() const { return *_right; }
     eng::Label& pageLabel() const { return *_pageLabel; }
 
+    // The missions an open set of the saved game's topic offers (those the topic has), in its
+    // order; empty when the pupil's stars decide. The screen then shows only these, open.
+    static std::vector<int32_t> setMissions();
+
     // Whether a mission is locked, by the saved game's progress and stars.
     static bool locked(int32_t mission, int32_t page, int32_t progress, int32_t starTotal,
                        bool enableAll);

@@ -9,8 +9,11 @@
 #include "classroom/TeacherPin.h"
 #include "engine/platform/RecordStoreTestSupport.h"
 #include "general/Settings.h"
+#include "model/AppModel.h"
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
+#include "model/GameModel.h"
+#include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
@@ -21,7 +24,9 @@
 #include "views/ui/EntryScreen.h"
 #include "views/ui/FilesScreen.h"
 #include "views/ui/PinScreen.h"
+#include "views/ui/SelectMission.h"
 #include "views/ui/SelectSubGameA.h"
+#include "views/ui/components/MissionButton.h"
 
 using menutest::MenuWorld;
 
@@ -229,6 +234,45 @@ TEST_F(ClassroomScreensTest, ThePinGuardsTheTeachersActionsAndFiveWrongTriesWait
     c.world.step(61 * 60);
     enter("2468");
     EXPECT_EQ(c.world.screen(), ScreensModel::FILES);
+}
+
+// A set that names missions: the mission screen offers those, in the set's order, open; for
+// another topic, or once the set is closed, the stars decide again.
+TEST_F(ClassroomScreensTest, ASetsMissionsAreTheOnesTheMissionScreenOffers) {
+    Classroom c(folder.path());
+    ASSERT_TRUE(c.ok);
+    std::string set = WEEK3;
+    set.insert(set.rfind(",\"options\""), R"(,"missions":[4,1,150])");
+    ASSERT_EQ(ClassroomModel::model().openSet(set), "") << set;
+    PlayerModel& player = PlayerModel::model();
+    ASSERT_TRUE(player.newUserData("Ann"));
+    auto shown = [&](int32_t topic) {
+        player.setSubgame(player.addSubGame(topic));
+        player.setLevels({*AppModel::objectiveIdsOf(topic)->begin()});
+        player.setDifficulty(1);
+        GameModel::model().setSubGame(AppModel::model().getSubgameById(topic));
+        MissionsModel::model().refreshMissionsData();
+        c.world.screens().selectMission(-1);
+        c.world.screens().refresh();  // shown afresh when it is the screen already
+        c.world.step(2);
+        std::vector<std::pair<int32_t, bool>> tiles;
+        for (const MissionButton* tile :
+             c.view<SelectMission>(ScreensModel::SELECT_MISSION).tiles()) {
+            if (tile->visible()) {
+                tiles.emplace_back(tile->missionId(), tile->isLocked());
+            }
+        }
+        return tiles;
+    };
+    // 150 is past the topic's missions: left out.
+    EXPECT_EQ(shown(MULTIPLICATION),
+              (std::vector<std::pair<int32_t, bool>>{{4, false}, {1, false}}));
+    EXPECT_TRUE(ClassroomModel::model().setMissionsFor(2).empty());  // another topic's game
+    ClassroomModel::model().closeSet();
+    const auto byStars = shown(MULTIPLICATION);
+    ASSERT_GT(byStars.size(), 4u);
+    EXPECT_EQ(byStars[0], (std::pair<int32_t, bool>{0, false}));
+    EXPECT_EQ(byStars[4], (std::pair<int32_t, bool>{4, true}));  // locked until stars open it
 }
 
 // The PIN typed on a keyboard: digits (other text is left out), Backspace rubs out, Enter after
