@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controller/MenuDialogs.h"
+#include "engine/controls/Alert.h"
 #include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "general/Settings.h"
@@ -13,6 +14,7 @@
 #include "model/FactsModel.h"
 #include "model/FilePlaces.h"
 #include "model/GameModel.h"
+#include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/PracticeModel.h"
@@ -332,7 +334,7 @@ void UiScreensController::pickClassName(const std::string& name) {
 void UiScreensController::files(Files mode) {
     _filesMode = mode;
     eng::Host* host = currentHostIfAny();
-    if (host != nullptr && host->offersFiles()) {
+    if (host != nullptr && host->offersFiles() && mode != Files::DELETE_PLAYER) {
         // The host asks the pupil itself (the page: a download, the browser's file chooser).
         handFiles(*host);
         return;
@@ -394,6 +396,24 @@ void UiScreensController::handedOver() {
 }
 
 void UiScreensController::filePicked(const std::string& path) {
+    if (_filesMode == Files::DELETE_PLAYER) {
+        std::string name = path;
+        for (const PlayerListEntry& p : PlayerModel::model().getPlayerList()) {
+            if (p.name == path && !p.displayName.empty()) {
+                name = p.displayName;
+            }
+        }
+        const std::string key = path;
+        eng::Alert::show(tr("Delete ") + name +
+                             tr(" from this device: saved games, stars, high scores and answers? "
+                                "Progress files saved before are kept."),
+                         {tr("yes"), tr("no")}, [key](int index, const std::string&) {
+                             if (UiScreensController* screens = instance(); screens && index == 0) {
+                                 screens->deletePlayer(key);
+                             }
+                         });
+        return;
+    }
     if (_filesMode == Files::SAVE_PROGRESS) {
         PlayerModel& player = PlayerModel::model();
         const std::optional<std::string> text = progresstransfer::progressText(player.userName());
@@ -468,6 +488,8 @@ void UiScreensController::runAction(const std::string& requested) {
         } else {
             _screensModel->setCurrentScreen(ScreensModel::PIN);
         }
+    } else if (action == "delete_player") {
+        files(Files::DELETE_PLAYER);
     } else if (action == "quit") {
         room.quitNow();
     } else {
@@ -535,6 +557,23 @@ void UiScreensController::saveClassList(const std::string& names, bool locked) {
     classroom(error.empty() ? tr("Class list saved: ") + std::to_string(read.list->names.size()) +
                                   tr(" names.")
                             : error);
+}
+
+void UiScreensController::deletePlayer(const std::string& key) {
+    PlayerModel& players = PlayerModel::model();
+    std::string name = key;
+    for (const PlayerListEntry& p : players.getPlayerList()) {
+        if (p.name == key && !p.displayName.empty()) {
+            name = p.displayName;
+        }
+    }
+    if (!players.deletePlayer(key)) {
+        classroom();
+        return;
+    }
+    FactsModel::model().deletePlayer(key);
+    HighScoresModel::model().deletePlayer(key);
+    classroom(name + tr("'s progress is deleted from this device."));
 }
 
 void UiScreensController::clearClassList() {

@@ -58,8 +58,9 @@ class UiScreensController : public SingleViewController, public AppLayer {
     // A name of the class list tapped: that player, made when new.
     void pickClassName(const std::string& name);
 
-    // The file list: progress files to load, sets to open, or the folders to save progress to.
-    enum class Files { LOAD_PROGRESS, OPEN_SET, SAVE_PROGRESS };
+    // The file list: progress files to load, sets to open, the folders to save progress to, or
+    // the device's players for the teacher to delete one.
+    enum class Files { LOAD_PROGRESS, OPEN_SET, SAVE_PROGRESS, DELETE_PLAYER };
     void files(Files mode);
     Files filesMode() const { return _filesMode; }
     // A file (or, saving, a folder) of the list chosen.
@@ -70,8 +71,8 @@ class UiScreensController : public SingleViewController, public AppLayer {
     // screens that show them are drawn afresh; others (a name half typed, a mission) are left.
     void handedOver();
 
-    // Runs a teacher's action ("open_set", "close_set", "class_list", "set_pin", "quit"), through
-    // the PIN screen when a PIN is set.
+    // Runs a teacher's action ("open_set", "close_set", "class_list", "set_pin",
+    // "delete_player", "quit"), through the PIN screen when a PIN is set.
     void guarded(const std::string& action);
     enum class PinMode { CHECK, NEW, AGAIN };
     PinMode pinMode() const { return _pinMode; }
@@ -81,6 +82,9 @@ class UiScreensController : public SingleViewController, public AppLayer {
     // The class list's editor: names typed or pasted, whether "new player" is kept.
     void saveClassList(const std::string& names, bool locked);
     void clearClassList();
+    // Deletes the player's saved games, answers and high-score rows from the device (asked
+    // first on the list of players); the other players keep everything.
+    void deletePlayer(const std::string& key);
 
     bool active() const override { return _active; }
     void setActive(bool active) override;

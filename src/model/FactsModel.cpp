@@ -435,6 +435,15 @@ Json FactsModel::toJson() const {
     return out;
 }
 
+void FactsModel::deletePlayer(const std::string& player) {
+    const size_t before = _players.size();
+    std::erase_if(_players, [&](const auto& entry) { return entry.first == player; });
+    if (_players.size() != before || _played.erase(player) != 0) {
+        _dirty = true;
+        flush();
+    }
+}
+
 void FactsModel::flush() {
     if (!_dirty) {
         return;

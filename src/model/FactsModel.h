@@ -42,6 +42,8 @@ class FactsModel : public BaseModel {
                const ValueData& question, bool right, const ValueData* valueHit);
     // Writes the record when something was counted since the last write.
     void flush();
+    // Forgets the player's answers and time played on this device, and writes the record.
+    void deletePlayer(const std::string& player);
     bool dirty() const { return _dirty; }
 
     // The player's facts, all topics or one (0 for all); none for an unknown player.

@@ -397,6 +397,25 @@ std::vector<records::HighScoreEntry> HighScoresModel::rowsOf(const std::string& 
     return out;
 }
 
+void HighScoresModel::deletePlayer(const std::string& player) {
+    bool gone = false;
+    for (TopicTables& topic : _topics) {
+        for (std::optional<MissionTables>& mission : topic.missions) {
+            if (!mission) {
+                continue;
+            }
+            for (auto& [member, rows] : *mission) {
+                gone |= std::erase_if(rows, [&](const HighScoreRow& row) {
+                            return row.playerName == player;
+                        }) != 0;
+            }
+        }
+    }
+    if (gone) {
+        save();
+    }
+}
+
 bool HighScoresModel::adoptRows(const std::vector<records::HighScoreEntry>& entries) {
     bool changedAnything = false;
     for (const records::HighScoreEntry& e : entries) {

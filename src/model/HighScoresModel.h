@@ -46,6 +46,8 @@ class HighScoresModel : public BaseModel {
     // Enters the rows of a merged copy that the tables do not hold yet, each where its score
     // ranks; writes the record when anything changed and says whether it did.
     bool adoptRows(const std::vector<records::HighScoreEntry>& rows);
+    // Takes the player's rows out of every table (the others move up); writes when any went.
+    void deletePlayer(const std::string& player);
 
     // Tables by member name ("dif_2"), in the record's order; absent missions hold none.
     using MissionTables = std::vector<std::pair<std::string, std::vector<HighScoreRow>>>;

@@ -394,6 +394,22 @@ std::vector<PlayerListEntry> PlayerModel::getPlayerList() const {
     return list;
 }
 
+bool PlayerModel::deletePlayer(const std::string& key) {
+    auto it = std::find_if(_players.begin(), _players.end(),
+                           [&](const auto& p) { return p.first == key; });
+    if (it == _players.end()) {
+        return false;
+    }
+    _players.erase(it);
+    if (_userName == key) {
+        _userName.clear();
+        _currentSubGame = -1;
+    }
+    save();
+    changed("user");
+    return true;
+}
+
 void PlayerModel::fail(const std::string& message) {
     _errorMessage = tr(message);
     changed("error");

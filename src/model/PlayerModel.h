@@ -65,6 +65,9 @@ class PlayerModel : public BaseModel {
     const std::vector<SavedGame>& getSubgames() const;
     int32_t addSubGame(int32_t topicId);
     void deleteSubgame(int32_t index);
+    // Removes the player and their saved games from the device (the teacher's "Delete a
+    // player"); the other players are untouched. False when there is no such player.
+    bool deletePlayer(const std::string& key);
     void setSubgame(int32_t index);
     int32_t currentSubGame() const { return _currentSubGame; }
     int32_t subGameTypeId() const;

@@ -32,11 +32,12 @@ void ClassroomScreen::init() {
     _classList = button(tr("Class list"), [](auto& c) { c.guarded("class_list"); });
     _pin = button(tr("Teacher PIN"), [](auto& c) { c.guarded("set_pin"); });
     _classServer = button(tr("Class server"), [](auto& c) { c.guarded("class_server"); });
+    _deletePlayer = button(tr("Delete a player"), [](auto& c) { c.guarded("delete_player"); });
     _quit = button(tr("Quit"), [](auto& c) { c.guarded("quit"); });
     const float left = (STAGE_W - 2 * W - 3 * GAP) / 2;
     _loadProgress->setX(left);
     _back->setX(left);
-    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _quit}) {
+    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _deletePlayer, _quit}) {
         b->setX(left + W + 3 * GAP);
     }
 }
@@ -47,7 +48,7 @@ void ClassroomScreen::show(const std::any& data) {
     _closeSet->setVisible(room.activeSet().has_value());
     _quit->setVisible(room.kiosk());
     float top = 76 + headDrop();
-    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _quit}) {
+    for (eng::Button* b : {_openSet, _closeSet, _classList, _pin, _classServer, _deletePlayer, _quit}) {
         if (b->visible()) {
             b->setY(top);
             top += H + GAP;

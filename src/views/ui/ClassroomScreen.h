@@ -3,7 +3,8 @@
 #include "views/ui/ScreenView.h"
 
 // The classroom's screen: a pupil loads a progress file; a teacher opens or closes a set, edits
-// the class list and sets the PIN (those through the PIN screen once a PIN is set); in a kiosk,
+// the class list, sets the PIN and deletes a player (those through the PIN screen once a PIN is
+// set); in a kiosk,
 // the teacher ends the program. The outcome of the last action is shown above the buttons.
 class ClassroomScreen : public ScreenView {
   public:
@@ -15,6 +16,7 @@ class ClassroomScreen : public ScreenView {
     eng::Button& closeSetButton() const { return *_closeSet; }
     eng::Button& classListButton() const { return *_classList; }
     eng::Button& pinButton() const { return *_pin; }
+    eng::Button& deletePlayerButton() const { return *_deletePlayer; }
     eng::Button& quitButton() const { return *_quit; }
     eng::Button& classServerButton() const { return *_classServer; }
     eng::Button& backButton() const { return *_back; }
@@ -22,6 +24,7 @@ class ClassroomScreen : public ScreenView {
 
   private:
     eng::Button* _loadProgress = nullptr;
+    eng::Button* _deletePlayer = nullptr;
     eng::Button* _openSet = nullptr;
     eng::Button* _closeSet = nullptr;
     eng::Button* _classList = nullptr;

@@ -5,6 +5,7 @@
 #include "general/Translator.h"
 #include "model/ClassroomModel.h"
 #include "model/FilePlaces.h"
+#include "model/PlayerModel.h"
 #include "util/Layout.h"
 
 namespace {
@@ -57,7 +58,14 @@ void FilesScreen::show(const std::any& data) {
     const Files mode = screens() != nullptr ? screens()->filesMode() : Files::LOAD_PROGRESS;
     const auto places = fileplaces::places(ClassroomModel::model().filesDir());
     _entries.clear();
-    if (mode == Files::SAVE_PROGRESS) {
+    if (mode == Files::DELETE_PLAYER) {
+        const std::vector<PlayerListEntry> players = PlayerModel::model().getPlayerList();
+        _title->setText(
+            tr(players.empty() ? "No players on this device." : "Delete which player?"));
+        for (const PlayerListEntry& p : players) {
+            _entries.push_back({p.displayName.empty() ? p.name : p.displayName, p.name});
+        }
+    } else if (mode == Files::SAVE_PROGRESS) {
         _title->setText(tr("Save my progress: where?"));
         for (const fileplaces::Place& place : places) {
             _entries.push_back({place.label, place.path});

@@ -8,7 +8,7 @@
 
 // A list to choose from, six to a page: the progress files or sets found in the usual folders
 // (the given folder, Desktop, Documents, Downloads, home, USB sticks), or, to save progress, the
-// folders themselves.
+// folders themselves; or the device's players, for the teacher to delete one.
 class FilesScreen : public ScreenView {
   public:
     static constexpr int PER_PAGE = 6;

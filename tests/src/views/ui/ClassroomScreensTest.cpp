@@ -13,6 +13,7 @@
 #include "model/ClassroomModel.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
+#include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
 #include "model/PlayerModel.h"
 #include "model/ScreensModel.h"
@@ -273,6 +274,66 @@ TEST_F(ClassroomScreensTest, ASetsMissionsAreTheOnesTheMissionScreenOffers) {
     ASSERT_GT(byStars.size(), 4u);
     EXPECT_EQ(byStars[0], (std::pair<int32_t, bool>{0, false}));
     EXPECT_EQ(byStars[4], (std::pair<int32_t, bool>{4, true}));  // locked until stars open it
+}
+
+// The teacher deletes a player, through the PIN: that player's saved games, answers and
+// high-score rows go; every other player keeps all of theirs, byte for byte.
+TEST_F(ClassroomScreensTest, DeletingAPlayerNeedsThePinAndTakesNothingOfTheOthers) {
+    Classroom c(folder.path());
+    ASSERT_TRUE(c.ok);
+    PlayerModel& players = PlayerModel::model();
+    ValueData q;
+    q.display = "6 x 8 = ?";
+    for (const char* name : {"Ann", "Bo"}) {
+        ASSERT_TRUE(players.newUserData(name));
+        players.setSubgame(players.addSubGame(MULTIPLICATION));
+        players.setGameProgress(0, 900, 3);
+        FactsModel::model().count(name, MULTIPLICATION, 8, q, true, nullptr);
+        HighScoresModel::model().addScore(name, name, MULTIPLICATION, 0, 1, {}, 900);
+    }
+    FactsModel::model().flush();
+    classroom::ClassList list;  // the PIN comes with the class list (a quick hash, for the test)
+    list.names = {"Ann", "Bo"};
+    list.pin = *classroom::TeacherPin::hash("2468", classroom::TeacherPin::MIN_ITERATIONS);
+    ASSERT_EQ(ClassroomModel::model().setClassList(list), "");
+    const auto annBefore = PlayerModel::model().recordsOf("Ann");
+    const auto annRows = HighScoresModel::model().rowsOf("Ann");
+    const auto annFacts = FactsModel::model().factsOf("Ann").size();
+
+    c.world.screens().classroom();
+    c.world.step(2);
+    auto& room = c.view<ClassroomScreen>(ScreensModel::CLASSROOM);
+    ASSERT_TRUE(c.tap(room.deletePlayerButton()));
+    ASSERT_EQ(c.world.screen(), ScreensModel::PIN);
+    c.world.host->deliverText("2468");
+    c.world.host->deliverKey(eng::Key::Enter, {});
+    c.world.step(2);
+    ASSERT_EQ(c.world.screen(), ScreensModel::FILES);
+    EXPECT_EQ(c.view<FilesScreen>(ScreensModel::FILES).title().text(), "Delete which player?");
+    ASSERT_NE(c.entry("Bo"), nullptr);
+    ASSERT_TRUE(c.tap(*c.entry("Bo")));
+    ASSERT_TRUE(c.world.alertOpen());
+    ASSERT_TRUE(c.world.answerAlert("yes"));
+    c.world.step(2);
+    EXPECT_EQ(c.world.screen(), ScreensModel::CLASSROOM);
+    EXPECT_EQ(room.message().text(), "Bo's progress is deleted from this device.");
+
+    const auto left = players.getPlayerList();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "Ann");
+    EXPECT_TRUE(FactsModel::model().factsOf("Bo").empty());
+    EXPECT_TRUE(HighScoresModel::model().rowsOf("Bo").empty());
+    EXPECT_EQ(PlayerModel::model().recordsOf("Ann"), annBefore);
+    EXPECT_EQ(HighScoresModel::model().rowsOf("Ann"), annRows);
+    EXPECT_EQ(FactsModel::model().factsOf("Ann").size(), annFacts);
+    // As stored: a restart reads the same.
+    PlayerModel::model().load();
+    FactsModel::model().load();
+    HighScoresModel::model().load();
+    EXPECT_EQ(players.getPlayerList().size(), 1u);
+    EXPECT_TRUE(FactsModel::model().factsOf("Bo").empty());
+    EXPECT_TRUE(HighScoresModel::model().rowsOf("Bo").empty());
+    EXPECT_EQ(HighScoresModel::model().rowsOf("Ann"), annRows);
 }
 
 // The PIN typed on a keyboard: digits (other text is left out), Backspace rubs out, Enter after
