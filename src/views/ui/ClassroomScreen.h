@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "views/ui/ScreenView.h"
 
 // The classroom's screen: a pupil loads a progress file; a teacher opens or closes a set, edits
@@ -23,6 +25,10 @@ class ClassroomScreen : public ScreenView {
     eng::Label& message() const { return *_message; }
 
   private:
+    // The buttons of each column, top to bottom (the hidden ones leave no gap).
+    std::vector<eng::Button*> leftColumn() const;
+    std::vector<eng::Button*> rightColumn() const;
+
     eng::Button* _loadProgress = nullptr;
     eng::Button* _deletePlayer = nullptr;
     eng::Button* _openSet = nullptr;
