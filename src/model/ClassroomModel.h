@@ -93,6 +93,11 @@ class ClassroomModel : public BaseModel {
     std::optional<bool> fixedSetting(const std::string& key) const;
     // Whether the settings dialog may change the setting without the PIN.
     bool settingLocked(const std::string& key) const;
+    // Locked by the teacher's PIN only (the machine's defaults do not hold it): the settings
+    // dialog asks for the PIN, then changes it.
+    bool settingNeedsPin(const std::string& key) const {
+        return settingLocked(key) && _machineSettings.count(key) == 0 && !fixedSetting(key);
+    }
 
   private:
     friend class ModelRun;  // makes the one of each run

@@ -1,6 +1,8 @@
 #include "views/dialogs/SettingsDlg.h"
 
+#include "engine/controls/FocusManager.h"
 #include "engine/controls/Label.h"
+#include "engine/platform/Host.h"
 #include "general/RunMembers.h"
 #include "general/Translator.h"
 #include "model/ClassroomModel.h"
@@ -10,6 +12,7 @@
 #include "views/dialogs/AccessSwitches.h"
 #include "views/dialogs/DialogFrame.h"
 #include "views/dialogs/PopUpSlot.h"
+#include "views/ui/components/PinPad.h"
 
 namespace {
 
@@ -106,15 +109,117 @@ void SettingsDlg::init() {
     page->setPosition(WIDTH - PAGE_BUTTON_WIDTH - PAGE_INSET / 2, PAGE_INSET / 2);
     page->addTriggeredListener([this](eng::Button&) { showAccessPage(!_accessShown); });
     _page = addChild(std::move(page));
+
+    // The PIN's page: a title, what went wrong, the keypad, "Cancel".
+    auto pinPage = std::make_unique<eng::DisplayObjectContainer>();
+    auto title = std::make_unique<eng::Label>(Translator::instance().translate(
+        "This switch is the teacher's: the teacher's PIN, please"));
+    title->addStyleName("bm-medium-center");
+    title->setWidth(WIDTH - 2 * PAGE_INSET);
+    title->setPosition(PAGE_INSET, PAGE_INSET);
+    pinPage->addChild(std::move(title));
+    auto message = std::make_unique<eng::Label>("");
+    message->addStyleName("bm-medium-center");
+    message->addStyleName("red");
+    message->setWidth(WIDTH - 2 * PAGE_INSET);
+    message->setPosition(PAGE_INSET, PAGE_INSET + 18);
+    _pinMessage = pinPage->addChild(std::move(message));
+    auto pad = std::make_unique<PinPad>([this](const std::string& pin) { pinEntered(pin); });
+    pad->setPosition((WIDTH - pad->padWidth()) / 2, PAGE_INSET + 34);
+    _pinPad = pinPage->addChild(std::move(pad));
+    auto cancel = createBigButton(Translator::instance().translate("Cancel"), PAGE_BUTTON_WIDTH,
+                                  PAGE_BUTTON_HEIGHT);
+    cancel->setPosition(WIDTH - PAGE_BUTTON_WIDTH - PAGE_INSET / 2,
+                        HEIGHT - 10 - PAGE_BUTTON_HEIGHT);
+    cancel->addTriggeredListener([this](eng::Button&) { showPinPage(false); });
+    _pinCancel = pinPage->addChild(std::move(cancel));
+    pinPage->setVisible(false);
+    _pinPage = addChild(std::move(pinPage));
+}
+
+eng::ToggleButton* SettingsDlg::switchOf(const std::string& key) const {
+    if (key == UserSettingsModel::SFX_ACTIVE) {
+        return _sfx;
+    }
+    if (key == UserSettingsModel::MUSIC_ACTIVE) {
+        return _music;
+    }
+    if (key == UserSettingsModel::WORKED_LINES) {
+        return _worked;
+    }
+    if (key == UserSettingsModel::REVIEW_ACTIVE) {
+        return _review;
+    }
+    return key == UserSettingsModel::FEEDBACK_EFFECTS ? _feedback : nullptr;
+}
+
+void SettingsDlg::showPinPage(bool on) {
+    _pinShown = on;
+    if (on) {
+        for (eng::ToggleButton* first : {_sfx, _music, _worked, _review, _feedback}) {
+            first->setVisible(false);
+        }
+        for (eng::Label* line : _lines) {
+            line->setVisible(false);
+        }
+        _access->setVisible(false);
+        _close->setVisible(false);
+        _page->setVisible(false);
+        _pinMessage->setText("");
+        _pinPad->clear();
+        _pinPage->setVisible(true);
+        eng::FocusManager::instance().setFocus(_pinPad);
+        return;
+    }
+    _pendingKey.clear();
+    if (eng::FocusManager::instance().focus() == _pinPad) {
+        eng::FocusManager::instance().clearFocus();
+    }
+    _pinPage->setVisible(false);
+    _close->setVisible(true);
+    _page->setVisible(true);
+    showAccessPage(false);
+}
+
+void SettingsDlg::pinEntered(const std::string& pin) {
+    ClassroomModel& room = ClassroomModel::model();
+    const eng::Host* host = currentHostIfAny();
+    const int64_t now = host != nullptr ? static_cast<int64_t>(host->nowMs()) : 0;
+    switch (room.tryPin(pin, now)) {
+        case ClassroomModel::Try::RIGHT: {
+            const std::string key = _pendingKey;
+            const bool on = _pendingOn;
+            if (!key.empty()) {
+                UserSettingsModel::model().setSetting(key, on);
+                if (eng::ToggleButton* button = switchOf(key)) {
+                    _filling = true;
+                    button->setSelected(on);
+                    _filling = false;
+                }
+            }
+            showPinPage(false);
+            return;
+        }
+        case ClassroomModel::Try::WRONG:
+            _pinMessage->setText(Translator::instance().translate(
+                room.pinWaitLeft(now) > 0 ? "Five wrong tries: wait a minute, then try again."
+                                          : "That PIN is not right. Try again."));
+            return;
+        case ClassroomModel::Try::WAIT:
+            _pinMessage->setText(Translator::instance().translate("Please wait ") +
+                                 std::to_string((room.pinWaitLeft(now) + 999) / 1000) +
+                                 Translator::instance().translate(" seconds, then try again."));
+            return;
+    }
 }
 
 void SettingsDlg::showAccessPage(bool on) {
     _accessShown = on;
     for (eng::ToggleButton* first : {_sfx, _music, _worked, _review, _feedback}) {
-        first->setVisible(!on);
+        first->setVisible(!on && !_pinShown);
     }
     for (eng::Label* line : _lines) {
-        line->setVisible(!on);
+        line->setVisible(!on && !_pinShown);
     }
     _access->setVisible(on);
     if (on) {
@@ -125,6 +230,18 @@ void SettingsDlg::showAccessPage(bool on) {
 
 void SettingsDlg::store(const char* key, bool on) {
     if (_filling) {
+        return;
+    }
+    if (ClassroomModel::model().settingNeedsPin(key)) {
+        // Back as it was until the PIN says otherwise.
+        if (eng::ToggleButton* button = switchOf(key)) {
+            _filling = true;
+            button->setSelected(!on);
+            _filling = false;
+        }
+        showPinPage(true);
+        _pendingKey = key;
+        _pendingOn = on;
         return;
     }
     UserSettingsModel::model().setSetting(key, on);
@@ -139,7 +256,8 @@ void SettingsDlg::showDialog(bool startForm) {
     _review->setSelected(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
     _feedback->setSelected(settings.isOn(UserSettingsModel::FEEDBACK_EFFECTS));
     _filling = false;
-    // Switches the teacher's PIN or the machine's defaults hold are shown, but not changed here.
+    // Switches the machine's defaults or a set hold are shown, but not changed here; one the
+    // teacher's PIN guards asks for the PIN when it is touched.
     const ClassroomModel& room = ClassroomModel::model();
     const std::pair<eng::ToggleButton*, const char*> switches[] = {
         {_sfx, UserSettingsModel::SFX_ACTIVE},
@@ -148,12 +266,13 @@ void SettingsDlg::showDialog(bool startForm) {
         {_review, UserSettingsModel::REVIEW_ACTIVE},
         {_feedback, UserSettingsModel::FEEDBACK_EFFECTS}};
     for (const auto& [button, key] : switches) {
-        const bool locked = room.settingLocked(key) || room.fixedSetting(key).has_value();
+        const bool locked = (room.settingLocked(key) && !room.settingNeedsPin(key)) ||
+                            room.fixedSetting(key).has_value();
         button->setTouchable(!locked);
         button->setAlpha(locked ? 0.5f : 1.0f);
     }
     _close->setLabel(Translator::instance().translate(startForm ? "Play" : "close"));
-    showAccessPage(false);
+    showPinPage(false);
     show();
     if (!slot().open()) {
         hide();
@@ -163,6 +282,7 @@ void SettingsDlg::showDialog(bool startForm) {
 }
 
 void SettingsDlg::close() {
+    showPinPage(false);
     slot().close();
     hide();
     // Accepted only after a pause, so closing on a menu starts nothing.

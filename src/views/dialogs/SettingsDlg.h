@@ -8,6 +8,7 @@
 #include "views/KVBaseView.h"
 
 class AccessSwitches;
+class PinPad;
 
 // Switches sound effects and music, each stored the moment it changes. Opened from the top bar
 // ("close") and, as the start form ("Play"), when a new saved game has its difficulty. A
@@ -59,10 +60,18 @@ class SettingsDlg : public KVBaseView {
     // The lines under "Show working", "Review" and "Feedback".
     const std::vector<eng::Label*>& switchLines() const { return _lines; }
     bool accessPageShown() const { return _accessShown; }
+    // A switch the teacher's PIN guards asks for the PIN on a page of its own first.
+    bool pinPageShown() const { return _pinShown; }
+    PinPad& pinPad() const { return *_pinPad; }
+    eng::Label& pinMessage() const { return *_pinMessage; }
+    eng::Button& pinCancelButton() const { return *_pinCancel; }
 
   private:
     void store(const char* key, bool on);
     void showAccessPage(bool on);
+    void showPinPage(bool on);
+    void pinEntered(const std::string& pin);
+    eng::ToggleButton* switchOf(const std::string& key) const;
 
     eng::Label* _title = nullptr;
     std::vector<eng::Label*> _lines;
@@ -75,5 +84,13 @@ class SettingsDlg : public KVBaseView {
     eng::Button* _page = nullptr;
     AccessSwitches* _access = nullptr;
     bool _accessShown = false;
+    eng::DisplayObjectContainer* _pinPage = nullptr;
+    PinPad* _pinPad = nullptr;
+    eng::Label* _pinMessage = nullptr;
+    eng::Button* _pinCancel = nullptr;
+    bool _pinShown = false;
+    // The change waiting for the PIN.
+    std::string _pendingKey;
+    bool _pendingOn = false;
     bool _filling = false;  // setting the switches from the stored values
 };

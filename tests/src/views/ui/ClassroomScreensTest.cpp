@@ -19,6 +19,7 @@
 #include "model/ScreensModel.h"
 #include "model/UserSettingsModel.h"
 #include "tests/src/controller/MenuWorld.h"
+#include "views/dialogs/SettingsDlg.h"
 #include "views/ui/ClassListScreen.h"
 #include "views/ui/ClassNamesScreen.h"
 #include "views/ui/ClassroomScreen.h"
@@ -28,6 +29,7 @@
 #include "views/ui/SelectMission.h"
 #include "views/ui/SelectSubGameA.h"
 #include "views/ui/components/MissionButton.h"
+#include "views/ui/components/PinPad.h"
 
 using menutest::MenuWorld;
 
@@ -334,6 +336,53 @@ TEST_F(ClassroomScreensTest, DeletingAPlayerNeedsThePinAndTakesNothingOfTheOther
     EXPECT_TRUE(FactsModel::model().factsOf("Bo").empty());
     EXPECT_TRUE(HighScoresModel::model().rowsOf("Bo").empty());
     EXPECT_EQ(HighScoresModel::model().rowsOf("Ann"), annRows);
+}
+
+// With a PIN set, the switch that stops the counting asks for the PIN in the settings dialog:
+// a wrong PIN changes nothing, the right one switches it, Cancel leaves it.
+TEST_F(ClassroomScreensTest, TheSettingsDialogAsksForThePinForTheSwitchItGuards) {
+    Classroom c(folder.path());
+    ASSERT_TRUE(c.ok);
+    classroom::ClassList list;
+    list.names = {"Ann"};
+    list.pin = *classroom::TeacherPin::hash("2468", classroom::TeacherPin::MIN_ITERATIONS);
+    ASSERT_EQ(ClassroomModel::model().setClassList(list), "");
+    UserSettingsModel& settings = UserSettingsModel::model();
+    SettingsDlg& dialog = SettingsDlg::instance();
+    dialog.showDialog();
+    c.world.step(2);
+    ASSERT_TRUE(dialog.reviewSwitch().isSelected());
+    ASSERT_TRUE(c.tap(dialog.sfxSwitch()));  // not guarded: switched at once
+    EXPECT_FALSE(settings.isOn(UserSettingsModel::SFX_ACTIVE));
+    EXPECT_FALSE(dialog.pinPageShown());
+
+    ASSERT_TRUE(c.tap(dialog.reviewSwitch()));
+    ASSERT_TRUE(dialog.pinPageShown());
+    EXPECT_TRUE(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
+    c.world.host->deliverText("24");
+    c.world.step(1);
+    ASSERT_TRUE(c.world.capture("classroom_7_settings_pin"));  // for review (<build>/screens/)
+    c.world.host->deliverKey(eng::Key::Backspace, {});
+    c.world.host->deliverKey(eng::Key::Backspace, {});
+    for (const char* key : {"1", "1", "1", "1", "OK"}) {
+        ASSERT_TRUE(c.tap(dialog.pinPad().key(key)));
+    }
+    EXPECT_EQ(dialog.pinMessage().text(), "That PIN is not right. Try again.");
+    EXPECT_TRUE(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
+    c.world.host->deliverText("2468");
+    c.world.host->deliverKey(eng::Key::Enter, {});
+    c.world.step(2);
+    EXPECT_FALSE(dialog.pinPageShown());
+    EXPECT_FALSE(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
+    EXPECT_FALSE(dialog.reviewSwitch().isSelected());
+
+    ASSERT_TRUE(c.tap(dialog.reviewSwitch()));
+    ASSERT_TRUE(dialog.pinPageShown());
+    ASSERT_TRUE(c.tap(dialog.pinCancelButton()));
+    EXPECT_FALSE(dialog.pinPageShown());
+    EXPECT_FALSE(settings.isOn(UserSettingsModel::REVIEW_ACTIVE));
+    EXPECT_FALSE(dialog.reviewSwitch().isSelected());
+    dialog.close();
 }
 
 // The PIN typed on a keyboard: digits (other text is left out), Backspace rubs out, Enter after
