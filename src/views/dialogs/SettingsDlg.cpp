@@ -112,20 +112,20 @@ void SettingsDlg::init() {
 
     // The PIN's page: a title, what went wrong, the keypad, "Cancel".
     auto pinPage = std::make_unique<eng::DisplayObjectContainer>();
-    auto title = std::make_unique<eng::Label>(Translator::instance().translate(
+    auto pinTitle = std::make_unique<eng::Label>(Translator::instance().translate(
         "This switch is the teacher's: the teacher's PIN, please"));
-    title->addStyleName("bm-medium-center");
-    title->setWidth(WIDTH - 2 * PAGE_INSET);
-    title->setPosition(PAGE_INSET, PAGE_INSET);
-    pinPage->addChild(std::move(title));
+    pinTitle->addStyleName("bm-medium-center");
+    pinTitle->setWidth(WIDTH - 2 * PAGE_INSET);
+    pinTitle->setPosition(PAGE_INSET, PIN_TOP);
+    pinPage->addChild(std::move(pinTitle));
     auto message = std::make_unique<eng::Label>("");
     message->addStyleName("bm-medium-center");
     message->addStyleName("red");
     message->setWidth(WIDTH - 2 * PAGE_INSET);
-    message->setPosition(PAGE_INSET, PAGE_INSET + 18);
+    message->setPosition(PAGE_INSET, PIN_TOP + 16);
     _pinMessage = pinPage->addChild(std::move(message));
     auto pad = std::make_unique<PinPad>([this](const std::string& pin) { pinEntered(pin); });
-    pad->setPosition((WIDTH - pad->padWidth()) / 2, PAGE_INSET + 34);
+    pad->setPosition((WIDTH - pad->padWidth()) / 2, PIN_TOP + 30);
     _pinPad = pinPage->addChild(std::move(pad));
     auto cancel = createBigButton(Translator::instance().translate("Cancel"), PAGE_BUTTON_WIDTH,
                                   PAGE_BUTTON_HEIGHT);

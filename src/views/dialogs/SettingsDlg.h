@@ -28,6 +28,8 @@ class SettingsDlg : public KVBaseView {
     // Wider than the pair above, so "Show working" keeps clear of its border.
     static constexpr float LEARNING_SWITCH_WIDTH = 114;
     static constexpr const char* TITLE = "Settings";
+    // The PIN's page starts under the title.
+    static constexpr float PIN_TOP = 40;
     static constexpr const char* WORKED_LINE = "A miss shows how the answer is worked out.";
     static constexpr const char* REVIEW_LINE =
         "Counts missed facts for the review and the teacher.";
