@@ -13,6 +13,7 @@
 #include "views/dialogs/DialogFrame.h"
 #include "views/dialogs/HighScore.h"
 #include "views/dialogs/HighScores.h"
+#include "views/ui/SelectMission.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ void GameEnd::fill() {
     const bool feedback = UserSettingsModel::model().isOn(UserSettingsModel::FEEDBACK_EFFECTS);
     _reason->setVisible(false);
     if (game.status() == GameModel::COMPLETE) {
-        bool last = game.missionId() + 1 >= MissionsModel::model().getMissionCount();
+        // Within an open set, its missions only.
+        const bool last = !SelectMission::nextMission(game.missionId());
         _message->setText(tr.translate(last ? ALL_COMPLETED : COMPLETED));
         _next->setVisible(!last);
         _score->setText("Score: " + scoreText(game.score()));
@@ -181,7 +183,12 @@ void GameEnd::retry() {
 void GameEnd::nextMission() {
     hide();
     GameModel& game = GameModel::model();
-    game.setMissionId(game.missionId() + 1);
+    const std::optional<int32_t> next = SelectMission::nextMission(game.missionId());
+    if (!next) {
+        AppModel::model().setAppStatus(AppModel::MISSION_MENU);
+        return;
+    }
+    game.setMissionId(*next);
     AppModel::model().forceStatus(AppModel::GAME);
 }
 

@@ -46,6 +46,21 @@ std::vector<int32_t> SelectMission::setMissions() {
     return offered;
 }
 
+std::optional<int32_t> SelectMission::nextMission(int32_t mission) {
+    const std::vector<int32_t> offered = setMissions();
+    if (offered.empty()) {
+        if (mission + 1 < MissionsModel::model().getMissionCount()) {
+            return mission + 1;
+        }
+        return std::nullopt;
+    }
+    const auto at = std::find(offered.begin(), offered.end(), mission);
+    if (at == offered.end() || at + 1 == offered.end()) {
+        return std::nullopt;
+    }
+    return *(at + 1);
+}
+
 void SelectMission::show(const std::any& data) {
     const std::vector<int32_t> offered = setMissions();
     const int32_t last = PlayerModel::model().lastMissionPlayed();

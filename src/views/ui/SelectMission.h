@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "views/ui/ScreenView.h"
@@ -25,6 +26,9 @@ class SelectMission : public ScreenView {
     // The missions an open set of the saved game's topic offers (those the topic has), in its
     // order; empty when the pupil's stars decide. The screen then shows only these, open.
     static std::vector<int32_t> setMissions();
+    // The mission after this one: the next the set offers, or else the next of the topic; none
+    // after the last.
+    static std::optional<int32_t> nextMission(int32_t mission);
 
     // Whether a mission is locked, by the saved game's progress and stars.
     static bool locked(int32_t mission, int32_t page, int32_t progress, int32_t starTotal,

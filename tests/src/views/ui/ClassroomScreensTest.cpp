@@ -270,12 +270,16 @@ TEST_F(ClassroomScreensTest, ASetsMissionsAreTheOnesTheMissionScreenOffers) {
     // 150 is past the topic's missions: left out.
     EXPECT_EQ(shown(MULTIPLICATION),
               (std::vector<std::pair<int32_t, bool>>{{4, false}, {1, false}}));
+    // After a mission of the set, the next of the set; none after its last.
+    EXPECT_EQ(SelectMission::nextMission(4), std::optional<int32_t>(1));
+    EXPECT_EQ(SelectMission::nextMission(1), std::nullopt);
     EXPECT_TRUE(ClassroomModel::model().setMissionsFor(2).empty());  // another topic's game
     ClassroomModel::model().closeSet();
     const auto byStars = shown(MULTIPLICATION);
     ASSERT_GT(byStars.size(), 4u);
     EXPECT_EQ(byStars[0], (std::pair<int32_t, bool>{0, false}));
     EXPECT_EQ(byStars[4], (std::pair<int32_t, bool>{4, true}));  // locked until stars open it
+    EXPECT_EQ(SelectMission::nextMission(4), std::optional<int32_t>(5));
 }
 
 // The teacher deletes a player, through the PIN: that player's saved games, answers and
