@@ -769,6 +769,10 @@ function currentSet() {
     var difficulty = document.querySelector('input[name=set-difficulty]:checked').value;
     if (difficulty) set.difficulty = Number(difficulty);
     if (document.querySelector('input[name=set-missions]:checked').value === 'missed') set.practice = true;
+    if (server.code && $('set-server').checked) {
+        set.server = location.origin;
+        set.code = server.code;
+    }
     set.options = {
         workedLines: $('set-worked').checked,
         timeLimits: $('set-time').value,
@@ -947,11 +951,14 @@ function showCode(text) {
 
 // The class list's link may carry this server and the code, so a device takes both at once.
 function updateListServer() {
-    var box = $('list-server-field');
-    box.hidden = !server.code;
-    $('list-server-text').textContent = server.code ? 'Devices also join the class server ' + location.origin +
-        ' with the code ' + server.code + ' (of ' + className(server.classId) + ')' : '';
+    var text = server.code ? 'Devices also join the class server ' + location.origin + ' with the code ' +
+        server.code + ' (of ' + className(server.classId) + ')' : '';
+    ['list', 'set'].forEach(function (tab) {
+        $(tab + '-server-field').hidden = !server.code;
+        $(tab + '-server-text').textContent = text;
+    });
     if (classList) makeClassList();
+    updateSet();
 }
 
 function className(id) {

@@ -57,6 +57,22 @@ Outcome classListTaken(const classroom::ClassListRead& read) {
     return Outcome{true, true, message};
 }
 
+// A set may name the class server its devices join, and the class's code: only offered, as a
+// class list's are (ClassJoinModel), and never kept with the set.
+Outcome withSetsServer(Outcome opened, const std::string& json) {
+    records::FieldReader r("This set");
+    const std::optional<records::FieldReader::Json> data =
+        r.parse(json, records::TeacherSet::MAX_BYTES);
+    std::string server, code;
+    if (opened.ok && data && data->is_object() && r.text(*data, "server", server, 300, false) &&
+        r.text(*data, "code", code, 32, false) && !server.empty()) {
+        if (const std::string said = ClassJoinModel::model().offer(server, code); !said.empty()) {
+            opened.message += " " + said;
+        }
+    }
+    return opened;
+}
+
 std::optional<std::set<int32_t>> objectivesOf(int32_t topic) {
     return AppModel::objectiveIdsOf(topic);
 }
@@ -71,7 +87,9 @@ Outcome openFragment(const std::string& fragment) {
         if (!read.set) {
             return refused(read.error);
         }
-        return setOpened(ClassroomModel::model().openSet(records::writeSet(*read.set)));
+        return withSetsServer(
+            setOpened(ClassroomModel::model().openSet(records::writeSet(*read.set))),
+            records::fromBase64url(body.substr(4)).value_or(""));
     }
     if (body.rfind("class=", 0) == 0) {
         return classListTaken(classroom::readClassListLink(body));
@@ -92,7 +110,7 @@ Outcome openFile(const std::string& text) {
             ? (*data)["format"].get<std::string>()
             : std::string();
     if (format == records::TeacherSet::FORMAT) {
-        return setOpened(ClassroomModel::model().openSet(text));
+        return withSetsServer(setOpened(ClassroomModel::model().openSet(text)), text);
     }
     if (format == classroom::ClassList::FORMAT) {
         return classListTaken(classroom::readClassList(text));

@@ -283,6 +283,11 @@ test('the teacher signs in on the teacher page and reads the class from the serv
         const list = JSON.parse(Buffer.from(/#class=([A-Za-z0-9_-]+)$/.exec(await page.inputValue('#list-link'))[1],
                                             'base64url').toString('utf8'));
         assert.deepEqual([list.server, list.code], [base, fresh]);
+        await page.click('#tab-set');
+        await page.fill('#set-name', 'Week 3');
+        const set = JSON.parse(Buffer.from(/#set=([A-Za-z0-9_-]+)$/.exec(await page.inputValue('#set-link'))[1],
+                                           'base64url').toString('utf8'));
+        assert.deepEqual([set.server, set.code], [base, fresh]);
         await page.click('#tab-class');
         const joinWith = (c) => fetch(`${base}/api/v1/join`, {
             method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ code: c }),

@@ -236,3 +236,28 @@ TEST(HandedOver, AClassLinksServerIsJoinedOnlyWhenItIsThePagesOwnAndItsCodeIsNot
     EXPECT_FALSE(joins.takeJoin());
     EXPECT_FALSE(joins.offered());
 }
+
+TEST(HandedOver, ASetsServerIsOfferedAsAClassListsAndNotKept) {
+    testsupport::FileStoreFixture device;
+    ClassJoinModel& joins = ClassJoinModel::model();
+    joins.setPageOrigin("https://games.school.example");
+    nlohmann::json set = nlohmann::json::parse(records::writeSet(weekThree()));
+    set["server"] = "https://games.school.example";
+    set["code"] = "ABCDE-23456";
+    const handedover::Outcome link =
+        handedover::openFragment("#set=" + records::toBase64url(set.dump()));
+    ASSERT_TRUE(link.ok) << link.message;
+    EXPECT_EQ(link.message, std::string("Today: Week 3: the 6 and 8 times tables ") +
+                                ClassJoinModel::JOINING_MESSAGE);
+    ASSERT_TRUE(joins.takeJoin());
+
+    set["server"] = "https://classes.other.example";
+    const handedover::Outcome file = handedover::openFile(set.dump());
+    ASSERT_TRUE(file.ok) << file.message;
+    EXPECT_FALSE(joins.takeJoin());
+    ASSERT_TRUE(joins.offered());
+    EXPECT_EQ(joins.offered()->server, "https://classes.other.example");
+    for (const auto& [name, text] : folderContents(device.folder())) {
+        EXPECT_EQ(text.find("ABCDE-23456"), std::string::npos) << name << " keeps the code";
+    }
+}
