@@ -22,13 +22,16 @@ FactsRecorder::~FactsRecorder() {
 void FactsRecorder::afterChangeEvent(BaseModel* model, const std::string& key) {
     if (model == _gameModel && key == "hit") {
         SubGame* topic = _gameModel->subGame();
-        if (topic == nullptr ||
+        // Only a crystal answers: a bomb, a rock or an iron block hit alone is neither right
+        // nor wrong for the fact.
+        if (topic == nullptr || !_gameModel->lastHitAnswered() ||
             !UserSettingsModel::model().isOn(UserSettingsModel::REVIEW_ACTIVE)) {
             return;
         }
+        const bool right = _gameModel->lastHitRight();
         FactsModel::model().count(PlayerModel::model().userName(), topic->id(),
-                                  topic->logic().questionLevelId(), _gameModel->question(),
-                                  _gameModel->lastHitRight(), _gameModel->lastValueHit());
+                                  topic->logic().questionLevelId(), _gameModel->question(), right,
+                                  right ? nullptr : _gameModel->lastValueHit());
     } else if (model == _gameModel && key == "status") {
         const int32_t status = _gameModel->status();
         eng::Host* host = currentHostIfAny();

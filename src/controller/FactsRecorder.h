@@ -7,8 +7,9 @@
 class AppModel;
 class GameModel;
 
-// Counts every answered question of a mission into the player's facts (FactsModel): a right
-// hit, or a wrong one with the value hit. A throw out through the top answers nothing. The
+// Counts every answered question of a mission into the player's facts (FactsModel): a hit
+// crystal that answers it (right), or one that does not (wrong, with its value). A throw out
+// through the top, or one that hit only bombs, rocks or iron blocks, answers nothing. The
 // facts are written when the mission ends or is left, and when the program goes to the
 // background. The time from a mission's start to its end counts as time played.
 class FactsRecorder : public IModelListener {

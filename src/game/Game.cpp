@@ -237,7 +237,15 @@ bool Game::subStep() {
         }
         if (!_explodeObjects.empty()) {
             _gameModel->addStreak(1);
-            _gameModel->reportHit(true, nullptr);
+            // The crystal that answered; a bomb alone counts for the streak but answers nothing.
+            const ValueData* answered = nullptr;
+            for (const Item* item : _explodeObjects) {
+                if (!item->isBomb() && item->value() != nullptr) {
+                    answered = item->value();
+                    break;
+                }
+            }
+            _gameModel->reportHit(true, answered);
             const eng::Point at = centreOf(_explodeObjects);
             const double before = _gameModel->score();
             _crystals->explodeItem(_explodeObjects, true);

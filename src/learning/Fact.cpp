@@ -7,6 +7,8 @@
 
 #include "general/SubGameIds.h"
 #include "learning/WorkedLine.h"
+#include "subgameslogic/Level.h"
+#include "subgameslogic/SubGame.h"
 
 namespace learning {
 
@@ -34,6 +36,51 @@ void Fact::count(bool wasRight, const std::string& valueHit, const std::string& 
     lastSeen = now;
     // The device's own date never goes back, even when its clock does.
     localAt = std::max(localAt, now);
+}
+
+void Fact::absorb(const Fact& other) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    asked = other.asked > most - asked ? most : asked + other.asked;
+    right = std::min(asked, other.right > most - right ? most : right + other.right);
+    if (other.lastSeen > lastSeen) {
+        objective = other.objective;
+        numbers = other.numbers;
+        lastSeen = other.lastSeen;
+        box = other.box;
+        if (!other.lastWrong.empty()) {
+            lastWrong = other.lastWrong;
+        }
+    } else if (lastWrong.empty()) {
+        lastWrong = other.lastWrong;
+    }
+    // The other devices' counts add up per device; this device's own days and time join.
+    for (const auto& [device, count] : other.elsewhere) {
+        joinCount(elsewhere[device], count);
+    }
+    localAt = std::max(localAt, other.localAt);
+    missedOn = joinedDays(missedOn, other.missedOn);
+}
+
+void joinCount(records::DeviceCount& into, const records::DeviceCount& other) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    into.asked = other.asked > most - into.asked ? most : into.asked + other.asked;
+    into.right =
+        std::min(into.asked, other.right > most - into.right ? most : into.right + other.right);
+    into.at = std::max(into.at, other.at);
+    into.missedOn = joinedDays(into.missedOn, other.missedOn);
+}
+
+std::vector<std::string> joinedDays(const std::vector<std::string>& a,
+                                    const std::vector<std::string>& b) {
+    std::vector<std::string> days(a);
+    days.insert(days.end(), b.begin(), b.end());
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    if (days.size() > records::DeviceCount::MAX_MISSED_DAYS) {
+        days.erase(days.begin(),
+                   days.end() - std::ptrdiff_t(records::DeviceCount::MAX_MISSED_DAYS));
+    }
+    return days;
 }
 
 std::array<double, 8> Fact::numbersOf(const ValueData& q) {
@@ -162,16 +209,30 @@ std::vector<const Fact*> mostMissed(const std::vector<const Fact*>& facts, size_
     return missed;
 }
 
-std::string workedLineOf(const Fact& fact) {
+bool knowsWell(const Fact& fact) {
+    return fact.right >= KNOWN_RIGHT && fact.missed() <= fact.right / 3;
+}
+
+std::string workedLineOf(const Fact& fact, int32_t table) {
     const ValueData question = fact.questionRecord();
+    const WorkedFor how{table, knowsWell(fact) ? Working::KeyStep : Working::Full};
     if (fact.topic == SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE && !fact.lastWrong.empty()) {
         ValueData hit;
         hit.endValue = std::strtod(fact.lastWrong.c_str(), nullptr);
         if (hit.endValue > 0) {
-            return workedLine(fact.topic, question, &hit);
+            return workedLine(fact.topic, question, &hit, how);
         }
     }
-    return workedLine(fact.topic, question);
+    return workedLine(fact.topic, question, nullptr, how);
+}
+
+int32_t practisedTable(SubGame* topic, int32_t objective) {
+    const Level* level = topic != nullptr ? topic->getLevelById(objective) : nullptr;
+    if (level == nullptr || !level->data().has("table")) {
+        return 0;
+    }
+    const double table = level->data().number("table");
+    return table >= 2 && table <= 12 ? int32_t(table) : 0;
 }
 
 }  // namespace learning

@@ -11,6 +11,8 @@
 #include "records/PupilRecords.h"
 #include "subgameslogic/ValueData.h"
 
+class SubGame;
+
 namespace learning {
 
 // One fact a pupil was asked: a question of a topic's objective, how it went, and its Leitner
@@ -36,15 +38,26 @@ struct Fact {
     std::vector<std::string> missedOn;  // this device's latest days with a miss, oldest first
 
     int64_t missed() const { return asked - right; }
-    bool sameFact(int32_t topicId, int32_t objectiveId, const std::string& text) const {
-        return topic == topicId && objective == objectiveId && question == text;
+    // One fact per question of a topic, whichever objective asked it (objective is the one
+    // that asked it last).
+    bool sameFact(int32_t topicId, const std::string& text) const {
+        return topic == topicId && question == text;
     }
+    // Takes in the counts of a copy of the same fact (two objectives, before one fact per
+    // question): the answers add up, the later one's last values and box stay.
+    void absorb(const Fact& other);
     // Counts one answer at the given time.
     void count(bool wasRight, const std::string& valueHit, const std::string& now);
     // The question record again (display and numbers).
     ValueData questionRecord() const;
     static std::array<double, 8> numbersOf(const ValueData& question);
 };
+
+// Two counts of one device for one question (copies from before one fact per question): the
+// answers add up, the later time and the days of misses join.
+void joinCount(records::DeviceCount& into, const records::DeviceCount& other);
+std::vector<std::string> joinedDays(const std::vector<std::string>& a,
+                                    const std::vector<std::string>& b);
 
 // How sure a pupil is of a fact, as the review grid shows it (by colour and by mark).
 enum class Sureness { NotAsked, Missing, GettingThere, Sure };
@@ -66,7 +79,19 @@ std::optional<std::pair<int32_t, int32_t>> timesTablePair(const Fact& fact);
 // at most limit of them.
 std::vector<const Fact*> mostMissed(const std::vector<const Fact*>& facts, size_t limit);
 
-// The worked line of the fact, with its last wrong value where the topic uses it.
-std::string workedLineOf(const Fact& fact);
+// Right at least KNOWN_RIGHT times and missed at most once for every three right: the pupil
+// has a way for the fact, and its worked line shows the key step only (a full explanation can
+// get in the way of a strategy a pupil already has). The counts, not the box, decide, since the
+// miss that shows the line has just put the box back to 1.
+inline constexpr int64_t KNOWN_RIGHT = 3;
+bool knowsWell(const Fact& fact);
+
+// The worked line of the fact, with its last wrong value where the topic uses it, and only its
+// key step for a fact the pupil knows well. table: the times table the fact's objective
+// practises (practisedTable), or 0.
+std::string workedLineOf(const Fact& fact, int32_t table = 0);
+
+// The times table an objective of the topic practises (its "table"), 0 for none.
+int32_t practisedTable(SubGame* topic, int32_t objective);
 
 }  // namespace learning

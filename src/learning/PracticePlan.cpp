@@ -31,9 +31,10 @@ double PracticePlan::boxWeight(int32_t box) {
     }
 }
 
-double PracticePlan::weight(int32_t levelId, const ValueData& question) const {
+double PracticePlan::weight(int32_t /*levelId*/, const ValueData& question) const {
+    // A fact is one question whichever objective asks it.
     for (const Fact& fact : _facts) {
-        if (fact.sameFact(_topic, levelId, question.display)) {
+        if (fact.sameFact(_topic, question.display)) {
             return boxWeight(fact.box);
         }
     }

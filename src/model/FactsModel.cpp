@@ -186,6 +186,48 @@ bool goesFirst(const Fact& a, const Fact& b) {
     return a.lastSeen < b.lastSeen;
 }
 
+// Records written before one fact per question could hold a question twice, once for each
+// objective that asked it: the copies become one fact.
+void addOrAbsorb(FactsModel::Facts& facts, Fact fact) {
+    for (Fact& kept : facts) {
+        if (kept.sameFact(fact.topic, fact.question)) {
+            kept.absorb(fact);
+            return;
+        }
+    }
+    facts.push_back(std::move(fact));
+}
+
+// A merged record can still hold a question once per objective (from a copy written before one
+// fact per question): those become one, their devices' counts added up.
+std::vector<records::FactRecord> oneRecordPerQuestion(const std::vector<records::FactRecord>& in) {
+    std::vector<records::FactRecord> out;
+    for (const records::FactRecord& r : in) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const records::FactRecord& kept) {
+            return kept.topic == r.topic && kept.question == r.question;
+        });
+        if (it == out.end()) {
+            out.push_back(r);
+            continue;
+        }
+        for (const auto& [device, count] : r.byDevice) {
+            learning::joinCount(it->byDevice[device], count);
+        }
+        if (r.lastSeen > it->lastSeen) {
+            it->objective = r.objective;
+            it->lastSeen = r.lastSeen;
+            it->box = r.box;
+            it->numbers = r.numbers;
+            if (!r.lastWrong.empty()) {
+                it->lastWrong = r.lastWrong;
+            }
+        } else if (it->lastWrong.empty()) {
+            it->lastWrong = r.lastWrong;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 FactsModel& FactsModel::model() {
@@ -221,7 +263,7 @@ std::optional<FactsModel::Contents> FactsModel::readContents(const Json& read,
         for (const Json& entry : list) {
             // An entry that is not a fact is dropped; the rest of the record holds.
             if (std::optional<Fact> fact = factOf(entry, deviceId)) {
-                facts.push_back(std::move(*fact));
+                addOrAbsorb(facts, std::move(*fact));
             }
         }
         contents.players.emplace_back(storedrecord::validUtf8(key), std::move(facts));
@@ -304,7 +346,7 @@ void FactsModel::count(const std::string& player, int32_t topic, int32_t objecti
     Facts& facts = *playerFacts(player, true);
     const std::string text = capped(question.display);
     auto it = std::find_if(facts.begin(), facts.end(),
-                           [&](const Fact& f) { return f.sameFact(topic, objective, text); });
+                           [&](const Fact& f) { return f.sameFact(topic, text); });
     if (it == facts.end()) {
         Fact fact;
         fact.topic = topic;
@@ -313,6 +355,7 @@ void FactsModel::count(const std::string& player, int32_t topic, int32_t objecti
         facts.push_back(std::move(fact));
         it = facts.end() - 1;
     }
+    it->objective = objective;
     it->numbers = Fact::numbersOf(question);
     // The time is written into a kept string: a count makes no new one.
     if (_clock) {
@@ -457,6 +500,22 @@ void FactsModel::flush() {
     changed("facts");
 }
 
+const Fact* FactsModel::findFact(const std::string& player, int32_t topic,
+                                 const std::string& question) const {
+    const std::string text = capped(question);
+    for (const auto& [key, facts] : _players) {
+        if (key != player) {
+            continue;
+        }
+        for (const Fact& fact : facts) {
+            if (fact.sameFact(topic, text)) {
+                return &fact;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<const Fact*> FactsModel::factsOf(const std::string& player, int32_t topic) const {
     std::vector<const Fact*> out;
     for (const auto& [key, facts] : _players) {
@@ -545,10 +604,9 @@ bool FactsModel::adoptRecords(const records::PupilRecords& merged) {
 bool FactsModel::adopt(const records::PupilRecords& merged) {
     bool changedAnything = false;
     Facts& facts = *playerFacts(merged.key, true);
-    for (const records::FactRecord& r : merged.facts) {
-        auto it = std::find_if(facts.begin(), facts.end(), [&](const Fact& f) {
-            return f.sameFact(r.topic, r.objective, r.question);
-        });
+    for (const records::FactRecord& r : oneRecordPerQuestion(merged.facts)) {
+        auto it = std::find_if(facts.begin(), facts.end(),
+                               [&](const Fact& f) { return f.sameFact(r.topic, r.question); });
         Fact fact = it != facts.end() ? *it : Fact{};
         fact.topic = r.topic;
         fact.objective = r.objective;
@@ -599,13 +657,14 @@ bool FactsModel::adopt(const records::PupilRecords& merged) {
 
 namespace {
 
-using FactKey = std::tuple<int32_t, int32_t, std::string>;
+// One fact per question of a topic, whichever objective asked it.
+using FactKey = std::pair<int32_t, std::string>;
 
 std::map<FactKey, const Fact*> byIdentity(const FactsModel::Facts* facts) {
     std::map<FactKey, const Fact*> out;
     if (facts != nullptr) {
         for (const Fact& fact : *facts) {
-            out.emplace(FactKey{fact.topic, fact.objective, fact.question}, &fact);
+            out.emplace(FactKey{fact.topic, fact.question}, &fact);
         }
     }
     return out;
@@ -665,7 +724,7 @@ std::optional<Json> FactsModel::mergeStored(const Json* base, const Json& theirs
         toRecords(theirList, playedIn(them->played), true, other);
         // This device's counts: this copy's and what the other added since their common record.
         for (records::FactRecord& fact : mine.facts) {
-            const FactKey identity{fact.topic, fact.objective, fact.question};
+            const FactKey identity{fact.topic, fact.question};
             const auto t = theirsByIdentity.find(identity);
             if (t == theirsByIdentity.end()) {
                 continue;

@@ -46,7 +46,11 @@ class FactsModel : public BaseModel {
     void deletePlayer(const std::string& player);
     bool dirty() const { return _dirty; }
 
-    // The player's facts, all topics or one (0 for all); none for an unknown player.
+    // The player's fact for a question of the topic, or null.
+    const learning::Fact* findFact(const std::string& player, int32_t topic,
+                                   const std::string& question) const;
+    // The player's facts, all topics or one (0 for all); none for an unknown player; one per
+    // question, whichever objective asked it.
     std::vector<const learning::Fact*> factsOf(const std::string& player, int32_t topic = 0) const;
     // Every player with facts, in the record's order.
     const std::vector<std::pair<std::string, Facts>>& players() const { return _players; }

@@ -187,7 +187,7 @@ void GameModel::addStreak(int32_t sign) {
 
 void GameModel::reportHit(bool right, const ValueData* valueHit) {
     _lastHitRight = right;
-    _lastValueHit = right ? nullptr : valueHit;
+    _lastValueHit = valueHit;
     changed("hit");
 }
 

@@ -72,8 +72,10 @@ class GameModel : public BaseModel {
     // no value counts as wrong) and announces "answer".
     bool testAnswer(const ValueData* value = nullptr, bool forceCorrect = false);
 
-    // What a throw that hit something meant: right, or wrong with the value it hit (null for a
-    // rock or an iron block). Announces "hit", after the streak has counted the throw.
+    // What a throw that hit something meant for the streak: right or wrong, with the value of
+    // the crystal that answered or failed to (null when only bombs, rocks or iron blocks were
+    // hit: such a hit answers nothing, and the facts do not count it). Announces "hit", after
+    // the streak has counted the throw.
     void reportHit(bool right, const ValueData* valueHit);
     // The pupil asked to hear the question (or the worked line on show): announces
     // "read_aloud" for whoever reads it.
@@ -81,8 +83,10 @@ class GameModel : public BaseModel {
     // The pickaxe has left the dwarf's hand ("throw").
     void reportThrow();
     bool lastHitRight() const { return _lastHitRight; }
-    // The value of the last wrong hit, or null; valid while the mission's values are.
+    // The value of the crystal of the last hit, or null; valid while the mission's values are.
     const ValueData* lastValueHit() const { return _lastValueHit; }
+    // The last hit was on a crystal, so an answer to the question, right or wrong.
+    bool lastHitAnswered() const { return _lastValueHit != nullptr; }
 
     // Why the last mission was lost (none while it runs and after a win): the game area sets
     // it as the mission ends; the mission-end dialog says it under "Mission Failed".

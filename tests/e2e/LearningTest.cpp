@@ -23,6 +23,7 @@
 #include "game/Item.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
+#include "learning/Fact.h"
 #include "learning/WorkedLine.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
@@ -31,6 +32,7 @@
 #include "model/ScreensModel.h"
 #include "model/StoredRecord.h"
 #include "model/UserSettingsModel.h"
+#include "src/learning/WorkedLineSamples.h"
 #include "src/model/ModelTestSupport.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
@@ -174,8 +176,9 @@ TEST_P(LearningTest, AMissShowsItsWorkedLineOffTheWallUntilTheNextThrowAndItsRea
     GameModel& rules = GameModel::model();
     WorkedLineView& view = workedLine();
     ASSERT_TRUE(view.showing());
-    const std::string expected =
-        learning::workedLine(SubGameIds::MULTIPLICATION, rules.question(), rules.lastValueHit());
+    const std::string expected = learning::workedLine(
+        SubGameIds::MULTIPLICATION, rules.question(), rules.lastValueHit(),
+        {learning::practisedTable(rules.subGame(), rules.subGame()->logic().questionLevelId())});
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(view.label().text(), expected);
     // The balloon keeps its own text.
@@ -237,6 +240,39 @@ TEST_P(LearningTest, AQuickThrowLeavesTheWorkedLineItsReadingTime) {
     EXPECT_EQ(view.label().text(), line);
     game.host().stepUntil([&] { return !view.showing() || view.label().text() != line; }, 600);
     EXPECT_GE(game.host().nowMs() - shownAt, reading - 20);
+}
+
+// Every line fits the plate on one line, measured by the game's own text layout on the plate
+// itself (its font and width at this set); the longest line of each topic is pictured.
+TEST_P(LearningTest, NoWorkedLineWrapsOnThePlate) {
+    startTimesTables("Wes");
+    WorkedLineView& view = workedLine();
+    size_t lines = 0;
+    for (int32_t topic = 1; topic <= SubGameIds::getGamesCount(); ++topic) {
+        std::string widest;
+        float widestWidth = 0;
+        for (const workedsamples::Sample& s : workedsamples::samplesOfTopic(topic, 2)) {
+            for (learning::Working working :
+                 {learning::Working::Full, learning::Working::KeyStep}) {
+                const std::string line = learning::workedLine(
+                    s.topic, s.question, s.hit ? &*s.hit : nullptr, {s.table, working});
+                view.showLine(line);
+                ++lines;
+                EXPECT_EQ(view.label().numLines(), 1) << line;
+                const float width = view.label().textBounds().width;
+                if (width > widestWidth) {
+                    widestWidth = width;
+                    widest = line;
+                }
+            }
+        }
+        view.showLine(widest);
+        game.step(2);
+        picture("worked_line_topic" + std::to_string(topic));
+        RecordProperty("widest_" + std::to_string(topic), widest);
+    }
+    EXPECT_GT(lines, 500u);
+    view.hideLine();
 }
 
 TEST_P(LearningTest, TheSettingsSwitchTurnsTheWorkedLineOffAndTheChoiceIsStored) {

@@ -6,8 +6,11 @@
 #include "engine/platform/Host.h"
 #include "game/PlayEnvironment.h"
 #include "general/RunMembers.h"
+#include "learning/Fact.h"
 #include "learning/WorkedLine.h"
+#include "model/FactsModel.h"
 #include "model/GameModel.h"
+#include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 
 WorkedLineView::WorkedLineView() {
@@ -119,6 +122,19 @@ void WorkedLineView::onThrow() {
     }
 }
 
+std::string WorkedLineView::lineFor(SubGame& topic) const {
+    const ValueData& question = _gameModel->question();
+    const int32_t objective = topic.logic().questionLevelId();
+    learning::WorkedFor how{learning::practisedTable(&topic, objective)};
+    // A fact the pupil knows well gets the key step only.
+    const learning::Fact* fact =
+        FactsModel::model().findFact(PlayerModel::model().userName(), topic.id(), question.display);
+    if (fact != nullptr && learning::knowsWell(*fact)) {
+        how.working = learning::Working::KeyStep;
+    }
+    return learning::workedLine(topic.id(), question, _gameModel->lastValueHit(), how);
+}
+
 void WorkedLineView::afterChangeEvent(BaseModel* model, const std::string& key) {
     if (model != _gameModel) {
         return;
@@ -134,8 +150,7 @@ void WorkedLineView::afterChangeEvent(BaseModel* model, const std::string& key) 
             hideLine();
             return;
         }
-        showLine(
-            learning::workedLine(topic->id(), _gameModel->question(), _gameModel->lastValueHit()));
+        showLine(lineFor(*topic));
     } else if (key == "status") {
         const int32_t status = _gameModel->status();
         if (status != GameModel::PAUSE && status != GameModel::CONTINUE &&

@@ -11,6 +11,7 @@
 #include "views/KVBaseView.h"
 
 class GameModel;
+class SubGame;
 class UserSettingsModel;
 
 // The worked line after a wrong hit ("19 − 7: count on from 7 to 19, that is 12"): a plate of
@@ -61,6 +62,9 @@ class WorkedLineView : public KVBaseView {
     void onThrow();
     // The least time the text stays, by its word count.
     static double readingMs(const std::string& text);
+    // The line for the current miss: in the method of the objective asked, shortened to the key
+    // step for a fact the pupil knows well.
+    std::string lineFor(SubGame& topic) const;
     const eng::TextField& label() const { return *_label; }
     const eng::ColorRect& plate() const { return *_plate; }
 

@@ -259,7 +259,8 @@ void ReviewScreen::fill() {
             line->setWidth(width - 10);
             q->setText(fact.question + "   " + tr("missed") + " " + std::to_string(fact.missed()) +
                        " " + tr("of") + " " + std::to_string(fact.asked));
-            line->setText(learning::workedLineOf(fact));
+            line->setText(
+                learning::workedLineOf(fact, learning::practisedTable(topic, fact.objective)));
             q->setY(y);
             line->setPosition(10, q->y() + q->height());
             used = i == 0 || line->y() + line->height() <= room;

@@ -41,7 +41,7 @@ TEST(PracticePlan, FavoursLowBoxesAndLeavesSureFactsOut) {
     EXPECT_EQ(plan.facts().size(), 2u);
     EXPECT_EQ(plan.weight(11, q), 8);
     EXPECT_EQ(plan.weight(11, q2), 1);
-    EXPECT_EQ(plan.weight(10, q), 0);  // another objective's fact of the same text
+    EXPECT_EQ(plan.weight(10, q), 8);  // one fact per question, whichever objective asks it
     ValueData other;
     other.display = "14 \xC3\xB7 7 = ?";
     EXPECT_EQ(plan.weight(11, other), 0);

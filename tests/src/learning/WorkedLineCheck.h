@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,16 @@ class Evaluator {
             *value *= 1000000;
         } else if (eat("thousand")) {
             *value *= 1000;
+        } else if (eat("hundredths")) {
+            *value /= 100;
+        } else if (eat("hundreds") || eat("hundred")) {
+            *value *= 100;
+        } else if (eat("tenths")) {
+            *value /= 10;
+        } else if (eat("tens") || eat("ten")) {
+            *value *= 10;
+        } else if (eat("ones")) {
+            // the ones are the number itself
         }
         return value;
     }
@@ -215,41 +227,144 @@ inline std::vector<std::string> split(const std::string& text, const std::regex&
     return parts;
 }
 
-// Every chain of the line: each side that reads as arithmetic equals the next such side (a
-// side written with a rounded number within half its last place). Returns the problems found;
-// counts the sides checked into checked.
+inline const std::string ABOUT = "\xE2\x89\x88";
+
+// Every chain of the line: each side that reads as arithmetic equals the next such side. After
+// "=" the two are equal (to 1e-9); after "≈" the next is the first rounded, within half its last
+// place, and not equal (a value that is exact takes "="). Returns the problems found; counts the
+// sides checked into checked.
 inline std::vector<std::string> chainProblems(const std::string& line, int& checked) {
     std::vector<std::string> problems;
     static const std::regex clause(R"(: |, so |, that is |, | and | is )");
-    static const std::regex equals(R"( = )");
+    static const std::regex sign("( = | \xE2\x89\x88 )");
     for (const std::string& piece : split(line, clause)) {
-        const std::vector<std::string> sides = split(piece, equals);
+        std::vector<std::string> sides;
+        std::vector<bool> roughly;  // the sign before each side is "≈"
+        std::sregex_token_iterator it(piece.begin(), piece.end(), sign, {-1, 0}), end;
+        for (bool isSign = false; it != end; ++it, isSign = !isSign) {
+            if (isSign) {
+                roughly.push_back(it->str() != " = ");
+            } else {
+                sides.push_back(*it);
+            }
+        }
         if (sides.size() < 2) {
             continue;
         }
         std::optional<double> previous;
         std::string previousText;
-        for (const std::string& side : sides) {
-            const auto value = evaluate(side);
+        bool roughSinceLast = false;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            if (i > 0 && roughly[i - 1]) {
+                roughSinceLast = true;
+            }
+            const auto value = evaluate(sides[i]);
             if (!value) {
                 continue;
             }
             ++checked;
             if (previous) {
-                const int places = std::max(decimalsOf(side), decimalsOf(previousText));
-                double tolerance = places > 0 ? 0.5 * std::pow(10.0, -places) + 1e-9 : 1e-9;
-                if (side.ends_with("%") || previousText.ends_with("%")) {
-                    tolerance /= 100;
-                }
-                if (std::fabs(*previous - *value) > tolerance) {
-                    problems.push_back("\"" + previousText + "\" is not \"" + side +
+                const double gap = std::fabs(*previous - *value);
+                const bool exact = gap <= 1e-9 * std::max(1.0, std::fabs(*value));
+                if (!roughSinceLast && !exact) {
+                    problems.push_back("\"" + previousText + "\" is not \"" + sides[i] +
                                        "\" in: " + line);
+                }
+                if (roughSinceLast) {
+                    const int places = decimalsOf(sides[i]);
+                    double tolerance = 0.5 * std::pow(10.0, -places) + 1e-9;
+                    if (sides[i].ends_with("%")) {
+                        tolerance /= 100;
+                    }
+                    if (gap > tolerance) {
+                        problems.push_back("\"" + previousText + "\" is not about \"" + sides[i] +
+                                           "\" in: " + line);
+                    }
+                    if (exact) {
+                        problems.push_back("\"" + sides[i] + "\" is exact, not about, in: " + line);
+                    }
                 }
             }
             previous = value;
-            previousText = side;
+            previousText = sides[i];
+            roughSinceLast = false;
         }
     }
+    return problems;
+}
+
+// Words and signs, as a pupil reads them: every run of characters between blanks.
+inline size_t wordsAndSigns(const std::string& line) {
+    std::istringstream in(line);
+    size_t count = 0;
+    for (std::string word; in >> word;) {
+        ++count;
+    }
+    return count;
+}
+
+// The numbers of a text (digits with an optional decimal part), comma groups joined.
+inline std::vector<std::string> numbersOf(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',' && i > 0 && i + 3 < text.size() + 1 &&
+            std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0 &&
+            std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0) {
+            continue;
+        }
+        plain += text[i];
+    }
+    static const std::regex number(R"(\d+(\.\d+)?)");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(plain.begin(), plain.end(), number), end; it != end; ++it) {
+        out.push_back(it->str());
+    }
+    return out;
+}
+
+// What a line says beyond its question and answer: a number that is in neither, a word of a
+// method, or a side of a chain that is neither the question nor the answer. Empty when it only
+// restates them; also the tautologies ("400 = 400").
+inline std::vector<std::string> stepProblems(const std::string& line, const std::string& question,
+                                             const std::string& answer) {
+    std::vector<std::string> problems;
+    static const std::regex sign("( = | \xE2\x89\x88 )");
+    static const std::regex clause(R"(: |, so |, that is |, | and | is )");
+    for (const std::string& piece : split(line, clause)) {
+        const std::vector<std::string> sides = split(piece, sign);
+        for (size_t i = 1; i < sides.size(); ++i) {
+            if (sides[i] == sides[i - 1]) {
+                problems.push_back("tautology \"" + sides[i] + " = " + sides[i] + "\" in: " + line);
+            }
+        }
+    }
+    const std::vector<std::string> asked = numbersOf(question), shown = numbersOf(answer);
+    for (const std::string& n : numbersOf(line)) {
+        if (std::find(asked.begin(), asked.end(), n) == asked.end() &&
+            std::find(shown.begin(), shown.end(), n) == shown.end()) {
+            return problems;  // a number of the working
+        }
+    }
+    for (const std::string& op :
+         {std::string(" + "), " " + MINUS + " ", " " + TIMES + " ", " " + DIVIDE + " "}) {
+        if (line.find(op) != std::string::npos && question.find(op) == std::string::npos &&
+            question.find(op == " " + MINUS + " "   ? " - "
+                          : op == " " + TIMES + " " ? " x "
+                                                    : op) == std::string::npos) {
+            return problems;  // an operation the question does not show
+        }
+    }
+    static const std::regex method(
+        R"(\b(count|double|half|tens?|ones|hundreds|tenths|hundredths|digit|minutes?|stands for|means|divide|only|not|more)\b)");
+    std::smatch m;
+    std::string rest = line;
+    while (std::regex_search(rest, m, method)) {
+        if (question.find(m.str()) == std::string::npos) {
+            return problems;
+        }
+        rest = m.suffix();
+    }
+    problems.push_back("no step beyond the question and its answer: " + line);
     return problems;
 }
 

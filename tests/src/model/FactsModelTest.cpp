@@ -230,3 +230,35 @@ TEST_F(FactsModelTest, TrimmingARecordOverTheCapsKeepsWhatDroppingOneByOneWould)
 }
 
 }  // namespace
+
+// One fact per question, whichever objective asked it: the review lists it once, the report
+// has one row, and a record written with a copy per objective is read back as one.
+TEST_F(FactsModelTest, AQuestionIsOneFactWhicheverObjectiveAsksIt) {
+    const ValueData q = question("? + 50 = 100", 50, 50, 100);
+    const ValueData hit = crystal("40");
+    facts.count("Ann", SubGameIds::ADDITION, 7, q, false, &hit);
+    facts.count("Ann", SubGameIds::ADDITION, 9, q, true, nullptr);
+    const auto listed = facts.factsOf("Ann", SubGameIds::ADDITION);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]->asked, 2);
+    EXPECT_EQ(listed[0]->right, 1);
+    EXPECT_EQ(listed[0]->objective, 9);  // the one that asked it last
+    EXPECT_EQ(listed[0]->lastWrong, "40");
+
+    writeFile(files.folder() / "learning_facts.json",
+              R"({"players":{"bo":[)"
+              R"({"topic":2,"objective":7,"question":"? + 50 = 100","asked":3,"right":1,)"
+              R"("lastWrong":"30","lastSeen":"2026-12-24T10:00:00Z","box":1},)"
+              R"({"topic":2,"objective":9,"question":"? + 50 = 100","asked":2,"right":2,)"
+              R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":3},)"
+              R"({"topic":3,"objective":9,"question":"? + 50 = 100","asked":1,"right":1,)"
+              R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":2}]}})");
+    facts.load();
+    const auto bo = facts.factsOf("bo");
+    ASSERT_EQ(bo.size(), 2u);  // the subtraction one is another topic's question
+    EXPECT_EQ(bo[0]->asked, 5);
+    EXPECT_EQ(bo[0]->right, 3);
+    EXPECT_EQ(bo[0]->objective, 9);
+    EXPECT_EQ(bo[0]->box, 3);
+    EXPECT_EQ(bo[0]->lastWrong, "30");  // a miss stays on record
+}
