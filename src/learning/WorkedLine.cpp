@@ -597,12 +597,13 @@ std::optional<Lines> multiplication(const ValueData& q, int32_t table) {
     const size_t square = text.find("\xC2\xB2");
     const size_t cube = text.find("\xC2\xB3");
     if (square != std::string::npos || cube != std::string::npos) {
-        const std::string base = text.substr(0, std::min(square, cube));
-        const std::vector<double> b = numbersIn(base);
-        if (b.empty() || !checked::usable(b[0])) {
+        // The base as the number it is, not whatever a damaged record put before the sign.
+        const std::vector<double> b = numbersIn(text.substr(0, std::min(square, cube)));
+        if (b.size() != 1 || !checked::usable(b[0])) {
             return std::nullopt;
         }
         const int64_t n = asInt(b[0]);
+        const std::string base = whole(n);
         if (cube != std::string::npos) {
             const auto sq = checked::times(n, n);
             if (!sq) {
