@@ -365,20 +365,24 @@ Lines differenceOf(int64_t a, int64_t b, const Scale& sc) {
 }
 
 // A missing number found with the inverse, worked: "? = 253 − 27 = 233 − 7 = 226".
-Lines inverse(const Lines& worked, const std::string& inverseHead) {
-    // The worked line's own chain goes on after the inverse.
+Lines inverse(const Lines& worked, const std::string& inverseHead, bool otherSign = true) {
+    // The key step of a missing number is the inverse itself ("? = 9 − 6 = 3"), unless it is
+    // the question's own sign again (a − ? = d): then the working's key step.
     const std::string& key = worked.key;
+    const std::string answer = key.substr(key.rfind(' ') + 1);
+    const std::string inverseKey = otherSign ? "? = " + is(inverseHead, answer) : key;
+    // The worked line's own chain goes on after the inverse.
     const bool chain = key.find(": ") == std::string::npos && key.find(", ") == std::string::npos;
     const std::string chained = "? = " + is(inverseHead, key);
     if (chain && wordsAndSigns(chained) <= SHORT_LINE) {
-        return {chained, key};
+        return {chained, inverseKey};
     }
     const std::string told = "? = " + inverseHead + ": " + key;
     if (wordsAndSigns(told) <= SHORT_LINE || !chain) {
-        return {told, key};
+        return {told, inverseKey};
     }
     // The working is itself a chain to the answer: the inverse is its first side.
-    return {"? = " + key, key};
+    return {"? = " + key, inverseKey};
 }
 
 // Pairs that make 1, 10, 100 or 1000: from the number bond of ten, or counting up.
@@ -490,7 +494,7 @@ std::optional<Lines> subtraction(const ValueData& q) {
         if (auto pair = complement(d, a, sc)) {
             return pair;
         }
-        return inverse(differenceOf(a, d, sc), minus(sc.text(a), sc.text(d)));
+        return inverse(differenceOf(a, d, sc), minus(sc.text(a), sc.text(d)), false);
     }
     return differenceOf(a, b, sc);
 }
