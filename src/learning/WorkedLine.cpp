@@ -309,14 +309,21 @@ Lines decimalSum(int64_t a, int64_t b, const Scale& sc) {
     return {is(is(head, after), sc.text(s)), is(after, sc.text(s))};
 }
 
+// "1 tenth", "7 tenths", of a number of stored units (tenth of them make a tenth).
+std::string tenthsOf(int64_t stored, int64_t tenth) {
+    const int64_t n = stored / tenth;
+    return whole(n) + (n == 1 ? " tenth" : " tenths");
+}
+
 Lines decimalDifference(int64_t a, int64_t b, const Scale& sc) {
     const int64_t d = a - b;
     const int64_t one = sc.one();
-    const std::string unit = one == 10 ? "tenths" : "hundredths";
+    const int64_t tenth = std::max<int64_t>(1, one / 10);
     const std::string head = minus(sc.text(a), sc.text(b));
-    if (a == one && b < one) {
-        const std::string way = minus(whole(one) + " " + unit, whole(b) + " " + unit);
-        return {is(is(way, whole(d) + " " + unit), sc.text(d)), is(way, sc.text(d))};
+    if (a == one && b < one && b % tenth == 0) {
+        // 1 − 0.3 in tenths: 10 tenths − 3 tenths (hundredths such as 1 − 0.47 are counted up).
+        const std::string way = minus("10 tenths", tenthsOf(b, tenth));
+        return {is(is(way, tenthsOf(d, tenth)), sc.text(d)), is(way, sc.text(d))};
     }
     if (a % one == 0 && (a / one == 1 || a / one == 10)) {
         // From 1 or 10: count up from the number taken.
@@ -343,8 +350,15 @@ Lines decimalDifference(int64_t a, int64_t b, const Scale& sc) {
                 is(after, sc.text(d))};
     }
     if (bWhole == 0) {
-        const std::string way = minus(whole(aPart) + " " + unit, whole(bPart) + " " + unit);
-        const std::string fact = is(way, whole(aPart - bPart) + " " + unit);
+        // The parts after the point: in tenths ("8 tenths − 4 tenths"), or as decimals where
+        // hundredths would make the line too long to read ("0.32 − 0.15 = 0.17").
+        std::string fact;
+        if (aPart % tenth == 0 && bPart % tenth == 0) {
+            fact = is(minus(tenthsOf(aPart, tenth), tenthsOf(bPart, tenth)),
+                      tenthsOf(aPart - bPart, tenth));
+        } else {
+            fact = is(minus(sc.text(aPart), sc.text(bPart)), sc.text(aPart - bPart));
+        }
         return {fact + ", so " + sc.text(d), fact + ", so " + sc.text(d)};
     }
     if (bPart == 0) {
@@ -960,7 +974,7 @@ std::optional<Lines> rounding(const ValueData& q) {
     const std::string rounded = num(q.endValue * f);
     const std::string way = q.endValue > double(n) ? "up" : "down";
     const std::string place = placeName(double(unit) / 10 * f);
-    return Lines{num(shown, 10000) + ": " + place + " digit " + whole(digit) + ", so round " + way +
+    return Lines{num(shown, 10000) + ": " + place + " digit " + whole(digit) + ", so " + way +
                      " to " + rounded,
                  place + " digit " + whole(digit) + ", so " + rounded};
 }

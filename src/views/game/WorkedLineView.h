@@ -14,7 +14,7 @@ class GameModel;
 class SubGame;
 class UserSettingsModel;
 
-// The worked line after a wrong hit ("19 − 7: count on from 7 to 19, that is 12"): a plate of
+// The worked line after a wrong hit ("8 + 9 = double 8 + 1 = 17"): a plate of
 // its own in the empty lower part of the play area, above the answer balloon and the dwarf, off
 // the wall of crystals. It stays until the next throw, and at least long enough to be read
 // (MIN_SHOW_MS plus MS_PER_WORD a word). Where the wall has come down so far that the band would

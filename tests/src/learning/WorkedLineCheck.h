@@ -189,11 +189,11 @@ class Evaluator {
             *value *= 1000000;
         } else if (eat("thousand")) {
             *value *= 1000;
-        } else if (eat("hundredths")) {
+        } else if (eat("hundredths") || eat("hundredth")) {
             *value /= 100;
         } else if (eat("hundreds") || eat("hundred")) {
             *value *= 100;
-        } else if (eat("tenths")) {
+        } else if (eat("tenths") || eat("tenth")) {
             *value /= 10;
         } else if (eat("tens") || eat("ten")) {
             *value *= 10;

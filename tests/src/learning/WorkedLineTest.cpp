@@ -88,8 +88,7 @@ void checkMeaning(int32_t topic, const std::string& line, const ValueData& quest
         }
     }
     if (topic == SubGameIds::ROUND_NUMBERS) {
-        static const std::regex rounds(
-            R"(^([\d.]+): (\w+) digit (\d), so round (up|down) to ([\d.]+)$)");
+        static const std::regex rounds(R"(^([\d.]+): (\w+) digit (\d), so (up|down) to ([\d.]+)$)");
         ASSERT_TRUE(std::regex_match(line, m, rounds)) << line;
         static const std::map<std::string, double> places = {
             {"thousands", 1000}, {"hundreds", 100},    {"tens", 10},          {"ones", 1},
@@ -495,7 +494,7 @@ TEST(WorkedLine, ExamplesReadAsAPupilReadsThem) {
         {SubGameIds::TIME_IN_WORDS, q("quarter to five", 4, 45), nullptr, 0,
          "quarter to: 15 minutes before 5:00 is 4:45", "15 minutes before 5:00 is 4:45"},
         {SubGameIds::ROUND_NUMBERS, q("Round 3450 to the nearest 100", 100, 2, 3450, 1, 0, 3500),
-         nullptr, 0, "3450: tens digit 5, so round up to 3500", "tens digit 5, so 3500"},
+         nullptr, 0, "3450: tens digit 5, so up to 3500", "tens digit 5, so 3500"},
         {SubGameIds::FRACTIONS, q("3/4 of 20", 3, 4, 20, 0, 0, 15), nullptr, 0,
          "20 \xC3\xB7 4 = 5, 5 \xC3\x97 3 = 15", "20 \xC3\xB7 4 = 5, 5 \xC3\x97 3 = 15"},
         {SubGameIds::FRACTIONS, q("1/8 of 3", 1, 8, 3, 0, 0, 0.38), nullptr, 0,

@@ -245,14 +245,18 @@ TEST_F(FactsModelTest, AQuestionIsOneFactWhicheverObjectiveAsksIt) {
     EXPECT_EQ(listed[0]->objective, 9);  // the one that asked it last
     EXPECT_EQ(listed[0]->lastWrong, "40");
 
+    const std::string numbers = R"("numbers":[50,50,0,0,0,0,0,100])";
     writeFile(files.folder() / "learning_facts.json",
               R"({"players":{"bo":[)"
               R"({"topic":2,"objective":7,"question":"? + 50 = 100","asked":3,"right":1,)"
-              R"("lastWrong":"30","lastSeen":"2026-12-24T10:00:00Z","box":1},)"
-              R"({"topic":2,"objective":9,"question":"? + 50 = 100","asked":2,"right":2,)"
-              R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":3},)"
-              R"({"topic":3,"objective":9,"question":"? + 50 = 100","asked":1,"right":1,)"
-              R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":2}]}})");
+              R"("lastWrong":"30","lastSeen":"2026-12-24T10:00:00Z","box":1,)" +
+                  numbers +
+                  R"(},{"topic":2,"objective":9,"question":"? + 50 = 100","asked":2,"right":2,)"
+                  R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":3,)" +
+                  numbers +
+                  R"(},{"topic":3,"objective":9,"question":"? + 50 = 100","asked":1,"right":1,)"
+                  R"("lastWrong":"","lastSeen":"2026-12-24T11:00:00Z","box":2,)" +
+                  numbers + "}]}}");
     facts.load();
     const auto bo = facts.factsOf("bo");
     ASSERT_EQ(bo.size(), 2u);  // the subtraction one is another topic's question
