@@ -7,6 +7,7 @@
 
 #include "general/SubGameIds.h"
 #include "learning/WorkedLine.h"
+#include "records/RecordMerge.h"
 #include "subgameslogic/Level.h"
 #include "subgameslogic/SubGame.h"
 
@@ -55,32 +56,10 @@ void Fact::absorb(const Fact& other) {
     }
     // The other devices' counts add up per device; this device's own days and time join.
     for (const auto& [device, count] : other.elsewhere) {
-        joinCount(elsewhere[device], count);
+        records::joinCount(elsewhere[device], count);
     }
     localAt = std::max(localAt, other.localAt);
-    missedOn = joinedDays(missedOn, other.missedOn);
-}
-
-void joinCount(records::DeviceCount& into, const records::DeviceCount& other) {
-    const int64_t most = std::numeric_limits<int64_t>::max();
-    into.asked = other.asked > most - into.asked ? most : into.asked + other.asked;
-    into.right =
-        std::min(into.asked, other.right > most - into.right ? most : into.right + other.right);
-    into.at = std::max(into.at, other.at);
-    into.missedOn = joinedDays(into.missedOn, other.missedOn);
-}
-
-std::vector<std::string> joinedDays(const std::vector<std::string>& a,
-                                    const std::vector<std::string>& b) {
-    std::vector<std::string> days(a);
-    days.insert(days.end(), b.begin(), b.end());
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    if (days.size() > records::DeviceCount::MAX_MISSED_DAYS) {
-        days.erase(days.begin(),
-                   days.end() - std::ptrdiff_t(records::DeviceCount::MAX_MISSED_DAYS));
-    }
-    return days;
+    missedOn = records::joinedDays(missedOn, other.missedOn);
 }
 
 std::array<double, 8> Fact::numbersOf(const ValueData& q) {

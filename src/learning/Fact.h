@@ -53,12 +53,6 @@ struct Fact {
     static std::array<double, 8> numbersOf(const ValueData& question);
 };
 
-// Two counts of one device for one question (copies from before one fact per question): the
-// answers add up, the later time and the days of misses join.
-void joinCount(records::DeviceCount& into, const records::DeviceCount& other);
-std::vector<std::string> joinedDays(const std::vector<std::string>& a,
-                                    const std::vector<std::string>& b);
-
 // How sure a pupil is of a fact, as the review grid shows it (by colour and by mark).
 enum class Sureness { NotAsked, Missing, GettingThere, Sure };
 

@@ -198,36 +198,6 @@ void addOrAbsorb(FactsModel::Facts& facts, Fact fact) {
     facts.push_back(std::move(fact));
 }
 
-// A merged record can still hold a question once per objective (from a copy written before one
-// fact per question): those become one, their devices' counts added up.
-std::vector<records::FactRecord> oneRecordPerQuestion(const std::vector<records::FactRecord>& in) {
-    std::vector<records::FactRecord> out;
-    for (const records::FactRecord& r : in) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const records::FactRecord& kept) {
-            return kept.topic == r.topic && kept.question == r.question;
-        });
-        if (it == out.end()) {
-            out.push_back(r);
-            continue;
-        }
-        for (const auto& [device, count] : r.byDevice) {
-            learning::joinCount(it->byDevice[device], count);
-        }
-        if (r.lastSeen > it->lastSeen) {
-            it->objective = r.objective;
-            it->lastSeen = r.lastSeen;
-            it->box = r.box;
-            it->numbers = r.numbers;
-            if (!r.lastWrong.empty()) {
-                it->lastWrong = r.lastWrong;
-            }
-        } else if (it->lastWrong.empty()) {
-            it->lastWrong = r.lastWrong;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 FactsModel& FactsModel::model() {
@@ -604,7 +574,9 @@ bool FactsModel::adoptRecords(const records::PupilRecords& merged) {
 bool FactsModel::adopt(const records::PupilRecords& merged) {
     bool changedAnything = false;
     Facts& facts = *playerFacts(merged.key, true);
-    for (const records::FactRecord& r : oneRecordPerQuestion(merged.facts)) {
+    // Normalised: one fact per question, whatever copies the record was merged from.
+    const std::vector<records::FactRecord> mergedFacts = records::normalised(merged).facts;
+    for (const records::FactRecord& r : mergedFacts) {
         auto it = std::find_if(facts.begin(), facts.end(),
                                [&](const Fact& f) { return f.sameFact(r.topic, r.question); });
         Fact fact = it != facts.end() ? *it : Fact{};

@@ -35,10 +35,11 @@ struct DeviceCount {
 // One fact a pupil was asked, counted per device so that two devices' answers add up and the same
 // copy merged twice adds nothing.
 struct FactRecord {
-    // Identity.
+    // Identity: the topic and the question, whichever objective asked it.
     int32_t topic = 0;
-    int32_t objective = 0;
     std::string question;
+    // The objective that asked it last (part of the state below).
+    int32_t objective = 0;
     // Device id -> its counts.
     std::map<std::string, DeviceCount> byDevice;
     // The fact's state after its latest answer on any device.
@@ -119,7 +120,7 @@ struct PupilRecords {
     Stamp nameAt;
     std::vector<SavedGameRecord> savedGames;    // by id
     std::map<std::string, Stamp> deletedGames;  // saved game id -> when it was deleted
-    std::vector<FactRecord> facts;              // by topic, objective, question
+    std::vector<FactRecord> facts;              // by topic and question
     std::vector<HighScoreEntry> highScores;     // by id
     std::map<std::string, PlayedTime> played;   // device id -> time played there
     // The play-help switches the pupil plays with (read aloud, switches, calm, less motion),

@@ -1,6 +1,7 @@
 #include "records/RecordMerge.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -30,8 +31,9 @@ auto countOrder(const DeviceCount& c) {
     return std::tie(c.at, c.asked, c.right, c.missedOn);
 }
 
+// The objective that asked a fact last is part of its state, not of its identity.
 auto factStateOrder(const FactRecord& f) {
-    return std::tie(f.lastSeen, f.lastWrong, f.box, f.numbers);
+    return std::tie(f.lastSeen, f.lastWrong, f.box, f.numbers, f.objective);
 }
 
 auto choiceOrder(const SavedGameRecord& g) {
@@ -43,12 +45,18 @@ auto entryOrder(const HighScoreEntry& e) {
                     e.playerDisplayName, e.levels, e.calm);
 }
 
+// One fact per question of a topic, whichever objective asked it.
 auto factIdentity(const FactRecord& f) {
-    return std::tie(f.topic, f.objective, f.question);
+    return std::tie(f.topic, f.question);
 }
 
 bool factBefore(const FactRecord& a, const FactRecord& b) {
     return factIdentity(a) < factIdentity(b);
+}
+
+// Within one copy: the same question under the same objective is the same count twice.
+bool factCopyBefore(const FactRecord& a, const FactRecord& b) {
+    return std::tie(a.topic, a.question, a.objective) < std::tie(b.topic, b.question, b.objective);
 }
 
 // A game's date of creation never changes, so it is part of its identity: a pupil's deletion
@@ -130,6 +138,7 @@ void applyTombstones(PupilRecords& pupil) {
             fact.lastWrong = blank.lastWrong;
             fact.box = blank.box;
             fact.numbers = blank.numbers;
+            fact.objective = blank.objective;
         }
     }
     // A fact with no counts and a blank state holds nothing (the state and the counts merge
@@ -153,7 +162,53 @@ void applyTombstones(PupilRecords& pupil) {
     }
 }
 
+// The entries of one question under two objectives in one copy (written before one fact per
+// question): each device's answers under both add up; the later answer's state stays, and a
+// miss stays on record.
+FactRecord joinObjectives(const FactRecord& a, const FactRecord& b) {
+    const bool bLater = factStateOrder(a) < factStateOrder(b);
+    FactRecord out = bLater ? b : a;
+    const FactRecord& earlier = bLater ? a : b;
+    if (out.lastWrong.empty()) {
+        out.lastWrong = earlier.lastWrong;
+    }
+    out.byDevice = a.byDevice;
+    for (const auto& [device, count] : b.byDevice) {
+        joinCount(out.byDevice[device], count);
+    }
+    return out;
+}
+
+std::vector<FactRecord> oneFactPerQuestion(std::vector<FactRecord> facts) {
+    // Copies of one entry merge as copies; what is then left of a question are its entries
+    // under several objectives, each counted on its own, which add up.
+    return canonical(canonical(std::move(facts), factCopyBefore, mergeFact), factBefore,
+                     joinObjectives);
+}
+
 }  // namespace
+
+std::vector<std::string> joinedDays(const std::vector<std::string>& a,
+                                    const std::vector<std::string>& b) {
+    std::vector<std::string> days(a);
+    days.insert(days.end(), b.begin(), b.end());
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    if (days.size() > DeviceCount::MAX_MISSED_DAYS) {
+        days.erase(days.begin(), days.end() - std::ptrdiff_t(DeviceCount::MAX_MISSED_DAYS));
+    }
+    return days;
+}
+
+void joinCount(DeviceCount& into, const DeviceCount& other) {
+    // Counts stop at the largest a record holds rather than wrap.
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    into.asked = other.asked > most - into.asked ? most : into.asked + other.asked;
+    into.right =
+        std::min(into.asked, other.right > most - into.right ? most : into.right + other.right);
+    into.at = std::max(into.at, other.at);
+    into.missedOn = joinedDays(into.missedOn, other.missedOn);
+}
 
 FactRecord mergeFact(const FactRecord& a, const FactRecord& b) {
     FactRecord out = factStateOrder(a) < factStateOrder(b) ? b : a;
@@ -169,8 +224,7 @@ FactRecord mergeFact(const FactRecord& a, const FactRecord& b) {
 
 std::vector<FactRecord> mergeFacts(const std::vector<FactRecord>& a,
                                    const std::vector<FactRecord>& b) {
-    return joinSorted(canonical(a, factBefore, mergeFact), canonical(b, factBefore, mergeFact),
-                      factBefore, mergeFact);
+    return joinSorted(oneFactPerQuestion(a), oneFactPerQuestion(b), factBefore, mergeFact);
 }
 
 SavedGameRecord mergeSavedGame(const SavedGameRecord& a, const SavedGameRecord& b) {
@@ -200,7 +254,7 @@ std::vector<HighScoreEntry> mergeHighScores(const std::vector<HighScoreEntry>& a
 PupilRecords normalised(const PupilRecords& pupil) {
     PupilRecords out = pupil;
     out.savedGames = canonical(std::move(out.savedGames), gameBefore, mergeSavedGame);
-    out.facts = canonical(std::move(out.facts), factBefore, mergeFact);
+    out.facts = oneFactPerQuestion(std::move(out.facts));
     out.highScores = mergeHighScores(out.highScores, {});
     applyTombstones(out);
     return out;

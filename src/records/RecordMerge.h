@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "records/PupilRecords.h"
@@ -32,10 +33,18 @@ PupilRecords merge(const PupilRecords& a, const PupilRecords& b);
 std::vector<PupilRecords> mergeClass(const std::vector<PupilRecords>& a,
                                      const std::vector<PupilRecords>& b);
 
-// The pieces, for copies of one kind of record.
+// The pieces, for copies of one kind of record. Facts are one per question of a topic,
+// whichever objective asked it (the objective is the one that asked it last); a copy written
+// before that may hold a question under several objectives, counted apart, and those add up.
 FactRecord mergeFact(const FactRecord& a, const FactRecord& b);
 std::vector<FactRecord> mergeFacts(const std::vector<FactRecord>& a,
                                    const std::vector<FactRecord>& b);
+// Two counts of one device that are not copies of each other (one question under two
+// objectives): the answers add up (stopping at the largest count), the later date and the days
+// of misses join.
+void joinCount(DeviceCount& into, const DeviceCount& other);
+std::vector<std::string> joinedDays(const std::vector<std::string>& a,
+                                    const std::vector<std::string>& b);
 SavedGameRecord mergeSavedGame(const SavedGameRecord& a, const SavedGameRecord& b);
 std::vector<HighScoreEntry> mergeHighScores(const std::vector<HighScoreEntry>& a,
                                             const std::vector<HighScoreEntry>& b);

@@ -174,8 +174,7 @@ TEST(RecordMergeLaws, NothingEitherCopyHadIsLostUnlessDeleted) {
         for (const PupilRecords* side : {&a, &b}) {
             for (const FactRecord& fact : side->facts) {
                 auto it = std::find_if(m.facts.begin(), m.facts.end(), [&](const FactRecord& f) {
-                    return f.topic == fact.topic && f.objective == fact.objective &&
-                           f.question == fact.question;
+                    return f.topic == fact.topic && f.question == fact.question;
                 });
                 for (const auto& [device, count] : fact.byDevice) {
                     if (!m.deletedAt.empty() && count.at <= m.deletedAt) {
@@ -292,6 +291,49 @@ TEST(RecordMerge, TwoDevicesAnswersAddUpAndTheSameCopyTwiceAddsNothing) {
     PupilRecords later = laptop;
     later.facts[0].byDevice["laptop"] = {7, 4, "2027-01-05T09:00:00Z", {}};
     EXPECT_EQ(merge(both, later).facts[0].asked(), 9);
+}
+
+// A question is one fact whichever objective asked it. A copy written when each objective kept
+// its own counts adds them up, once; a fact that moved to another objective on a device is not
+// counted again beside its older copy under the first objective.
+TEST(RecordMerge, AQuestionIsOneFactWhicheverObjectiveAskedIt) {
+    PupilRecords old;
+    old.key = "Ann";
+    FactRecord first = fact("laptop", 3, 1, "2027-01-02T09:00:00Z");
+    first.objective = 7;
+    first.lastWrong = "54";
+    first.byDevice["laptop"].missedOn = {"2027-01-02"};
+    FactRecord second = fact("laptop", 2, 2, "2027-01-03T09:00:00Z");
+    second.objective = 9;
+    second.box = 3;
+    old.facts = {second, first, first};  // the first one twice: a copy, counted once
+    const PupilRecords one = normalised(old);
+    ASSERT_EQ(one.facts.size(), 1u);
+    const FactRecord& f = one.facts[0];
+    EXPECT_EQ(f.byDevice.at("laptop"), (DeviceCount{5, 3, "2027-01-03T09:00:00Z", {"2027-01-02"}}));
+    EXPECT_EQ(f.objective, 9);  // the one that asked it last, with its state
+    EXPECT_EQ(f.box, 3);
+    EXPECT_EQ(f.lastWrong, "54");  // a miss stays on record
+    EXPECT_EQ(merge(one, old), one);
+    EXPECT_EQ(merge(merge(old, old), one), one);
+
+    // The class server's copy from before the laptop's next answer, under objective 9; the
+    // laptop now has the fact under objective 12 with every answer so far, and the tablet's
+    // answers under 7 add to it.
+    PupilRecords laptop = one;
+    laptop.facts[0].objective = 12;
+    laptop.facts[0].byDevice["laptop"] = {6, 4, "2027-01-04T09:00:00Z", {"2027-01-02"}};
+    laptop.facts[0].lastSeen = "2027-01-04T09:00:00Z";
+    PupilRecords tablet;
+    tablet.key = "Ann";
+    tablet.facts = {fact("tablet", 2, 1, "2027-01-03T10:00:00Z")};
+    tablet.facts[0].objective = 7;
+    const PupilRecords all = merge(merge(one, laptop), tablet);
+    ASSERT_EQ(all.facts.size(), 1u);
+    EXPECT_EQ(all.facts[0].asked(), 8);
+    EXPECT_EQ(all.facts[0].right(), 5);
+    EXPECT_EQ(all.facts[0].objective, 12);
+    EXPECT_EQ(merge(tablet, merge(laptop, one)), all);
 }
 
 TEST(RecordMerge, EachMissionTakesTheBestOfBothCopiesAndTheLaterChoiceWins) {
