@@ -125,6 +125,11 @@ std::string lots(int64_t count, int64_t place) {
     return whole(count) + " " + unit + (count == 1 || place == 1000 ? "" : "s");
 }
 
+// "1 tenth", "7 tenths", "1 hundredth", "3 ones": a count of a unit named in the plural.
+std::string partsOf(int64_t count, const std::string& plural) {
+    return whole(count) + " " + (count == 1 ? plural.substr(0, plural.size() - 1) : plural);
+}
+
 // The place below a number's leading one worth splitting off: 38 → 30, 378 → 300.
 int64_t leadingPart(int64_t n) {
     int64_t place = 1;
@@ -288,7 +293,7 @@ Lines decimalSum(int64_t a, int64_t b, const Scale& sc) {
     const std::string unit = one == 10 ? "tenths" : "hundredths";
     const std::string head = plus(sc.text(a), sc.text(b));
     if (a < one && b < one) {
-        const std::string parts = plus(whole(a) + " " + unit, whole(b) + " " + unit);
+        const std::string parts = plus(partsOf(a, unit), partsOf(b, unit));
         return {is(parts, sc.text(s)), is(parts, sc.text(s))};
     }
     const int64_t bWhole = b / one * one;
@@ -298,7 +303,7 @@ Lines decimalSum(int64_t a, int64_t b, const Scale& sc) {
     }
     if (bWhole == 0) {
         const int64_t aWhole = a / one * one;
-        const std::string after = plus(sc.text(aWhole), whole(a - aWhole + b) + " " + unit);
+        const std::string after = plus(sc.text(aWhole), partsOf(a - aWhole + b, unit));
         return {is(is(head, after), sc.text(s)), is(after, sc.text(s))};
     }
     if (bPart == 0) {
@@ -311,8 +316,7 @@ Lines decimalSum(int64_t a, int64_t b, const Scale& sc) {
 
 // "1 tenth", "7 tenths", of a number of stored units (tenth of them make a tenth).
 std::string tenthsOf(int64_t stored, int64_t tenth) {
-    const int64_t n = stored / tenth;
-    return whole(n) + (n == 1 ? " tenth" : " tenths");
+    return partsOf(stored / tenth, "tenths");
 }
 
 Lines decimalDifference(int64_t a, int64_t b, const Scale& sc) {
@@ -588,8 +592,8 @@ Lines doubling(double n, double f) {
         }
         const std::string unit = one == 10 ? "tenths" : "hundredths";
         if (f != 1 && big == 0) {
-            const std::string parts = "double " + whole(small) + " " + unit;
-            return {is(is(parts, whole(2 * small) + " " + unit), ps), is(parts, ps)};
+            const std::string parts = "double " + partsOf(small, unit);
+            return {is(is(parts, partsOf(2 * small, unit)), ps), is(parts, ps)};
         }
         const std::string same = plus(ns, ns);
         return {is(is("double " + ns, same), ps), is(same, ps)};
@@ -691,8 +695,8 @@ std::optional<Lines> division(const ValueData& q) {
         if (big == 0 || small == 0 || big % 2 != 0 || small % 2 != 0) {
             const std::string unit = f == 1 ? "ones" : one == 10 ? "tenths" : "hundredths";
             if (f != 1) {
-                const std::string way = "half of " + whole(stored) + " " + unit;
-                return Lines{is(is(way, whole(stored / 2) + " " + unit), qs), is(way, qs)};
+                const std::string way = "half of " + partsOf(stored, unit);
+                return Lines{is(is(way, partsOf(stored / 2, unit)), qs), is(way, qs)};
             }
             const std::string fact = is("double " + qs, ds);
             return Lines{fact + ", so " + is("half of " + ds, qs), fact + ", so " + qs};
@@ -770,7 +774,7 @@ std::optional<Lines> toDecimal(const ValueData& q) {
     const double exact = double(n) / double(d);
     const std::string answer = num(exact, 1000);
     if (d == 10 || d == 100) {
-        const std::string parts = whole(n) + (d == 10 ? " tenths" : " hundredths");
+        const std::string parts = partsOf(n, d == 10 ? "tenths" : "hundredths");
         return Lines{is(is(head, parts), answer), is(parts, answer)};
     }
     for (int64_t over : {10, 100, 1000}) {
@@ -797,7 +801,7 @@ std::optional<Lines> toPercent(const ValueData& q) {
     const std::string percent = num(exact, 10);
     const std::string answer = percent + "%";
     if (d == 100) {
-        const std::string parts = whole(n) + " hundredths";
+        const std::string parts = partsOf(n, "hundredths");
         return Lines{is(is(head, parts), answer), is(parts, answer)};
     }
     if (100 % d == 0) {
@@ -1030,12 +1034,13 @@ std::optional<Lines> multiples(const ValueData& q, const ValueData* hit) {
                 return both(whole(answer) + " is a multiple of " + whole(named) + ": " +
                             is(times(whole(named), whole(answer / named)), whole(answer)));
             }
+            // The line outlives its question on the screen, so it names both numbers.
             const int64_t k = h / named;
-            std::string line;
-            if (k >= 1) {
-                line += is(times(whole(named), whole(k)), whole(named * k)) + ", ";
+            if (k == 0) {
+                return both(hs + " is less than " + whole(named) + ", so not a multiple");
             }
-            return both(line + is(times(whole(named), whole(k + 1)), whole(named * (k + 1))) +
+            return both(is(times(whole(named), whole(k)), whole(named * k)) + ", " +
+                        is(times(whole(named), whole(k + 1)), whole(named * (k + 1))) +
                         ", so not a multiple");
         }
         case 2: {
@@ -1049,9 +1054,10 @@ std::optional<Lines> multiples(const ValueData& q, const ValueData* hit) {
             if (h > named) {
                 return both(hs + " is more than " + whole(named) + ", so not a factor");
             }
+            // What is left over, with the number it does not go into named.
             const int64_t k = named / h;
-            return both(is(times(hs, whole(k)), whole(h * k)) + ", " +
-                        is(times(hs, whole(k + 1)), whole(h * (k + 1))) + ", so not a factor");
+            return both(is(whole(named), plus(times(hs, whole(k)), whole(named - h * k))) +
+                        ", so not a factor");
         }
         case 3: {
             if (!missed) {

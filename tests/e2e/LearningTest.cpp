@@ -25,6 +25,7 @@
 #include "general/SubGameIds.h"
 #include "learning/Fact.h"
 #include "learning/WorkedLine.h"
+#include "model/AppModel.h"
 #include "model/FactsModel.h"
 #include "model/GameModel.h"
 #include "model/PlayerModel.h"
@@ -34,6 +35,7 @@
 #include "model/UserSettingsModel.h"
 #include "src/learning/WorkedLineSamples.h"
 #include "src/model/ModelTestSupport.h"
+#include "subgameslogic/SubGame.h"
 #include "support/GameSession.h"
 #include "support/Pupil.h"
 #include "views/dialogs/GameEnd.h"
@@ -273,6 +275,55 @@ TEST_P(LearningTest, NoWorkedLineWrapsOnThePlate) {
     }
     EXPECT_GT(lines, 500u);
     view.hideLine();
+}
+
+// By hand (not in the suite): one real miss in every topic, pictured as
+// build/.../screens/learning_miss_topic<N>_<set>.png with the plate where the game puts it.
+//   shardmine_tests --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_AMissInEveryTopic*'
+TEST_P(LearningTest, DISABLED_AMissInEveryTopicIsPictured) {
+    for (int32_t topic = 1; topic <= SubGameIds::getGamesCount(); ++topic) {
+        SCOPED_TRACE(topic);
+        if (topic > 1) {
+            ASSERT_TRUE(game.restart());
+        }
+        SubGame* subGame = AppModel::model().getSubgameById(topic);
+        ASSERT_NE(subGame, nullptr);
+        TAP("Add Player");
+        pupil.type("P" + std::to_string(topic));
+        TAP("Add Player");
+        TAP(subGame->name());
+        SelectLevel& levels = screen<SelectLevel>(ScreensModel::SELECT_LEVEL);
+        // An objective (or year group) from the middle of the list, where the lines have steps.
+        if (levels.yearButtons().empty()) {
+            ASSERT_FALSE(levels.levelButtons().empty());
+            TAP(*levels.levelButtons()[levels.levelButtons().size() / 2]);
+        } else {
+            TAP(*levels.yearButtons()[levels.yearButtons().size() / 2]);
+        }
+        if (!pupil.tap("easy")) {
+            if (!pupil.tap(levels.playButton())) {
+                // A topic that asks for two objectives at least.
+                TAP(*levels.levelButtons().front());
+                TAP(levels.playButton());
+            }
+            TAP("easy");
+        }
+        TAP("Play");
+        playMission(0);
+        bool missed = false;
+        for (int tries = 0; tries < 5 && !missed; ++tries) {
+            missed = missOnce();  // a throw can hit a bomb or a rock instead
+        }
+        ASSERT_TRUE(missed);
+        const std::string asked = GameModel::model().question().display;
+        game.step(20);
+        WorkedLineView& view = workedLine();
+        ASSERT_TRUE(view.showing());
+        EXPECT_EQ(view.label().numLines(), 1) << view.label().text();
+        std::cout << topic << ": " << asked << " | " << GameModel::model().question().display
+                  << " | " << view.label().text() << "\n";
+        picture("miss_topic" + std::to_string(topic));
+    }
 }
 
 TEST_P(LearningTest, TheSettingsSwitchTurnsTheWorkedLineOffAndTheChoiceIsStored) {

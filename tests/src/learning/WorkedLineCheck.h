@@ -355,7 +355,7 @@ inline std::vector<std::string> stepProblems(const std::string& line, const std:
         }
     }
     static const std::regex method(
-        R"(\b(count|double|half|tens?|ones|hundreds|tenths|hundredths|digit|minutes?|stands for|means|divide|only|not|more)\b)");
+        R"(\b(count|double|half|tens?|ones|hundreds|tenths?|hundredths?|digit|minutes?|stands for|means|divide|only|not|more|less)\b)");
     std::smatch m;
     std::string rest = line;
     while (std::regex_search(rest, m, method)) {

@@ -142,7 +142,21 @@ void checkMeaning(int32_t topic, const std::string& line, const ValueData& quest
             property = std::lround(std::pow(double(r), e)) == x;
         }
         EXPECT_EQ(property, !negative) << line;
-        if (negative && kind != "prime" && !(kind == "factor" && x > named)) {
+        static const std::regex leftOver(
+            R"(^(\d+) = (\d+) \xC3\x97 (\d+) \+ (\d+), so not a factor$)");
+        static const std::regex less(R"(^(\d+) is less than (\d+), so not a multiple$)");
+        if (negative && kind == "factor" && x < named) {
+            // "10 = 4 × 2 + 2": the number named, the value hit, and a remainder below it.
+            ASSERT_TRUE(std::regex_match(line, m, leftOver)) << line;
+            EXPECT_EQ(std::stol(m[1]), named) << line;
+            EXPECT_EQ(std::stol(m[2]), x) << line;
+            EXPECT_GT(std::stol(m[4]), 0) << line;
+            EXPECT_LT(std::stol(m[4]), x) << line;
+        } else if (negative && kind == "multiple" && x < named) {
+            ASSERT_TRUE(std::regex_match(line, m, less)) << line;
+            EXPECT_EQ(std::stol(m[1]), x) << line;
+            EXPECT_EQ(std::stol(m[2]), named) << line;
+        } else if (negative && kind != "prime" && !(kind == "factor" && x > named)) {
             static const std::regex products(R"(= (\d+))");
             std::vector<long> seen;
             for (std::sregex_iterator it(line.begin(), line.end(), products), end; it != end;
@@ -459,6 +473,8 @@ TEST(WorkedLine, ExamplesReadAsAPupilReadsThem) {
     hit21.endValue = 21;
     ValueData hit9;
     hit9.endValue = 9;
+    ValueData hit4;
+    hit4.endValue = 4;
     const struct {
         int32_t topic;
         ValueData question;
@@ -528,6 +544,16 @@ TEST(WorkedLine, ExamplesReadAsAPupilReadsThem) {
         {SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE,
          q("Shoot a prime number", 3, 0, 0, 0, 0, 7), &hit9, 0, "9 = 3 \xC3\x97 3, so not a prime",
          "9 = 3 \xC3\x97 3, so not a prime"},
+        {SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE,
+         q("Shoot a multiple of 6", 1, 6, 0, 0, 0, 24), &hit4, 0,
+         "4 is less than 6, so not a multiple", "4 is less than 6, so not a multiple"},
+        {SubGameIds::MULTIPLES_FACTORS_PRIME_SQUARE_CUBE,
+         q("Shoot a factor of 10", 2, 10, 0, 0, 0, 5), &hit4, 0,
+         "10 = 4 \xC3\x97 2 + 2, so not a factor", "10 = 4 \xC3\x97 2 + 2, so not a factor"},
+        {SubGameIds::FRACTION_TO_PERCENT, q("1/100 = ?", 100, 1), nullptr, 0,
+         "1/100 = 1 hundredth = 1%", "1 hundredth = 1%"},
+        {SubGameIds::SUBSTRACTION, q("1 - 0.47 = ?", 100, 47, 0, 0.01, 4, 0.53), nullptr, 0,
+         "from 0.47 to 1: 0.03 + 0.5 = 0.53", "0.03 + 0.5 = 0.53"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(workedLine(c.topic, c.question, c.hit, {c.table, Working::Full}), c.full);
