@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <tuple>
+#include <utility>
 
 using learning::Fact;
 using Json = storedrecord::Json;
