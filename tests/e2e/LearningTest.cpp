@@ -246,7 +246,8 @@ TEST_P(LearningTest, AQuickThrowLeavesTheWorkedLineItsReadingTime) {
 
 // Every line fits the plate on one line, measured by the game's own text layout on the plate
 // itself (its font and width at this set); the longest line of each topic is pictured.
-TEST_P(LearningTest, NoWorkedLineWrapsOnThePlate) {
+using WorkedLinePlateTest = LearningTest;
+TEST_P(WorkedLinePlateTest, NoWorkedLineWrapsOnThePlate) {
     startTimesTables("Wes");
     WorkedLineView& view = workedLine();
     size_t lines = 0;
@@ -541,6 +542,36 @@ TEST_P(LearningTest, MissedFactsShowOnTheReviewArePractisedAndSurviveARestartAnd
 
 // The facts written by one program survive its kill at any moment: the report, run as its own
 // process on the save folder afterwards, reads them back as proper CSV.
+// A fact the pupil has answered right several times: its miss shows the key step only.
+using WorkedLineFadingTest = LearningTest;
+TEST_P(WorkedLineFadingTest, AFactThePupilKnowsGetsItsKeyStep) {
+    startTimesTables("Di");
+    GameModel& rules = GameModel::model();
+    bool checked = false;
+    for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+        ASSERT_TRUE(game.host().stepUntil([&] { return pupil.game()->takesAim(); }, 1200));
+        const ValueData asked = rules.question();
+        SubGame& topic = *rules.subGame();
+        const int32_t objective = topic.logic().questionLevelId();
+        for (int i = 0; i < 3; ++i) {
+            FactsModel::model().count(PlayerModel::model().userName(), topic.id(), objective, asked,
+                                      true, nullptr);
+        }
+        // A throw may leave through the top or hit a bomb, and the question moves on.
+        if (!missOnce() || rules.question().display != asked.display) {
+            continue;
+        }
+        const learning::WorkedFor how{learning::practisedTable(&topic, objective)};
+        const std::string full = learning::workedLine(topic.id(), asked, rules.lastValueHit(), how);
+        const std::string key = learning::workedLine(topic.id(), asked, rules.lastValueHit(),
+                                                     {how.table, learning::Working::KeyStep});
+        EXPECT_EQ(workedLine().label().text(), key) << full;
+        EXPECT_LT(key.size(), full.size());
+        checked = true;
+    }
+    EXPECT_TRUE(checked);
+}
+
 using LearningReportTest = LearningTest;
 
 TEST_P(LearningReportTest, TheReportCommandWritesEveryPlayersFactsAsCsv) {
@@ -581,9 +612,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, LearningTest,
                          ::testing::Values(WindowCase{"ld", {480, 320}},
                                            WindowCase{"hd", {1334, 750}}),
                          [](const auto& info) { return std::string(info.param.name); });
-// The report does not depend on the window.
+// The report does not depend on the window, nor the choice of a line.
 INSTANTIATE_TEST_SUITE_P(Window, LearningReportTest,
                          ::testing::Values(WindowCase{"ld", {480, 320}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, WorkedLineFadingTest,
+                         ::testing::Values(WindowCase{"ld", {480, 320}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// The plate at every set of artwork.
+INSTANTIATE_TEST_SUITE_P(Sets, WorkedLinePlateTest,
+                         ::testing::Values(WindowCase{"ld", {480, 320}},
+                                           WindowCase{"sd", {640, 480}},
+                                           WindowCase{"hd", {1334, 750}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
