@@ -552,6 +552,8 @@ TEST(WorkedLine, ExamplesReadAsAPupilReadsThem) {
          "10 = 4 \xC3\x97 2 + 2, so not a factor", "10 = 4 \xC3\x97 2 + 2, so not a factor"},
         {SubGameIds::FRACTION_TO_PERCENT, q("1/100 = ?", 100, 1), nullptr, 0,
          "1/100 = 1 hundredth = 1%", "1 hundredth = 1%"},
+        {SubGameIds::SUBSTRACTION, q("8.3 - 7.8 = ?", 83, 78, 0, 0.1, 4, 0.5), nullptr, 0,
+         "8.3 \xE2\x88\x92 7.8 = 1.3 \xE2\x88\x92 0.8 = 0.5", "1.3 \xE2\x88\x92 0.8 = 0.5"},
         {SubGameIds::SUBSTRACTION, q("1 - 0.47 = ?", 100, 47, 0, 0.01, 4, 0.53), nullptr, 0,
          "from 0.47 to 1: 0.03 + 0.5 = 0.53", "0.03 + 0.5 = 0.53"},
     };
