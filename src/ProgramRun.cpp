@@ -5,6 +5,7 @@
 #include "game/CrystalAnimation.h"
 #include "game/CrystalTextures.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMember.h"
 #include "general/Settings.h"
 #include "model/ModelRun.h"
 #include "views/dialogs/HelpDlg.h"
@@ -12,16 +13,33 @@
 #include "views/dialogs/PopUpSlot.h"
 #include "views/dialogs/SettingsDlg.h"
 
-// Declared in the order of creation, so destroyed in reverse.
+// The members in the order they are made; the language destroys them in reverse.
 struct ProgramRun::Owned {
-    std::unique_ptr<eng::StageServices> stage;
-    std::unique_ptr<ModelRun> models;
-    std::unique_ptr<PlayEnvironment> play;
-    std::unique_ptr<CrystalTextures> crystalTextures;
-    std::unique_ptr<PopUpSlot<HighScores>> highScoresDialog;
-    std::unique_ptr<PopUpSlot<SettingsDlg>> settingsDialog;
-    std::unique_ptr<PopUpSlot<HelpDlg>> helpDialog;
+    explicit Owned(RunMembers& m);
+    // Dialogs first, closed while the models they show still exist.
+    ~Owned() {
+        helpDialog->reset();
+        settingsDialog->reset();
+        highScoresDialog->reset();
+    }
+
+    RunMember<eng::StageServices, RunEntry::KeptWhileDestroyed> stage;
+    ModelRun models;
+    RunMember<PlayEnvironment> play;
+    RunMember<CrystalTextures> crystalTextures;
+    RunMember<PopUpSlot<HighScores>> highScoresDialog;
+    RunMember<PopUpSlot<SettingsDlg>> settingsDialog;
+    RunMember<PopUpSlot<HelpDlg>> helpDialog;
 };
+
+ProgramRun::Owned::Owned(RunMembers& m)
+    : stage(m.stage, std::make_unique<eng::StageServices>()),
+      models(m),
+      play(m.play, std::make_unique<PlayEnvironment>()),
+      crystalTextures(m.crystalTextures, std::unique_ptr<CrystalTextures>(new CrystalTextures)),
+      highScoresDialog(m.highScoresDialog, std::make_unique<PopUpSlot<HighScores>>()),
+      settingsDialog(m.settingsDialog, std::make_unique<PopUpSlot<SettingsDlg>>()),
+      helpDialog(m.helpDialog, std::make_unique<PopUpSlot<HelpDlg>>()) {}
 
 ProgramRun::ProgramRun(eng::RecordStore& store) {
     RunMembers::records = &store;
@@ -40,49 +58,12 @@ ProgramRun::~ProgramRun() {
 void ProgramRun::create() {
     _previous = exchangeCurrentRun(this);
     Settings::reset();
-    _owned = std::make_unique<Owned>();
-    Owned& o = *_owned;
-    o.stage = std::make_unique<eng::StageServices>();
-    stage = o.stage.get();
-    o.models = std::make_unique<ModelRun>(static_cast<RunMembers&>(*this));
-    o.play = std::make_unique<PlayEnvironment>();
-    play = o.play.get();
-    o.crystalTextures = std::unique_ptr<CrystalTextures>(new CrystalTextures);
-    crystalTextures = o.crystalTextures.get();
-    o.highScoresDialog = std::make_unique<PopUpSlot<HighScores>>();
-    highScoresDialog = o.highScoresDialog.get();
-    o.settingsDialog = std::make_unique<PopUpSlot<SettingsDlg>>();
-    settingsDialog = o.settingsDialog.get();
-    o.helpDialog = std::make_unique<PopUpSlot<HelpDlg>>();
-    helpDialog = o.helpDialog.get();
+    _owned = std::make_unique<Owned>(static_cast<RunMembers&>(*this));
     // The records last, once every model exists.
-    o.models->loadRecords();
+    _owned->models.loadRecords();
 }
-
-namespace {
-// Clears a member's entry before it goes, so nothing reaches it while it is destroyed.
-template <class T, class E>
-void drop(std::unique_ptr<T>& owned, E*& entry) {
-    entry = nullptr;
-    owned.reset();
-}
-}  // namespace
 
 void ProgramRun::destroy() {
-    Owned& o = *_owned;
-    // Dialogs first, closed while the models they show still exist.
-    o.helpDialog->reset();
-    o.settingsDialog->reset();
-    o.highScoresDialog->reset();
-    drop(o.helpDialog, helpDialog);
-    drop(o.settingsDialog, settingsDialog);
-    drop(o.highScoresDialog, highScoresDialog);
-    drop(o.crystalTextures, crystalTextures);
-    drop(o.play, play);
-    o.models.reset();
-    // Current while they go: controls they destroy still leave the focus manager.
-    o.stage.reset();
-    stage = nullptr;
     _owned.reset();
     // Held to the last, so what goes before can still cancel its timers on the host.
     RunMembers::host = nullptr;

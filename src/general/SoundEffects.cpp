@@ -10,11 +10,11 @@ SoundEffects& SoundEffects::instance() {
 }
 
 void SoundEffects::refresh() {
-    _sound = Assets::model().sound();
+    _sound = _assets.sound();
 }
 
 bool SoundEffects::playEffect(const std::string& name) {
-    if (!UserSettingsModel::model().isOn(UserSettingsModel::SFX_ACTIVE)) {
+    if (!_settings.isOn(UserSettingsModel::SFX_ACTIVE)) {
         return false;
     }
     if (_sound.empty()) {

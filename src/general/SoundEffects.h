@@ -3,6 +3,9 @@
 #include <map>
 #include <string>
 
+class Assets;
+class UserSettingsModel;
+
 // Plays the short effects of a mission on the run's host, unless effects are switched off. Effects
 // are never stopped or limited: several can sound at once.
 class SoundEffects {
@@ -24,7 +27,10 @@ class SoundEffects {
 
   private:
     friend class ModelRun;  // makes the one of each run
-    SoundEffects() = default;
+    SoundEffects(const Assets& assets, const UserSettingsModel& settings)
+        : _assets(assets), _settings(settings) {}
 
+    const Assets& _assets;
+    const UserSettingsModel& _settings;
     std::map<std::string, std::string> _sound;
 };

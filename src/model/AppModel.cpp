@@ -93,10 +93,10 @@ void AppModel::init() {
         auto topic = std::make_unique<SubGame>(tr(row.name), row.id, std::move(logic),
                                                row.multiselect, row.minSelect, 0);
         // The chosen objectives are those of the player's current saved game.
-        topic->setLevelIdsSource([] { return PlayerModel::model().currentLevels(); });
+        topic->setLevelIdsSource([&players = _players] { return players.currentLevels(); });
         _subGames.push_back(Entry{std::move(topic), nullptr});
     }
-    _playerModel = &PlayerModel::model();
+    _playerModel = &_players;
 }
 
 void AppModel::setAppStatus(int32_t status) {

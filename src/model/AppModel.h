@@ -90,7 +90,7 @@ class AppModel : public BaseModel {
 
   private:
     friend class ModelRun;  // makes the one of each run
-    AppModel() = default;
+    explicit AppModel(PlayerModel& players) : _players(players) {}
 
     struct Slot {
         std::unique_ptr<eng::DisplayObject> node;
@@ -99,6 +99,7 @@ class AppModel : public BaseModel {
 
     int32_t _appStatus = 0;
     int32_t _lastStatus = 0;
+    PlayerModel& _players;
     PlayerModel* _playerModel = nullptr;
     std::array<Slot, 4> _layers;
     std::vector<Entry> _subGames;

@@ -496,7 +496,7 @@ const nlohmann::json* Assets::missions() const {
     if (Settings::isWeb) {
         return missionsOf(Settings::WEB_SUB_GAME);
     }
-    SubGame* topic = GameModel::model().subGame();
+    SubGame* topic = _game.subGame();
     return topic ? missionsOf(topic->id()) : nullptr;
 }
 
@@ -504,7 +504,7 @@ std::string Assets::missionsFileName() const {
     if (Settings::isWeb) {
         return missionsPath(Settings::WEB_SUB_GAME);
     }
-    SubGame* topic = GameModel::model().subGame();
+    SubGame* topic = _game.subGame();
     return topic ? missionsPath(topic->id()) : "";
 }
 

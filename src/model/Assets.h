@@ -25,6 +25,8 @@
 // announces "load_complete".
 //
 // Textures are at pixel scale 1; the image makers draw them at 1 / texturesScaleFactor.
+class GameModel;
+
 class Assets : public BaseModel {
   public:
     static constexpr const char* LOAD_COMPLETE = "load_complete";
@@ -154,7 +156,8 @@ class Assets : public BaseModel {
 
   private:
     friend class ModelRun;  // makes the one of each run
-    Assets() = default;
+    explicit Assets(const GameModel& game) : _game(game) {}
+    const GameModel& _game;  // the topic being played names its missions
     void complete();
     void checkRequired(const std::vector<QueuedFile>& files, const std::string& suffix);
 

@@ -36,9 +36,9 @@ void GameModel::reset() {
 
 void GameModel::setMissionId(int32_t id) {
     _missionId = id;
-    _mission = MissionsModel::model().getMission(id);
+    _mission = _missions.getMission(id);
     const std::vector<int32_t>* pattern =
-        _mission != nullptr ? MissionsModel::model().getPattern(_mission->patternKey) : nullptr;
+        _mission != nullptr ? _missions.getPattern(_mission->patternKey) : nullptr;
     // A copy: the missions file can be replaced while this mission is still on screen.
     _pattern = pattern != nullptr ? *pattern : std::vector<int32_t>{};
 }
@@ -138,7 +138,7 @@ void GameModel::startGame(int32_t difficulty) {
     // A teacher's set with its time limits off plays its topic as calm mode does.
     const records::TeacherSet::TimeLimits limits =
         ClassroomModel::model().timeLimitsFor(_subGame != nullptr ? _subGame->id() : 0);
-    _calm = UserSettingsModel::model().isOptedIn(UserSettingsModel::CALM_MODE) ||
+    _calm = _settings.isOptedIn(UserSettingsModel::CALM_MODE) ||
             limits == records::TeacherSet::TimeLimits::OFF;
     int32_t start = 0;
     if (_mission != nullptr) {

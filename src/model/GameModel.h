@@ -12,6 +12,8 @@
 // The rules of the mission being played: mission and topic, walls, status, the time or throw
 // counter, score and stars, the answer streak and the current question. Announces "status",
 // "score", "timer", "question", "answer" and "streak".
+class UserSettingsModel;
+
 class GameModel : public BaseModel {
   public:
     static constexpr int32_t START = 1;
@@ -115,12 +117,15 @@ class GameModel : public BaseModel {
 
   private:
     friend class ModelRun;  // makes the one of each run
-    GameModel() = default;
+    GameModel(const MissionsModel& missions, const UserSettingsModel& settings)
+        : _missions(missions), _settings(settings) {}
     bool isTimed() const { return _mission != nullptr && _mission->seconds.has_value(); }
     bool isThrowLimited() const;
     size_t difficultyIndex() const;
 
     int32_t _missionId = 0;
+    const MissionsModel& _missions;
+    const UserSettingsModel& _settings;
     const MissionData* _mission = nullptr;
     std::vector<int32_t> _pattern;
     SubGame* _subGame = nullptr;

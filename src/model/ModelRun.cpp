@@ -1,6 +1,7 @@
 #include "model/ModelRun.h"
 
 #include "engine/platform/MemoryRecordStore.h"
+#include "general/RunMember.h"
 #include "general/Settings.h"
 #include "general/SoundEffects.h"
 #include "general/Translator.h"
@@ -20,27 +21,51 @@
 #include "model/UserSettingsModel.h"
 #include "model/WindowStateModel.h"
 
-// Declared in the order of creation, so destroyed in reverse.
+// The members in the order they are made, each with what it uses; the language destroys them in
+// reverse. Adding a model: one line here (made after what it takes), its entry in RunMembers.
 struct ModelRun::Owned {
-    std::set<std::string> blockedRecords;
-    std::unique_ptr<Translator> translator{new Translator};
-    std::unique_ptr<UserSettingsModel> userSettings{new UserSettingsModel};
-    std::unique_ptr<PlayerModel> players{new PlayerModel};
-    std::unique_ptr<HighScoresModel> highScores{new HighScoresModel};
-    std::unique_ptr<WindowStateModel> windowState{new WindowStateModel};
-    std::unique_ptr<Assets> assets{new Assets};
-    std::unique_ptr<Urls> urls{new Urls};
-    std::unique_ptr<ScreensModel> screens{new ScreensModel};
-    std::unique_ptr<GameModel> game{new GameModel};
-    std::unique_ptr<MissionsModel> missions{new MissionsModel};
-    std::unique_ptr<AppModel> app{new AppModel};
-    std::unique_ptr<SaveStatusModel> saveStatus{new SaveStatusModel};
-    std::unique_ptr<FactsModel> facts{new FactsModel};
-    std::unique_ptr<PracticeModel> practice{new PracticeModel};
-    std::unique_ptr<ClassroomModel> classroom{new ClassroomModel};
-    std::unique_ptr<ClassJoinModel> classJoin{new ClassJoinModel};
-    std::unique_ptr<SoundEffects> soundEffects{new SoundEffects};
+    explicit Owned(RunMembers& m);
+
+    RunMember<std::set<std::string>> blockedRecords;
+    RunMember<Translator> translator;
+    RunMember<UserSettingsModel> userSettings;
+    RunMember<PlayerModel> players;
+    RunMember<HighScoresModel> highScores;
+    RunMember<WindowStateModel> windowState;
+    RunMember<MissionsModel> missions;
+    RunMember<GameModel> game;
+    RunMember<Assets> assets;
+    RunMember<Urls> urls;
+    RunMember<ScreensModel> screens;
+    RunMember<AppModel> app;
+    RunMember<SaveStatusModel> saveStatus;
+    RunMember<FactsModel> facts;
+    RunMember<PracticeModel> practice;
+    RunMember<ClassroomModel> classroom;
+    RunMember<ClassJoinModel> classJoin;
+    RunMember<SoundEffects> soundEffects;
 };
+
+ModelRun::Owned::Owned(RunMembers& m)
+    : blockedRecords(m.blockedRecords, std::make_unique<std::set<std::string>>()),
+      translator(m.translator, std::unique_ptr<Translator>(new Translator)),
+      userSettings(m.userSettings, std::unique_ptr<UserSettingsModel>(new UserSettingsModel)),
+      players(m.players, std::unique_ptr<PlayerModel>(new PlayerModel)),
+      highScores(m.highScores, std::unique_ptr<HighScoresModel>(new HighScoresModel)),
+      windowState(m.windowState, std::unique_ptr<WindowStateModel>(new WindowStateModel)),
+      missions(m.missions, std::unique_ptr<MissionsModel>(new MissionsModel)),
+      game(m.game, std::unique_ptr<GameModel>(new GameModel(*missions, *userSettings))),
+      assets(m.assets, std::unique_ptr<Assets>(new Assets(*game))),
+      urls(m.urls, std::unique_ptr<Urls>(new Urls)),
+      screens(m.screens, std::unique_ptr<ScreensModel>(new ScreensModel)),
+      app(m.app, std::unique_ptr<AppModel>(new AppModel(*players))),
+      saveStatus(m.saveStatus, std::unique_ptr<SaveStatusModel>(new SaveStatusModel)),
+      facts(m.facts, std::unique_ptr<FactsModel>(new FactsModel)),
+      practice(m.practice, std::unique_ptr<PracticeModel>(new PracticeModel)),
+      classroom(m.classroom, std::unique_ptr<ClassroomModel>(new ClassroomModel)),
+      classJoin(m.classJoin, std::unique_ptr<ClassJoinModel>(new ClassJoinModel)),
+      soundEffects(m.soundEffects,
+                   std::unique_ptr<SoundEffects>(new SoundEffects(*assets, *userSettings))) {}
 
 ModelRun::ModelRun(RunMembers& members) : _members(members) {
     create();
@@ -69,27 +94,7 @@ void ModelRun::startAlone(eng::RecordStore& records) {
 }
 
 void ModelRun::create() {
-    _owned = std::make_unique<Owned>();
-    Owned& o = *_owned;
-    RunMembers& m = _members;
-    m.blockedRecords = &o.blockedRecords;
-    m.translator = o.translator.get();
-    m.userSettings = o.userSettings.get();
-    m.players = o.players.get();
-    m.highScores = o.highScores.get();
-    m.windowState = o.windowState.get();
-    m.assets = o.assets.get();
-    m.urls = o.urls.get();
-    m.screens = o.screens.get();
-    m.game = o.game.get();
-    m.missions = o.missions.get();
-    m.app = o.app.get();
-    m.saveStatus = o.saveStatus.get();
-    m.facts = o.facts.get();
-    m.practice = o.practice.get();
-    m.classroom = o.classroom.get();
-    m.classJoin = o.classJoin.get();
-    m.soundEffects = o.soundEffects.get();
+    _owned = std::make_unique<Owned>(_members);
 }
 
 void ModelRun::loadRecords() {
@@ -101,36 +106,8 @@ void ModelRun::loadRecords() {
     _members.classroom->load();
 }
 
-namespace {
-// Clears a member's entry before it goes, so nothing reaches it while it is destroyed.
-template <class T, class E>
-void drop(std::unique_ptr<T>& owned, E*& entry) {
-    entry = nullptr;
-    owned.reset();
-}
-}  // namespace
-
 ModelRun::~ModelRun() {
-    Owned& o = *_owned;
-    RunMembers& m = _members;
-    drop(o.soundEffects, m.soundEffects);
-    drop(o.classJoin, m.classJoin);
-    drop(o.classroom, m.classroom);
-    drop(o.practice, m.practice);
-    drop(o.facts, m.facts);
-    drop(o.saveStatus, m.saveStatus);
-    drop(o.app, m.app);
-    drop(o.missions, m.missions);
-    drop(o.game, m.game);
-    drop(o.screens, m.screens);
-    drop(o.urls, m.urls);
-    drop(o.assets, m.assets);
-    drop(o.windowState, m.windowState);
-    drop(o.highScores, m.highScores);
-    drop(o.players, m.players);
-    drop(o.userSettings, m.userSettings);
-    drop(o.translator, m.translator);
-    m.blockedRecords = nullptr;
+    _owned.reset();
     if (_alone) {
         Settings::reset();
         exchangeCurrentRun(_previous);
