@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Game.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "model/GameModel.h"
 #include "model/MissionsModel.h"
@@ -25,7 +26,7 @@ BenchMission::BenchMission(Options options) {
                                         seconds + R"(], "stars": [1, 2, 3]}]})",
                                     "bench.json");
     real->addBackground();
-    game = real->host->stage().addChild(std::make_unique<Game>());
+    game = real->host->stage().addChild(std::make_unique<Game>(currentRun("BenchMission")));
     game->init();
     GameModel::model().setMissionId(0);
     game->prepareMission();

@@ -47,7 +47,7 @@ void GameController::init() {
     _playerModel = &PlayerModel::model();
     PlayEnvironment::instance().useAssets();
 
-    _game = addChildAt(std::make_unique<Game>(), 0);
+    _game = addChildAt(std::make_unique<Game>(currentRun("GameController")), 0);
     _game->init();
     _thermometer = addView("thermometer", BaseView::create<Thermometer>());
     _bg = addView("bg", BaseView::create<GameBG>(), 0);

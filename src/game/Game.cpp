@@ -14,14 +14,20 @@
 #include "model/PlayerModel.h"
 #include "model/UserSettingsModel.h"
 
-Game::Game() {
-    currentRun("Game").playing = this;
+Game::Game(RunMembers& run)
+    : _gameModel(&runMember(run.game, "Game")),
+      _players(runMember(run.players, "Game")),
+      _scores(runMember(run.highScores, "Game")),
+      _settings(runMember(run.userSettings, "Game")),
+      _play(runMember(run.play, "Game")) {
+    run.playing = this;
     _crystals = addChild(std::make_unique<Crystals>());
     _bullet = addChild(std::make_unique<Bullet>());
 }
 
 Game::~Game() {
     stopGame();
+    // The run current now: the area may be taken down after the run it was made in.
     RunMembers* run = currentRunIfAny();
     if (run && run->playing == this) {
         run->playing = nullptr;
@@ -38,9 +44,8 @@ void Game::init() {
         return;
     }
     _initialised = true;
-    _gameModel = &GameModel::model();
-    PlayEnvironment::instance().useAssets();
-    _frameRate = std::max(1, PlayEnvironment::instance().frameRate);
+    _play.useAssets();
+    _frameRate = std::max(1, _play.frameRate);
     _gameWidth = float(_gameModel->rightWallX() - _gameModel->leftWallX());
     setPosition(float(_gameModel->leftWallX()), float(_gameModel->ceilY()));
 
@@ -86,7 +91,7 @@ void Game::prepareMission() {
     _bullet->reset();
     _bullet->setPosition(_aimWidget->x(), _aimWidget->y());
 
-    PlayerModel& player = PlayerModel::model();
+    PlayerModel& player = _players;
     _gameModel->startGame(player.getDifficutly());
     if (SubGame* topic = _gameModel->subGame()) {
         topic->getPossibleAnswers(_crystals->possibleValues(), _gameModel->getNumberCount());
@@ -102,7 +107,7 @@ void Game::startGame() {
     _status = STATUS_PLAYING;
     _loopCount = 0;
     _runningAnimations.push_back(_crystals);
-    PlayerModel::model().setLastMissionPlayed(_gameModel->missionId());
+    _players.setLastMissionPlayed(_gameModel->missionId());
     continueGame();
 }
 
@@ -249,7 +254,7 @@ bool Game::subStep() {
             const eng::Point at = centreOf(_explodeObjects);
             const double before = _gameModel->score();
             _crystals->explodeItem(_explodeObjects, true);
-            if (UserSettingsModel::model().isOn(UserSettingsModel::FEEDBACK_EFFECTS)) {
+            if (_settings.isOn(UserSettingsModel::FEEDBACK_EFFECTS)) {
                 _pointsPop->show(int64_t(std::llround(_gameModel->score() - before)), at);
             }
             _bullet->setAnimationSuccess(1);
@@ -421,7 +426,7 @@ void Game::gameEnd(int32_t status) {
 
 void Game::gameCompleted() {
     _gameModel->addScore(double(_gameModel->timer()) * BONUS_PER_COUNT);
-    missionrecord::recordCompleted(*_gameModel, PlayerModel::model(), HighScoresModel::model());
+    missionrecord::recordCompleted(*_gameModel, _players, _scores);
     _gameModel->setStatus(GameModel::COMPLETE);
 }
 

@@ -18,6 +18,11 @@
 #include "game/ThrowProbe.h"
 
 class GameModel;
+class HighScoresModel;
+class PlayEnvironment;
+class PlayerModel;
+class UserSettingsModel;
+struct RunMembers;
 
 // The game area: the wall, the pickaxe, the dwarf, the balloon, the arrow and a touch surface,
 // and the per-frame loop that plays a mission on them.
@@ -34,7 +39,8 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     static constexpr float BALOON_Y = 221;
     static constexpr int32_t BONUS_PER_COUNT = 50;
 
-    Game();
+    // Plays in the given run (the current one), on its models and play environment.
+    explicit Game(RunMembers& run);
     ~Game() override;
 
     // The game area of the program (the one made last), or null.
@@ -97,7 +103,11 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     void gameLost();
     void setTouchSurface(bool on);
 
-    GameModel* _gameModel = nullptr;
+    GameModel* _gameModel;
+    PlayerModel& _players;
+    HighScoresModel& _scores;
+    const UserSettingsModel& _settings;
+    PlayEnvironment& _play;
     float _gameWidth = 321;
     eng::ColorRect* _mouseReact = nullptr;
     int _touch = -1;

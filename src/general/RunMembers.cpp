@@ -16,6 +16,10 @@ RunMembers& currentRun(const char* asking) {
     return *gCurrent;
 }
 
+void missingRunMember(const char* asking) {
+    eng::log::fatal(std::string(asking) + " made in a run of the program without what it takes");
+}
+
 RunMembers* currentRunIfAny() {
     return gCurrent;
 }

@@ -79,6 +79,17 @@ struct RunMembers {
     MenuDialogs* menuDialogs = nullptr;
 };
 
+// A member an object takes from its run when it is made; a run without it is a wiring fault that
+// stops the program with a message naming who asked.
+[[noreturn]] void missingRunMember(const char* asking);
+template <class T>
+T& runMember(T* entry, const char* asking) {
+    if (entry == nullptr) {
+        missingRunMember(asking);
+    }
+    return *entry;
+}
+
 // The current run's members. A call with no run alive is a wiring fault: it stops the
 // program with a message naming what was asked for.
 RunMembers& currentRun(const char* asking);

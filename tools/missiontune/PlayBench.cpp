@@ -9,6 +9,7 @@
 #include "game/CrystalTextures.h"
 #include "game/Game.h"
 #include "game/PlayEnvironment.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "helper/assetloader/AssetLoader.h"
 #include "model/AppModel.h"
@@ -61,7 +62,7 @@ PlayBench::PlayBench(std::filesystem::path assetsFolder, std::filesystem::path m
     AppModel::model().init();
     PlayerModel& players = PlayerModel::model();
     players.newUserData("Tuning bot");
-    _game = _host->stage().addChild(std::make_unique<Game>());
+    _game = _host->stage().addChild(std::make_unique<Game>(currentRun("PlayBench")));
     _game->init();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/AnswerBaloon.h"
+#include "general/RunMembers.h"
 #include "model/GameModel.h"
 #include "src/game/PlayTestSupport.h"
 
@@ -35,7 +36,7 @@ class GameTest : public ::testing::Test {
                                std::to_string(numberCount) + ", \"stars\": [100, 200, 300]}]");
         rules.setMissionId(0);
         if (game == nullptr) {
-            game = world.host.stage().addChild(std::make_unique<Game>());
+            game = world.host.stage().addChild(std::make_unique<Game>(currentRun("GameTest")));
             game->init();
         }
         game->prepareMission();
