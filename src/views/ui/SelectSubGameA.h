@@ -37,8 +37,6 @@ class SelectSubGameA : public ScreenView {
     eng::Button& saveProgressButton() const { return *_saveProgress; }
     eng::Label& message() const { return *_message; }
     eng::DisplayObjectContainer& buttonBar() const { return *_bar; }
-    // The open message box (limit or delete question), or null.
-    eng::Alert* openAlert() const { return _alert; }
 
   private:
     void redraw();
