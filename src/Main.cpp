@@ -55,7 +55,8 @@ Main::Main(eng::Host& host, std::unique_ptr<ProgramRun> run, std::string dataFol
                                                                   : AppController::APP_DATA_PATH));
     installMenuLayers();
     if (!AppModel::model().game()) {
-        AppModel::model().setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
+        AppModel::model().setLayer(AppModel::Layer::Game,
+                                   std::make_unique<GameController>(_run->members()));
     }
     _keyboard = std::make_unique<KeyboardController>();
     if (!AppModel::model().dialogs()) {

@@ -15,8 +15,9 @@ class StageServices;
 //   2. the stage's services: animation clock, focus manager, pop-up manager (and theme slot,
 //      fonts by name)
 //   3. the models' part (ModelRun): the records it must not write; the translator; the models
-//      (user settings, players, high scores, window state, assets, addresses, screens, game,
-//      missions, application, save status, facts, practice); the sound effects
+//      (user settings, players, high scores, window state, missions, game, assets, addresses,
+//      screens, application, save status, facts, practice, classroom, class join); the sound
+//      effects
 //   4. the play environment, the crystal textures
 //   5. the slots of the three reused dialogs (high scores, settings, help)
 //   6. then it reads the stored records into the models (user settings, players, high
@@ -40,6 +41,8 @@ class ProgramRun : private RunMembers {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     eng::RecordStore& records() const { return *RunMembers::records; }
+    // What its members are made with (GameController(RunMembers&) and the like).
+    RunMembers& members() { return *this; }
 
     // The host the run plays on (null: none, or taken back); it must outlive the run or be
     // taken back before it goes.

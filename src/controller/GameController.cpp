@@ -18,7 +18,13 @@
 #include "views/game/Thermometer.h"
 #include "views/game/WorkedLineView.h"
 
-GameController::GameController() {
+GameController::GameController(RunMembers& run)
+    : _run(run),
+      _gameModel(&runMember(run.game, "GameController")),
+      _playerModel(&runMember(run.players, "GameController")),
+      _app(runMember(run.app, "GameController")),
+      _missions(runMember(run.missions, "GameController")),
+      _play(runMember(run.play, "GameController")) {
     setVisible(false);
 }
 
@@ -43,11 +49,9 @@ void GameController::init() {
         return;
     }
     _initialised = true;
-    _gameModel = &GameModel::model();
-    _playerModel = &PlayerModel::model();
-    PlayEnvironment::instance().useAssets();
+    _play.useAssets();
 
-    _game = addChildAt(std::make_unique<Game>(currentRun("GameController")), 0);
+    _game = addChildAt(std::make_unique<Game>(_run), 0);
     _game->init();
     _thermometer = addView("thermometer", BaseView::create<Thermometer>());
     _bg = addView("bg", BaseView::create<GameBG>(), 0);
@@ -100,8 +104,8 @@ void GameController::setActive(bool active) {
 
 void GameController::afterChangeEvent(BaseModel* model, const std::string& key) {
     if (model == _playerModel && key == "subgame") {
-        _gameModel->setSubGame(AppModel::model().getSubgameById(_playerModel->subGameTypeId()));
-        MissionsModel::model().refreshMissionsData();
+        _gameModel->setSubGame(_app.getSubgameById(_playerModel->subGameTypeId()));
+        _missions.refreshMissionsData();
     } else if (model == _gameModel && key == "status") {
         onStatus(_gameModel->status());
     }

@@ -10,7 +10,11 @@
 
 class Game;
 class GameBG;
+class AppModel;
 class GameModel;
+class MissionsModel;
+class PlayEnvironment;
+struct RunMembers;
 class LoadingBanner;
 class PlayerModel;
 class ReadAloudButton;
@@ -23,7 +27,9 @@ class GameController : public BaseController, public AppLayer {
   public:
     static constexpr double PREPARE_DELAY_MS = 70;
 
-    GameController();
+    // Plays in the given run (the current one): its game, players, missions, topics and play
+    // environment.
+    explicit GameController(RunMembers& run);
     ~GameController() override;
 
     void init() override;
@@ -42,8 +48,12 @@ class GameController : public BaseController, public AppLayer {
   private:
     void onStatus(int32_t status);
 
-    GameModel* _gameModel = nullptr;
-    PlayerModel* _playerModel = nullptr;
+    RunMembers& _run;
+    GameModel* _gameModel;
+    PlayerModel* _playerModel;
+    AppModel& _app;
+    MissionsModel& _missions;
+    PlayEnvironment& _play;
     bool _active = false;
     Game* _game = nullptr;
     Thermometer* _thermometer = nullptr;

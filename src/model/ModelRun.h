@@ -10,8 +10,9 @@ class MemoryRecordStore;
 
 // The models' part of a run of the program, made in this order: the names of the records the
 // run must not write, the translator, then the models (user settings, players, high scores,
-// window state, assets, addresses, screens, game, missions, application, save status, facts,
-// practice, classroom), then the sound effects; destroyed in reverse. loadRecords() reads the
+// window state, missions, game, assets, addresses, screens, application, save status, facts,
+// practice, classroom, class join), then the sound effects; destroyed in reverse (the language
+// does it: ModelRun::Owned's members, each a RunMember). loadRecords() reads the
 // stored records into the models once they all exist.
 //
 // ProgramRun makes one as part of the whole run. Tools and fuzzers that need only the models

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "model/AppModel.h"
 #include "model/PracticeModel.h"
@@ -20,7 +21,8 @@ class GameControllerTest : public ::testing::Test {
                            R"([{"pattern": "1", "bubbles": [5, 5, 5], "numberCount": 1,
                                 "stars": [1, 2, 3]}])");
         rules.setMissionId(0);
-        controller = world.host.stage().addChild(std::make_unique<GameController>());
+        controller = world.host.stage().addChild(
+            std::make_unique<GameController>(currentRun("GameControllerTest")));
         controller->init();
     }
 

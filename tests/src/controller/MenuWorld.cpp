@@ -12,6 +12,7 @@
 #include "engine/controls/Theme.h"
 #include "engine/display/Juggler.h"
 #include "engine/display/Stage.h"
+#include "general/RunMembers.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "general/Translator.h"
@@ -123,7 +124,8 @@ MenuWorld::MenuWorld(Options options) {
     Settings::setMakerHost(options.makerHost);
     AppModel& app = AppModel::model();
     if (options.realGame) {
-        app.setLayer(AppModel::Layer::Game, std::make_unique<GameController>());
+        app.setLayer(AppModel::Layer::Game,
+                     std::make_unique<GameController>(currentRun("MenuWorld")));
     } else {
         game = app.setLayer(AppModel::Layer::Game, std::make_unique<FakeGame>());
     }

@@ -17,6 +17,7 @@
 #include "engine/controls/FocusManager.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/Game.h"
+#include "general/RunMembers.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
 #include "src/game/PlayPupil.h"
@@ -61,7 +62,8 @@ class KeyboardMissionTest : public ::testing::Test {
         ASSERT_TRUE(world->loadShippedMissions());
 
         Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
-        controller = host->stage().addChild(std::make_unique<GameController>());
+        controller =
+            host->stage().addChild(std::make_unique<GameController>(currentRun("KeyboardAimTest")));
         controller->init();
         game = &controller->game();
         pupil = std::make_unique<playtest::PlayPupil>(*host, *game);

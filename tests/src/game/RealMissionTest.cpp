@@ -8,6 +8,7 @@
 #include "controller/GameController.h"
 #include "engine/platform/headless/HeadlessHost.h"
 #include "game/Game.h"
+#include "general/RunMembers.h"
 #include "model/GameModel.h"
 #include "model/HighScoresModel.h"
 #include "model/MissionsModel.h"
@@ -34,7 +35,8 @@ class RealMissionTest : public ::testing::Test {
 
         world->addBackground();
         Korvane::install(ThemeAssets::fromCatalogue(), host->stage());
-        controller = host->stage().addChild(std::make_unique<GameController>());
+        controller =
+            host->stage().addChild(std::make_unique<GameController>(currentRun("RealMissionTest")));
         controller->init();
         game = &controller->game();
         pupil = std::make_unique<playtest::PlayPupil>(*host, *game);
