@@ -71,6 +71,8 @@ class BaseSublevelLogic {
     // A practice plan that getQuestion follows (not owned), or null for ordinary play.
     void setQuestionBias(const QuestionBias* bias) { _bias = bias; }
     const QuestionBias* questionBias() const { return _bias; }
+    // The candidate questions of the last generateQuestion, with the objective of each.
+    const CompatibleAnswers& compatibleAnswers() const { return _compatibleAnswers; }
 
   protected:
     int32_t _possibleCount = DEFAULT_SET_SIZE;

@@ -52,6 +52,7 @@ class SettingsDlg : public KVBaseView {
     eng::ToggleButton& sfxSwitch() const { return *_sfx; }
     eng::ToggleButton& musicSwitch() const { return *_music; }
     eng::ToggleButton& workedLinesSwitch() const { return *_worked; }
+    eng::ToggleButton& reviewSwitch() const { return *_review; }
     eng::ToggleButton& feedbackSwitch() const { return *_feedback; }
     eng::Button& closeButton() const { return *_close; }
     // "More" shows the second page (the switches that help a pupil play), "Back" the first.
