@@ -144,6 +144,12 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.classCode = v;
         } else if (arg == "--web-build") {
             ok = flag(o.webBuild);
+        } else if (arg == "--web-topic") {
+            int32_t n = -1;
+            ok = value(v) && !v.empty() &&
+                 std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size() &&
+                 n >= 0 && n <= 13;
+            o.webTopic = n;
         } else if (arg == "--timings") {
             ok = flag(o.timings);
         } else if (arg == "--set") {
@@ -224,8 +230,10 @@ const std::vector<LaunchOptionInfo>& launchOptionList() {
          "https://classes.example"},
         {"--class-code", "CODE", "join the class server's class with its code (once)", false,
          "ABCDE-FGHJK"},
-        {"--web-build", "", "run as the web build does (its one topic; --data: the site's data)",
-         true, ""},
+        {"--web-build", "", "run as the web build does (its topics; --data: the site's data)", true,
+         ""},
+        {"--web-topic", "N", "with --web-build: the site's topic (1 to 13; 0: every topic)", true,
+         "0"},
     };
     return list;
 }

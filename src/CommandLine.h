@@ -37,6 +37,7 @@ struct LaunchOptions {
     bool report = false;
     std::optional<std::filesystem::path> out;
     bool webBuild = false;
+    std::optional<int32_t> webTopic;  // --web-topic: the web build's topic (0: all)
     std::optional<uint64_t> seed;
     // The class server to sync the pupils' progress with, and the class's code to join it.
     std::optional<std::string> classServer;

@@ -109,6 +109,9 @@ int runHeadless(const LaunchOptions& options, const std::filesystem::path& dataF
     host.setOffersFiles(options.webBuild);
 
     auto begin = std::chrono::steady_clock::now();
+    if (options.webTopic) {
+        Settings::setWebTopic(*options.webTopic);
+    }
     Main main(host, dataFolder.string(), options.webBuild || isBrowser());
     host.playScript(std::move(script));
     // Frame by frame, to tell when loading ended (wall time, for start-up measurements).

@@ -1,4 +1,4 @@
-# cmake -DSITE= -DPAGE= -DPROGRAM= -DWEBDATA= -DASSETS= -DTOPIC= -P MakeSite.cmake
+# cmake -DSITE= -DPAGE= -DPROGRAM= -DWEBDATA= -DICON= -DASSETS= -DTOPIC= -P MakeSite.cmake
 # Writes the static site afresh: program, data folder, and the page and the service worker
 # stamped with this build's id (a hash of everything it serves), so a new build replaces the
 # cache and the page can tell that the server holds a newer build.
@@ -49,6 +49,35 @@ foreach(pair "topics.js|${topics}" "qrcode.js|${qrcode}" "pbkdf2-fallback.js|${p
 endforeach()
 file(WRITE ${SITE}/teacher.html "${teacher}")
 file(REMOVE ${topics} ${pbkdf2})
+
+# The pictures with a palette where that loses nothing one can see (a first visit on a
+# school's line is about a third lighter); a picture it would not shrink is left as it is.
+find_program(PNGQUANT pngquant)
+if(NOT PNGQUANT)
+    message(FATAL_ERROR "pngquant is missing (scripts/setup installs it)")
+endif()
+file(GLOB_RECURSE pictures ${data}/*.png)
+execute_process(COMMAND ${PNGQUANT} --quality=85-100 --speed 8 --strip --skip-if-larger --force
+                        --ext .png ${pictures}
+                RESULT_VARIABLE status)
+# 98/99: a picture that would lose too much or not shrink stays as it was.
+if(NOT status EQUAL 0 AND NOT status EQUAL 98 AND NOT status EQUAL 99)
+    message(FATAL_ERROR "pngquant failed on the site's pictures (${status})")
+endif()
+
+# Installable as an app: the manifest and the program's icon at the sizes it names.
+file(COPY ${PAGE}/manifest.webmanifest DESTINATION ${SITE})
+set(icons ${SITE}/icons-drawn)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${ICON} ${ASSETS} ${icons} 192 512
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the site's icons could not be drawn")
+endif()
+file(MAKE_DIRECTORY ${SITE}/icons)
+foreach(size 192 512)
+    file(COPY_FILE ${icons}/${size}x${size}/apps/shardmine.png ${SITE}/icons/shardmine-${size}.png)
+endforeach()
+file(REMOVE_RECURSE ${icons})
 
 file(GLOB_RECURSE served RELATIVE ${SITE} ${SITE}/*)
 list(SORT served)

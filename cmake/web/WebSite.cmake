@@ -53,6 +53,7 @@ add_custom_target(site ALL
             -DPAGE=${PROJECT_SOURCE_DIR}/web
             -DPROGRAM=$<TARGET_FILE:shardmine>
             -DWEBDATA=${SHARDMINE_WEBDATA}
+            -DICON=${SHARDMINE_NATIVE_BUILD}/tools/icon/shardmine_icon
             -DASSETS=${SHARDMINE_ASSETS_DIR}
             -DTOPIC=${WEB_SUB_GAME}
             -P ${PROJECT_SOURCE_DIR}/cmake/web/MakeSite.cmake

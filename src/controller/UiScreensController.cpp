@@ -131,8 +131,8 @@ void UiScreensController::selectSubGame(int32_t index) {
 }
 
 void UiScreensController::newSubGame(int32_t topicId) {
-    if (Settings::isWeb) {
-        topicId = Settings::WEB_SUB_GAME;
+    if (Settings::webHasOneTopic()) {
+        topicId = Settings::webTopic;
     }
     if (topicId < 0) {
         _screensModel->setCurrentScreen(ScreensModel::SELECT_SUB_GAME_B);

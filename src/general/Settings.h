@@ -49,7 +49,24 @@ class Settings {
 #else
     static constexpr int32_t WEB_SUB_GAME = 13;
 #endif
-    static_assert(WEB_SUB_GAME >= 1 && WEB_SUB_GAME <= 13, "a web build offers one of the topics");
+    static_assert(WEB_SUB_GAME >= 0 && WEB_SUB_GAME <= 13,
+                  "a web build offers one of the topics, or all of them (0)");
+    // The topic the web build offers, straight after a new player; 0: every topic, chosen as
+    // on the desktop. The build's WEB_SUB_GAME unless the headless launch says otherwise (a
+    // launch setting: reset() leaves it).
+    static inline const int32_t& webTopic = _webTopic;
+    static void setWebTopic(int32_t topic) {
+        _webTopic = topic;
+    }
+    // A web build of one topic (no topic choice; its missions file alone).
+    static bool webHasOneTopic() {
+        return isWeb && webTopic > 0;
+    }
+
+  private:
+    static inline int32_t _webTopic = WEB_SUB_GAME;
+
+  public:
     static constexpr int32_t LD_WIDTH = 480;
     static constexpr int32_t LD_HEIGHT = 320;
     static constexpr int32_t SD_WIDTH = 1024;

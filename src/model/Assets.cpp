@@ -68,8 +68,8 @@ std::vector<Assets::QueuedFile> Assets::catalogue() {
         {"sound/hit.mp3", "sfxHit", false, false, false, "xml", false},
         {"sound/crash.mp3", "sfxCrash", false, false, false, "xml", false},
     };
-    if (Settings::isWeb) {
-        files.push_back({missionsPath(Settings::WEB_SUB_GAME), "missions"});
+    if (Settings::webHasOneTopic()) {
+        files.push_back({missionsPath(Settings::webTopic), "missions"});
     } else {
         for (int32_t n = 1; n <= SubGameIds::getGamesCount(); ++n) {
             files.push_back({missionsPath(n), "missions_" + std::to_string(n)});
@@ -488,21 +488,22 @@ std::vector<std::string> Assets::adMessages() const {
 }
 
 const nlohmann::json* Assets::missionsOf(int32_t topicId) const {
-    std::string key = Settings::isWeb ? "missions" : "missions_" + std::to_string(topicId);
+    std::string key =
+        Settings::webHasOneTopic() ? "missions" : "missions_" + std::to_string(topicId);
     return assetOf<const nlohmann::json>(table(), key).get();
 }
 
 const nlohmann::json* Assets::missions() const {
-    if (Settings::isWeb) {
-        return missionsOf(Settings::WEB_SUB_GAME);
+    if (Settings::webHasOneTopic()) {
+        return missionsOf(Settings::webTopic);
     }
     SubGame* topic = _game.subGame();
     return topic ? missionsOf(topic->id()) : nullptr;
 }
 
 std::string Assets::missionsFileName() const {
-    if (Settings::isWeb) {
-        return missionsPath(Settings::WEB_SUB_GAME);
+    if (Settings::webHasOneTopic()) {
+        return missionsPath(Settings::webTopic);
     }
     SubGame* topic = _game.subGame();
     return topic ? missionsPath(topic->id()) : "";

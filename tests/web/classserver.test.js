@@ -118,6 +118,7 @@ async function addPlayer(page, name) {
     await page.keyboard.insertText(name);
     await g.until(page, 'texts', (t) => t.includes(name), 5000, 'the name in the field');
     await g.click(page, 'Add Player');
+    await g.chooseTopic(page, 'Simplify Fractions');  // a site of every topic asks for it
     await g.screen(page, 'select_level', 10000);
 }
 

@@ -186,7 +186,8 @@ async function addPlayer(page, name) {
     await page.keyboard.insertText(name);
     await g.until(page, 'texts', (t) => t.includes(name), 5000, `the name ${name}`);
     await g.click(page, 'Add Player');
-    await g.screen(page, 'select_level');
+    await g.until(page, 'status', (s) => ['select_level', 'select_sub_game_b'].includes(s.screen),
+                  10000, 'the player taken');
 }
 
 async function storedPlayers(page) {
@@ -326,6 +327,35 @@ test('a bigger browser starts offline after a visit at a small size', async () =
             await context.close();
         }
     } finally {
+        await stopServer(server);
+    }
+});
+
+test('a phone held upright is asked to turn; on its side it plays', async () => {
+    const dir = oldSite('phone');
+    const server = await servePlain(dir, 0, logger);
+    const url = `http://127.0.0.1:${server.address().port}/?istest=1`;
+    const context = await g.launch(path.join(work, 'profile-phone'),
+                                   { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    try {
+        const page = context.pages()[0];
+        const errors = await entry(page, url);
+        const turn = () => page.evaluate(() => {
+            const r = document.getElementById('turn').getBoundingClientRect();
+            return getComputedStyle(document.getElementById('turn')).display !== 'none' &&
+                r.width >= innerWidth && r.height >= innerHeight;
+        });
+        assert.equal(await turn(), true, 'upright: the whole screen asks to turn the phone');
+        await page.waitForTimeout(300);
+        await shot(page, '06-phone-upright');
+        await page.setViewportSize({ width: 844, height: 390 });
+        await page.waitForTimeout(300);
+        assert.equal(await turn(), false, 'on its side: the game');
+        await g.waitForButton(page, 'Add Player');
+        await shot(page, '07-phone-on-its-side');
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
         await stopServer(server);
     }
 });

@@ -99,7 +99,9 @@ async function addPlayer(page, name, enter = typeName) {
     await g.click(page, 'Add Player');
     const end = Date.now() + 10000;
     while (Date.now() < end) {
-        if ((await g.status(page)).screen === 'select_level') return true;
+        const next = (await g.status(page)).screen;
+        // On to the topic's objectives (or, in a site of every topic, to the topics).
+        if (next === 'select_level' || next === 'select_sub_game_b') return true;
         if ((await g.texts(page)).includes('Name already used')) return false;
         await page.waitForTimeout(50);
     }

@@ -134,7 +134,9 @@ test('a pupil makes a player, starts mission 1 by clicks and wins it by taps', a
         await shot(page, '02-name');
         await g.click(page, 'Add Player');
 
-        // A web build has one topic: straight to its objectives.
+        // A web build of one topic goes straight to its objectives; one of every topic asks
+        // for the topic first.
+        await g.chooseTopic(page, 'Simplify Fractions');
         let s = await g.screen(page, 'select_level');
         assert.equal(s.player, 'Zoë');
         const objective = (await g.buttons(page)).find((b) => b.label.trim().startsWith('1.'));
@@ -404,10 +406,12 @@ for (const [set, viewport, deviceScaleFactor] of [['ld', { width: 480, height: 3
             assert.ok(data.some((r) => r.url.includes(`_${set}.png`)), `the ${set} set was loaded`);
             assert.equal(data.some((r) => /_(ld|sd|hd)\./.test(r.url) && !r.url.includes(`_${set}.`)),
                          false, 'no other set was loaded');
-            const missions = (name) =>
-                fs.statSync(path.join(site, 'gamedata/27_shardmine/json', name)).size;
-            const sum = (list) => list.reduce((a, r) => a + r.bytes, 0) +
-                missions('missions_13.json') - missions('missions_13_test.json');
+            const json = path.join(site, 'gamedata/27_shardmine/json');
+            const missions = (test) => fs.readdirSync(json)
+                .filter((f) => (test ? /^missions_\d+_test\.json$/ : /^missions_\d+\.json$/).test(f))
+                .reduce((a, f) => a + fs.statSync(path.join(json, f)).size, 0);
+            const sum = (list) => list.reduce((a, r) => a + r.bytes, 0) + missions(false) -
+                missions(true);
             figures['firstVisit_' + set] = { entryScreenMs: ms, dataBytes: sum(data),
                                              totalBytes: sum(served), files: served.length };
             await shot(page, `15-first-visit-${set}`);

@@ -32,6 +32,11 @@ function nativeProgram() {
 }
 const exe = nativeProgram();
 const SEED = 7;
+// The site's topic (0: every topic, where a new player picks the topic first), for the
+// headless run and the road to mission 1.
+const TOPIC = require('./lib/game-page').siteTopic(site);
+const TO_MISSION_1 = path.join(__dirname, TOPIC === 0 ? 'fixtures/to-mission-1-ld-all-topics.txt'
+                                                      : 'fixtures/to-mission-1-ld.txt');
 
 // Real art: filtered pictures and text differ by rounding only, as in the renderer scene.
 const MAX_CHANNEL_DIFF = 4;
@@ -70,7 +75,8 @@ function parseScript(file) {
 function headlessFrame(name, width, height, frames, script) {
     const png = path.join(output, `${name}-software.png`);
     const args = ['--headless', '--web-build', '--istest', '1', '--seed', String(SEED),
-        '--data', path.join(site, 'gamedata/27_shardmine'), '--window', `${width}x${height}`,
+        '--data', path.join(site, 'gamedata/27_shardmine'), '--web-topic', String(TOPIC),
+        '--window', `${width}x${height}`,
         '--frames', String(frames), '--screenshot', png];
     if (script) args.push('--script', script);
     execFileSync(exe, args, { stdio: ['ignore', 'ignore', 'inherit'] });
@@ -211,7 +217,7 @@ test('after a lost WebGL context the page draws the screen again by itself', asy
 // at frame 1400 changed what frame 2000 showed (the mine's background placed differently), so
 // every page draws only in its loop until the one frame it reads.
 async function gameUpTo(frames, name, throwAt = false) {
-    const script = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');
+    const script = TO_MISSION_1;
     const { context, page, errors, step } = await openGame(480, 320);
     let events = parseScript(script);
     await playScript(page, step, events, throwAt ? 2000 : frames, 1);
@@ -281,7 +287,7 @@ test('the game screen (ld, mission 1) matches the headless render; render time',
 // compared with the headless render in the page) shows at frame 2000 what a page that drew only
 // in its loop shows.
 test('a frame drawn outside the loop changes nothing that follows (ld)', async () => {
-    const scriptFile = path.join(__dirname, 'fixtures/to-mission-1-ld.txt');
+    const scriptFile = TO_MISSION_1;
     const script = parseScript(scriptFile);
     const frameAt2000 = async (readAt1400) => {
         const { context, page, errors, step } = await openGame(480, 320);

@@ -1,7 +1,7 @@
 // webdata --assets DIR --out DIR [--topic N] [--topics FILE]: copies the files a web build of
-// topic N (default the build's WEB_SUB_GAME) loads from the data folder DIR into the site's data
-// folder, and nothing else. Fails, naming the file, when one is missing. --topics also writes the
-// catalogue of topics and objectives the teacher's page reads.
+// topic N (0: of every topic; default the build's WEB_SUB_GAME) loads from the data folder DIR
+// into the site's data folder, and nothing else. Fails, naming the file, when one is missing.
+// --topics also writes the catalogue of topics and objectives the teacher's page reads.
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
             topicsFile = value;
         } else if (option == "--topic") {
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), topic);
-            if (ec != std::errc() || p != value.data() + value.size() || topic < 1 || topic > 13) {
-                std::cerr << "webdata: --topic takes a topic id from 1 to 13\n";
+            if (ec != std::errc() || p != value.data() + value.size() || topic < 0 || topic > 13) {
+                std::cerr << "webdata: --topic takes a topic id from 1 to 13, or 0 for all\n";
                 return 64;
             }
         } else {

@@ -40,8 +40,8 @@ void UiButtons::init() {
     _title = addChild(std::move(title));
     _title->setPosition(TITLE_INSET, TITLE_INSET);
     _title->setTouchable(false);
-    if (Settings::isWeb) {
-        const SubGame* topic = AppModel::model().getSubgameById(Settings::WEB_SUB_GAME);
+    if (Settings::webHasOneTopic()) {
+        const SubGame* topic = AppModel::model().getSubgameById(Settings::webTopic);
         _subtitle = addChild(std::make_unique<eng::Label>(topic ? tr(topic->name()) : ""));
         _subtitle->addStyleName("bm-big");
         _subtitle->setAlpha(0.5f);

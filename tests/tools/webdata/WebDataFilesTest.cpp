@@ -30,6 +30,16 @@ TEST(WebDataFiles, OnlyTheTopicsOwnMissionsFilesAndEverySet) {
     EXPECT_FALSE(Settings::isWeb);  // the settings are left as they were
 }
 
+TEST(WebDataFiles, AllTopicsTakeEveryTopicsMissionsFiles) {
+    const std::set<std::string> files = webDataFiles(0);
+    for (int topic = 1; topic <= 13; ++topic) {
+        EXPECT_TRUE(files.count("json/missions_" + std::to_string(topic) + ".json")) << topic;
+        EXPECT_TRUE(files.count("json/missions_" + std::to_string(topic) + "_test.json")) << topic;
+    }
+    EXPECT_EQ(files.size(), webDataFiles(5).size() + 2 * 12);
+    EXPECT_EQ(Settings::webTopic, Settings::WEB_SUB_GAME);
+}
+
 TEST(WebDataFiles, EveryFileIsInTheDataFolder) {
     for (const std::string& f : webDataFiles(Settings::WEB_SUB_GAME)) {
         EXPECT_TRUE(

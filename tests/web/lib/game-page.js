@@ -88,4 +88,24 @@ async function texts(page) {
     return (await query(page, 'texts')) || [];
 }
 
-module.exports = { launch, query, until, buttons, waitForButton, click, tap, status, screen, texts };
+// The site's topic: the one topic of a single-topic build, 0 for a site of every topic.
+function siteTopic(site) {
+    const json = require('node:path').join(site, 'gamedata/27_shardmine/json');
+    const topics = require('node:fs').readdirSync(json)
+        .map((f) => /^missions_(\d+)\.json$/.exec(f)).filter((m) => m).map((m) => Number(m[1]));
+    return topics.length === 1 ? topics[0] : 0;
+}
+
+// After a new player: a site of every topic asks for the topic, as the desktop does (the topic
+// screen lists the topics by name); a one-topic site goes straight on. Resolves to the screen
+// the topic leads to.
+async function chooseTopic(page, name) {
+    const s = await until(page, 'status', (x) => x.screen !== 'new_user', 10000, 'the next screen');
+    if (s.screen !== 'select_sub_game_b') return s.screen;
+    await click(page, name);
+    return (await until(page, 'status', (x) => x.screen !== 'select_sub_game_b', 10000,
+                        `the topic ${name}`)).screen;
+}
+
+module.exports = { launch, query, until, buttons, waitForButton, click, tap, status, screen, texts,
+                   siteTopic, chooseTopic };
