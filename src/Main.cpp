@@ -156,6 +156,10 @@ void Main::resized(eng::WindowSize size) {
     Settings::setScaleFactor(fit.viewport.height / Settings::getHeight());
     if (_root && _root->view()) {
         _root->view()->updateContentScale();
+        // A finger's touch area (window pixels) in the content's units.
+        const eng::Stage& stage = _host.stage();
+        const float pxPerUnit = stage.viewportMatrix().a * _root->view()->contentScale();
+        Settings::setMinTouchUnits(pxPerUnit > 0 ? stage.minTouchSize() / pxPerUnit : 0);
     }
     if (_keyboard) {
         _keyboard->navigator().refresh();  // the buttons moved with the content

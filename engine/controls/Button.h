@@ -37,6 +37,7 @@ class Button : public Control {
 
     explicit Button(std::string label = "");
     ~Button() override;
+    bool growsTouchArea() const override { return true; }
 
     const std::string& label() const { return _label->text(); }
     void setLabel(std::string text);

@@ -79,6 +79,9 @@ class DisplayObject {
     // Top-most node under a point of local space that takes touches, or null. Hidden and
     // untouchable nodes (and their subtrees) are never hit.
     virtual DisplayObject* hitTest(Point local);
+    // A finger near the node (not on anything that listens) is taken by it (see
+    // Stage::hitTestStage): buttons.
+    virtual bool growsTouchArea() const { return false; }
 
     // Size in the parent's space. setWidth/setHeight scale the node to the size; nodes with a
     // size of their own (nine-slice images, text fields, coloured rectangles) resize instead.

@@ -1,6 +1,7 @@
 #include "engine/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/display/RenderContext.h"
@@ -29,9 +30,54 @@ Point Stage::windowToStage(Point windowPixels) const {
     return viewportMatrix().inverted().transform(windowPixels);
 }
 
-DisplayObject* Stage::hitTestStage(Point stagePoint) {
+namespace {
+// A node below the stage listens for touches (the stage's own listeners watch every touch).
+bool listened(const DisplayObject* hit, const DisplayObject* stage) {
+    for (const DisplayObject* n = hit; n && n != stage; n = n->parent())
+        if (n->hasTouchListeners())
+            return true;
+    return false;
+}
+
+const DisplayObject* growingArea(const DisplayObject* hit) {
+    for (const DisplayObject* n = hit; n; n = n->parent())
+        if (n->growsTouchArea())
+            return n;
+    return nullptr;
+}
+}  // namespace
+
+DisplayObject* Stage::hitTestStage(Point stagePoint, bool finger) {
     DisplayObject* hit = hitTest(stagePoint);
+    if (finger && _minTouchPx > 0 && !listened(hit, this))
+        if (DisplayObject* near = nearestTouchArea(stagePoint))
+            return near;
     return hit ? hit : this;
+}
+
+DisplayObject* Stage::nearestTouchArea(Point stagePoint) {
+    // Rings around the point, the nearest first: the first ring that meets a growing node
+    // decides, so that of two neighbours the nearer one takes the touch. What a ring meets is
+    // what a touch there would hit (covered nodes, a modal's shade, stay as they are).
+    const float unitsPerPx = _viewport.width > 0 ? _logicalW / _viewport.width : 1;
+    const float reach = _minTouchPx * unitsPerPx / 2;
+    constexpr int RINGS = 8, SPOKES = 16;
+    for (int ring = 1; ring <= RINGS; ++ring) {
+        const float r = reach * float(ring) / RINGS;
+        DisplayObject* best = nullptr;
+        for (int k = 0; k < SPOKES; ++k) {
+            const float a = 6.2831853f * float(k) / SPOKES;
+            Point p{stagePoint.x + r * std::cos(a), stagePoint.y + r * std::sin(a)};
+            DisplayObject* hit = hitTest(p);
+            if (const DisplayObject* area = growingArea(hit)) {
+                best = const_cast<DisplayObject*>(area);
+                break;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return nullptr;
 }
 
 std::vector<std::pair<int, Stage::ActiveTouch>>::iterator Stage::findTouch(int touchId) {
@@ -113,7 +159,7 @@ void Stage::processTouch(int touchId, TouchPhase phase, Point windowPixels) {
                 TouchEvent exit(this, TouchPhase::Hover, touchId, global, _hoverLast, h, true);
                 dispatch(exit, h);
             }
-            DisplayObject* hit = hitTestStage(local);
+            DisplayObject* hit = hitTestStage(local, touchId != 0);
             if (auto it = findTouch(touchId); it != _touches.end())
                 it->second = {track(hit), global};
             else

@@ -35,7 +35,13 @@ class Stage : public DisplayObjectContainer {
     // as it exists. Events bubble from the target to the root.
     void processTouch(int touchId, TouchPhase phase, Point windowPixels);
     // Top-most touchable node under a point of stage space (the stage when nothing else).
-    DisplayObject* hitTestStage(Point stagePoint);
+    // For a finger (touch, not the mouse) a point that nothing below the stage listens at
+    // goes to the nearest node that grows its touch area (buttons) within half the minimum
+    // touch size around the point, so that small buttons are easy to hit.
+    DisplayObject* hitTestStage(Point stagePoint, bool finger = false);
+    // The smallest touch area a finger should find, in window pixels (0: no growing).
+    void setMinTouchSize(float windowPixels) { _minTouchPx = windowPixels; }
+    float minTouchSize() const { return _minTouchPx; }
     int activeTouches() const { return int(_touches.size()); }
     // A taker sees each touch before the tree does; when it answers true the touch goes no
     // further (one-switch play takes every click as the switch). A touch that was already
@@ -102,6 +108,8 @@ class Stage : public DisplayObjectContainer {
     Tracked _hover;
     Point _hoverLast;
     TouchTaker _taker;
+    float _minTouchPx = 0;
+    DisplayObject* nearestTouchArea(Point stagePoint);
 };
 
 }  // namespace eng

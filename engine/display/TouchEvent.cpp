@@ -28,7 +28,7 @@ bool TouchEvent::isOver(const DisplayObject* node) const {
     if (!_stage || !node)
         return false;
     Point local = _stage->globalToLocal(_global);
-    for (const DisplayObject* n = _stage->hitTestStage(local); n; n = n->parent())
+    for (const DisplayObject* n = _stage->hitTestStage(local, _touchId != 0); n; n = n->parent())
         if (n == node)
             return true;
     return false;

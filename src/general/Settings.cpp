@@ -65,6 +65,7 @@ void Settings::reset() {
     setPlatform(isIOS(), isBrowser());
     _isTest = false;
     _setLocked = false;
+    _minTouchUnits = 0;
     _makerHost = SHARDMINE_MAKER_HOST;
     setScaleFactor(1);
 }

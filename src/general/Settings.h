@@ -17,7 +17,17 @@ class DisplayObject;
 // loading locks them), and all of them back to a fresh start's by reset() when a run starts and
 // ends.
 class Settings {
+  public:
+#ifdef SHARDMINE_WEB_SUB_GAME
+    static constexpr int32_t WEB_SUB_GAME = SHARDMINE_WEB_SUB_GAME;  // the build's WEB_SUB_GAME
+#else
+    static constexpr int32_t WEB_SUB_GAME = 13;
+#endif
+    static_assert(WEB_SUB_GAME >= 0 && WEB_SUB_GAME <= 13,
+                  "a web build offers one of the topics, or all of them (0)");
+
   private:
+    static inline int32_t _webTopic = WEB_SUB_GAME;
     static inline std::string _dataPath = "assets/";
     static inline bool _isWeb = false;
     static inline bool _isIOs = false;
@@ -27,6 +37,7 @@ class Settings {
     static inline double _scaleFactor = 1;
     static inline double _texturesScaleFactor = 1;
     static inline std::string _resId = "ld";
+    static inline float _minTouchUnits = 0;
 
   public:
     // Where every data file is loaded from ("assets/" in the app build).
@@ -43,14 +54,14 @@ class Settings {
     // Pixels per logical unit of the artwork set.
     static inline const double& texturesScaleFactor = _texturesScaleFactor;
     static inline const std::string& resId = _resId;
+    // The smallest touch area a finger should find, in the content's units (the menus' own);
+    // 0 where the host grows no touch areas (the desktop, the mouse). Menus with rows of
+    // buttons give each row this much height where their screen has the room.
+    static inline const float& minTouchUnits = _minTouchUnits;
+    static void setMinTouchUnits(float units) {
+        _minTouchUnits = units;
+    }
 
-#ifdef SHARDMINE_WEB_SUB_GAME
-    static constexpr int32_t WEB_SUB_GAME = SHARDMINE_WEB_SUB_GAME;  // the build's WEB_SUB_GAME
-#else
-    static constexpr int32_t WEB_SUB_GAME = 13;
-#endif
-    static_assert(WEB_SUB_GAME >= 0 && WEB_SUB_GAME <= 13,
-                  "a web build offers one of the topics, or all of them (0)");
     // The topic the web build offers, straight after a new player; 0: every topic, chosen as
     // on the desktop. The build's WEB_SUB_GAME unless the headless launch says otherwise (a
     // launch setting: reset() leaves it).
@@ -62,11 +73,6 @@ class Settings {
     static bool webHasOneTopic() {
         return isWeb && webTopic > 0;
     }
-
-  private:
-    static inline int32_t _webTopic = WEB_SUB_GAME;
-
-  public:
     static constexpr int32_t LD_WIDTH = 480;
     static constexpr int32_t LD_HEIGHT = 320;
     static constexpr int32_t SD_WIDTH = 1024;

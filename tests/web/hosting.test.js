@@ -353,6 +353,44 @@ test('a phone held upright is asked to turn; on its side it plays', async () => 
         assert.equal(await turn(), false, 'on its side: the game');
         await g.waitForButton(page, 'Add Player');
         await shot(page, '07-phone-on-its-side');
+
+        // A finger's touch areas on the screens to the first objective: 44 CSS pixels where
+        // the screen has the room, never below 24.
+        const areas = {};
+        const measure = async (name) => {
+            await page.waitForTimeout(700);  // the screen's entrance is over
+            areas[name] = (await g.buttons(page)).map((b) =>
+                [b.label.trim() || '(icon)', Math.round(b.touchWidth), Math.round(b.touchHeight)]);
+        };
+        await measure('entry');
+        const start = await g.waitForButton(page, 'Add Player');
+        await page.touchscreen.tap(start.x, start.y);
+        await g.screen(page, 'new_user');
+        await page.keyboard.insertText('Ann');
+        await measure('new_user');
+        const add = await g.waitForButton(page, 'Add Player');
+        await page.touchscreen.tap(add.x, add.y);
+        const next = await g.until(page, 'status', (x) => x.screen !== 'new_user', 10000, 'on');
+        if (next.screen === 'select_sub_game_b') {
+            await measure('topics');
+            await shot(page, '08-phone-topics');
+            const topic = await g.waitForButton(page, 'Simplify Fractions');
+            await page.touchscreen.tap(topic.x, topic.y);
+        }
+        await g.screen(page, 'select_level');
+        await measure('objectives');
+        await shot(page, '09-phone-objectives');
+        console.log('touch areas (CSS px):', JSON.stringify(areas));
+        for (const [name, list] of Object.entries(areas)) {
+            for (const [label, w, h] of list) {
+                assert.ok(Math.min(w, h) >= 24, `${name}: "${label}" ${w} x ${h}`);
+            }
+        }
+        const rows = areas.objectives.filter(([label]) => /^\d+\./.test(label));
+        assert.ok(rows.length > 0 && rows.every(([, w, h]) => h >= 44 && w >= 44),
+                  'objective rows a finger high: ' + JSON.stringify(rows));
+        assert.ok(Object.values(areas).flat().filter(([label]) => label === '(icon)')
+            .every(([, w, h]) => w >= 44 && h >= 44), 'icon buttons take a whole finger');
         assert.deepEqual(errors, []);
     } finally {
         await context.close();

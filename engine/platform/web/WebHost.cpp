@@ -333,6 +333,8 @@ void WebHost::updateCanvasSize() {
     }
     int width = std::max(1, int(std::lround(cssWidth * ratio)));
     int height = std::max(1, int(std::lround(cssHeight * ratio)));
+    // A finger's touch area: 44 CSS pixels, the size touch screens' guidelines ask for.
+    stage().setMinTouchSize(float(MIN_TOUCH_CSS_PX * ratio));
     if (WindowSize{width, height} != windowSize()) {
         emscripten_set_canvas_element_size(CANVAS, width, height);
         applyWindowSize({width, height});

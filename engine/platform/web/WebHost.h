@@ -102,6 +102,8 @@ class WebHost : public HostBase {
 
     // The largest file loadFile reads (the biggest picture of the "hd" set is far below).
     static constexpr int MAX_FILE_BYTES = 64 * 1024 * 1024;
+    // The smallest touch area a finger gets, in CSS pixels (see Stage::setMinTouchSize).
+    static constexpr double MIN_TOUCH_CSS_PX = 44;
 
   private:
     using FetchDone = std::function<void(FetchError error, int status, std::vector<uint8_t> bytes)>;

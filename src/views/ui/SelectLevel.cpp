@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "general/Settings.h"
 #include "general/Translator.h"
 #include "model/GameModel.h"
 #include "subgameslogic/Level.h"
@@ -156,9 +157,11 @@ void SelectLevel::show(const std::any& data) {
                 groupsTop = std::min(GROUPS_TOP, _instruction->y() + _instruction->height() + 2);
                 fit = (bottom - groupsTop + GAP) / float(mostRows) - GAP;
             }
-            if (fit < LEVEL_HEIGHT) {
+            // On a touch screen a row is a finger's height where the screen has the room.
+            const float wanted = std::max(LEVEL_HEIGHT, Settings::minTouchUnits - GAP);
+            if (fit < LEVEL_HEIGHT || wanted > LEVEL_HEIGHT) {
                 for (DataButton* b : _visible) {
-                    b->setSize(width, fit);
+                    b->setSize(width, std::min(fit, wanted));
                 }
             }
         }

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -60,6 +61,34 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// How far a finger finds the button through its centre, across and down, in CSS pixels (the
+// stage's own finger rule, probed a CSS pixel at a time).
+eng::Point fingerArea(eng::Stage& stage, eng::Button& button, eng::Point centre) {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const float unitsPerCss =
+        float((ratio > 0 ? ratio : 1) / std::max(stage.viewportMatrix().a, 1e-6f));
+    auto takes = [&](eng::Point p) {
+        for (eng::DisplayObject* n = stage.hitTestStage(p, true); n; n = n->parent()) {
+            if (n == &button) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto reach = [&](float dx, float dy) {
+        int steps = 0;
+        while (steps < 400 && takes({centre.x + dx * float(steps + 1) * unitsPerCss,
+                                     centre.y + dy * float(steps + 1) * unitsPerCss})) {
+            ++steps;
+        }
+        return float(steps);
+    };
+    if (!takes(centre)) {
+        return {0, 0};
+    }
+    return {reach(-1, 0) + reach(1, 0) + 1, reach(0, -1) + reach(0, 1) + 1};
+}
+
 void walkShown(eng::DisplayObject& node, const std::function<void(eng::DisplayObject&)>& visit) {
     if (!node.visible()) {
         return;
@@ -105,10 +134,13 @@ std::string testQuery(const std::string& what) {
         walkShown(stage, [&](eng::DisplayObject& node) {
             if (auto* b = dynamic_cast<eng::Button*>(&node)) {
                 eng::Rect r = b->getBounds(&stage);
-                eng::Point c = toCss(
-                    stage.viewportMatrix().transform({r.x + r.width / 2, r.y + r.height / 2}));
+                eng::Point centre{r.x + r.width / 2, r.y + r.height / 2};
+                eng::Point c = toCss(stage.viewportMatrix().transform(centre));
+                eng::Point touch = fingerArea(stage, *b, centre);
                 out += std::string(out.size() > 1 ? "," : "") + "{\"label\":" + quoted(b->label()) +
-                       ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) + "}";
+                       ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) +
+                       ",\"touchWidth\":" + std::to_string(touch.x) +
+                       ",\"touchHeight\":" + std::to_string(touch.y) + "}";
             }
         });
         return out + "]";

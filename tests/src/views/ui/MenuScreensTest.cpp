@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "general/Settings.h"
 #include "general/SubGameIds.h"
 #include "model/AppModel.h"
 #include "model/GameModel.h"
@@ -185,6 +186,50 @@ TEST_F(MenuScreensTest, ATopicWithTabsShowsOneGroupAtATime) {
     levelsOf(SubGameIds::ROMAN_NUMERALS);
     EXPECT_EQ(s.tabBar()->parent(), nullptr);
     EXPECT_TRUE(s.group(1)->visible());
+}
+
+TEST_F(MenuScreensTest, OnATouchScreenObjectiveRowsAreAFingerHighWhereTheyFit) {
+    struct Case {
+        int32_t topic;
+        float finger;  // the finger's touch area in the content's units
+    };
+    // Simplify Fractions: two rows; Addition: the longest list, with the year row under it.
+    for (const Case& c :
+         {Case{SubGameIds::SIMPLIFY_FRACTIONS, 0}, Case{SubGameIds::SIMPLIFY_FRACTIONS, 36},
+          Case{SubGameIds::ADDITION, 0}, Case{SubGameIds::ADDITION, 36}}) {
+        Settings::setMinTouchUnits(0);
+        const float plain = levelsOf(c.topic).levelButtons()[0]->height();
+        Settings::setMinTouchUnits(c.finger);
+        SelectLevel& s = levelsOf(c.topic);
+        const std::vector<DataButton*>& rows = s.levelButtons();
+        ASSERT_GE(rows.size(), 2u);
+        eng::Rect first = rows[0]->getBounds(&s);
+        if (c.topic == SubGameIds::SIMPLIFY_FRACTIONS && c.finger > 0) {
+            EXPECT_FLOAT_EQ(first.height + 2, c.finger) << "room for a finger's row";
+        }
+        EXPECT_GE(first.height + 0.01f, plain) << c.topic;
+        // The rows shown never overlap, and end above the play button and the years.
+        std::vector<eng::Rect> shown;
+        for (DataButton* b : rows) {
+            if (b->parent() && b->parent()->visible()) {
+                shown.push_back(b->getBounds(&s));
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const eng::Rect& r = shown[i];
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const eng::Rect& o = shown[j];
+                const bool apart = r.y + r.height <= o.y + 0.01f || o.y + o.height <= r.y + 0.01f ||
+                                   r.x + r.width <= o.x + 0.01f || o.x + o.width <= r.x + 0.01f;
+                EXPECT_TRUE(apart) << c.topic << ": rows " << i << " and " << j;
+            }
+            EXPECT_LE(r.y + r.height, s.playButton().getBounds(&s).y + 0.01f) << c.topic;
+            if (!s.yearButtons().empty()) {
+                EXPECT_LE(r.y + r.height, s.yearButtons()[0]->getBounds(&s).y) << c.topic;
+            }
+        }
+    }
+    Settings::setMinTouchUnits(0);
 }
 
 TEST_F(MenuScreensTest, MissionsUnlockInOrderByStarsAndPagesOfTen) {
