@@ -3,7 +3,9 @@
 // copied over the old one reaches a returning pupil, with and without the service worker; the
 // site plays at the root and in sub-folders; on a plain-http intranet name (no secure context:
 // no service worker, no Web Locks) two tabs keep each other's players and the page says what
-// it cannot do; a browser of a bigger size starts offline after a visit at a small one.
+// it cannot do; a browser of a bigger size starts offline after a visit at a small one; at
+// rest the page asks for no animation frames; a phone held upright is asked to turn, on its
+// side a finger finds every button, and the site can be installed as an app.
 // Screenshots go to TEST_OUTPUT/hosting.
 //
 // SITE: the built site (default build/web/site); TEST_OUTPUT: default test-output here.
@@ -167,6 +169,23 @@ test('the site plays at the root and in sub-folders of any depth', async () => {
             const wrong = log.filter((r) => r.status >= 400 ||
                 (!r.url.startsWith(folder) && !visited.some((v) => r.url.startsWith(v))));
             visited.push(folder);
+            if (folder === '/') {
+                // At rest on the entry screen the page asks for no animation frames (the loop
+                // sleeps until input, a timer or a file wakes it); the worker may still be
+                // keeping the other sets for a few seconds.
+                const frames = await page.evaluate(async () => {
+                    const counted = () => new Promise((done) => {
+                        let n = 0;
+                        const real = window.requestAnimationFrame;
+                        window.requestAnimationFrame = (f) => { ++n; return real.call(window, f); };
+                        setTimeout(() => { window.requestAnimationFrame = real; done(n); }, 1000);
+                    });
+                    let n = await counted();
+                    for (let i = 0; i < 10 && n > 0; ++i) n = await counted();
+                    return n;
+                });
+                assert.equal(frames, 0, 'no animation frame at rest');
+            }
             assert.deepEqual(wrong, [], `at ${folder} every request stays in the folder and is found`);
             assert.ok(log.some((r) => r.url.startsWith(folder + 'gamedata/27_shardmine/')),
                       `at ${folder} the data folder is read`);
@@ -346,6 +365,16 @@ test('a phone held upright is asked to turn; on its side it plays', async () => 
                 r.width >= innerWidth && r.height >= innerHeight;
         });
         assert.equal(await turn(), true, 'upright: the whole screen asks to turn the phone');
+        // Installable as an app: the manifest, its icons and the worker as the browser sees
+        // them.
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                   { timeout: 30000 });
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], 'the site can be installed');
+        const m = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+        assert.equal(m.display, 'fullscreen');
+        assert.equal(m.orientation, 'landscape');
         await page.waitForTimeout(300);
         await shot(page, '06-phone-upright');
         await page.setViewportSize({ width: 844, height: 390 });

@@ -379,6 +379,12 @@ test('a missing data file ends on the error screen naming it', async () => {
         await shot(page, '14-missing-file');
         assert.ok(shown.some((x) => x.toLowerCase() === 'shard mine cannot start'),
                   JSON.stringify(shown));
+        // Words a pupil in a browser can act on, and what the school's IT must mend.
+        const words = shown.join(' ');
+        assert.match(words, /reload the page/i);
+        assert.match(words, /tell your teacher/i);
+        assert.match(words, /School IT: copy the whole site folder/);
+        assert.doesNotMatch(words, /reinstall/i);
     } finally {
         await context.close();
         await stopServer();
