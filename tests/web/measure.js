@@ -161,7 +161,12 @@ async function atRest(page, profile, rate) {
             const context = await g.launch(profile, { viewport: { width: 1366, height: 768 } });
             const page = context.pages()[0];
             if (what === 'entry screen') {
+                // A returning pupil's page: the first visit's worker has kept every set it
+                // fetches after the entry screen (that work is not rest).
                 await toEntry(page, url);
+                await page.waitForTimeout(8000);
+                await page.reload();
+                await g.waitForButton(page, 'Add Player', 60000);
             } else {
                 await page.goto(`http://127.0.0.1:${server.address().port}/build-id.txt`);
             }
