@@ -57,11 +57,7 @@ std::string largestSetOfScreen() {
 // Once the chosen set has loaded, the offline cache also keeps every other set up to the
 // largest a window of this device may choose: a bigger window, or the same profile in a
 // bigger browser, then still starts without a connection.
-void keepSetsForOffline() {
-    if (!Assets::model().loadComplete()) {
-        webHost->setTimeout(500, keepSetsForOffline);
-        return;
-    }
+void askToKeepSets() {
     std::vector<std::string> paths;
     std::string largest = largestSetOfScreen();
     for (const char* set : {"ld", "sd", "hd"}) {
@@ -75,6 +71,18 @@ void keepSetsForOffline() {
         }
     }
     webHost->keepForOffline(paths);
+}
+
+// A little after the entry screen, so that a first visit's own files have the school's line
+// to themselves.
+constexpr int KEEP_SETS_AFTER_MS = 3000;
+
+void keepSetsForOffline() {
+    if (!Assets::model().loadComplete()) {
+        webHost->setTimeout(500, keepSetsForOffline);
+        return;
+    }
+    webHost->setTimeout(KEEP_SETS_AFTER_MS, askToKeepSets);
 }
 
 std::string jsonText(const std::string& text) {

@@ -383,7 +383,7 @@ test('a missing data file ends on the error screen naming it', async () => {
         const words = shown.join(' ');
         assert.match(words, /reload the page/i);
         assert.match(words, /tell your teacher/i);
-        assert.match(words, /School IT: copy the whole site folder/);
+        assert.match(words, /School IT: copy the whole site folder/i);
         assert.doesNotMatch(words, /reinstall/i);
     } finally {
         await context.close();
