@@ -328,7 +328,7 @@ test('a bigger browser starts offline after a visit at a small size', async () =
                 return true;
             }, sizes, { timeout: 60000, polling: 1000 });
             // (The browser writes its cache to the profile folder after the entries appear.)
-            await page.waitForTimeout(2000);
+            await page.waitForTimeout(6000);
         } finally {
             await context.close();
         }
