@@ -15,7 +15,10 @@ var BUILD = '@BUILD_ID@';
 var CACHE = 'shardmine-' + BUILD;
 var VERSION = '?v=' + BUILD;
 var PAGE = 'index.html';
-var PROGRAM = ['shardmine.js' + VERSION, 'shardmine.wasm' + VERSION];
+// The page takes the gzipped program where the browser can unpack it (see index.html).
+var PROGRAM = ['shardmine.js' + VERSION,
+               (typeof DecompressionStream === 'function' ? 'shardmine.wasm.gz' : 'shardmine.wasm') +
+                   VERSION];
 
 function fromServer(url) {
   var versioned = new URL(url, self.location.href).searchParams.get('v') === BUILD;

@@ -9,6 +9,16 @@ file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${program_dir}/${program_name}.js ${program_dir}/${program_name}.wasm DESTINATION ${SITE})
 file(COPY ${PAGE}/handover.js DESTINATION ${SITE})
+# The program gzipped as well: the page unpacks it itself (see index.html), whether or not the
+# server compresses what it sends.
+find_program(GZIP gzip)
+if(NOT GZIP)
+    message(FATAL_ERROR "gzip is missing")
+endif()
+execute_process(COMMAND ${GZIP} -9 -n -k ${SITE}/${program_name}.wasm RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the program could not be gzipped")
+endif()
 
 set(data ${SITE}/gamedata/27_shardmine)
 # (The native build may be the sanitizer build: its leak report is of no use here.)

@@ -313,7 +313,7 @@ test('with the server gone a reload still plays from the cache and keeps the rec
             if (names.length !== 1) return false;
             const cache = await caches.open(names[0]);
             const keys = (await cache.keys()).map((r) => r.url);
-            return keys.some((u) => u.endsWith('shardmine.wasm')) &&
+            return keys.some((u) => u.includes('shardmine.wasm.gz?v=')) &&
                    keys.some((u) => /images\/game_(ld|sd|hd)\.png$/.test(u)) &&
                    keys.some((u) => u.endsWith('missions_13_test.json'));
         }, null, { timeout: 30000, polling: 250 });
