@@ -409,6 +409,10 @@ for (const [set, viewport, deviceScaleFactor] of [['ld', { width: 480, height: 3
             const ms = Date.now() - started;
             const served = requests.slice(from).filter((r) => r.served && r.status === 200);
             const data = served.filter((r) => r.url.startsWith('/gamedata/'));
+            // The program came gzipped, and only so.
+            assert.ok(served.some((r) => r.url.startsWith('/shardmine.wasm.gz?')), 'the gzipped program');
+            assert.equal(served.some((r) => /^\/shardmine\.wasm(\?|$)/.test(r.url)), false,
+                         'the program is not downloaded twice');
             assert.ok(data.some((r) => r.url.includes(`_${set}.png`)), `the ${set} set was loaded`);
             assert.equal(data.some((r) => /_(ld|sd|hd)\./.test(r.url) && !r.url.includes(`_${set}.`)),
                          false, 'no other set was loaded');
