@@ -388,8 +388,11 @@ test('a phone held upright is asked to turn; on its side it plays', async () => 
         const areas = {};
         const measure = async (name) => {
             await page.waitForTimeout(700);  // the screen's entrance is over
-            areas[name] = (await g.buttons(page)).map((b) =>
-                [b.label.trim() || '(icon)', Math.round(b.touchWidth), Math.round(b.touchHeight)]);
+            // (A button that takes no touch at its centre, such as the maker's mark without a
+            // maker's address, is no target: area 0.)
+            areas[name] = (await g.buttons(page)).filter((b) => b.touchWidth > 0)
+                .map((b) => [b.label.trim() || '(icon)', Math.round(b.touchWidth),
+                             Math.round(b.touchHeight)]);
         };
         await measure('entry');
         const start = await g.waitForButton(page, 'Add Player');
