@@ -92,6 +92,7 @@ test('a pupil plays mission 1 with one switch alone', async () => {
         await g.screen(page, 'new_user');
         await page.keyboard.type('Ida');
         await g.click(page, 'Add Player');
+        await g.chooseTopic(page, 'Simplify Fractions');  // a site of every topic asks for it
         await g.screen(page, 'select_level');
         const objective = (await g.buttons(page)).find((b) => b.label.trim().startsWith('1.'));
         await page.mouse.click(objective.x, objective.y);
