@@ -146,6 +146,7 @@ async function makePlayerWithSavedGame(page, name) {
     await page.keyboard.insertText(name);
     await g.until(page, 'texts', (t) => t.includes(name), 5000, 'the typed name');
     await g.click(page, 'Add Player');
+    await g.chooseTopic(page, 'Simplify Fractions');  // a site of every topic asks for it
     await g.screen(page, 'select_level');
     const objective = (await g.buttons(page)).find((b) => b.label.trim().startsWith('1.'));
     await page.mouse.click(objective.x, objective.y);
