@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/util/Log.h"
 #include "game/PlayEnvironment.h"
 #include "general/Settings.h"
 #include "general/SubGameIds.h"
@@ -362,12 +363,35 @@ std::vector<std::string> ReviewScreen::listedLines() const {
 
 void ReviewScreen::writeReport() {
     const factsreport::SavedReport report = factsreport::saveBesideRecords();
+    const std::string path = report.path.string();
     if (report.noFolder) {
-        _reportLabel->setText(tr("The report can only be saved beside the players' records."));
+        showReport(tr("The report can only be saved beside the players' records."), "");
     } else if (report.saved) {
-        _reportLabel->setText(tr("Report for the teacher saved to") + " " + report.path.string());
+        // The whole path in the log too: the screen may show it shortened.
+        eng::log::info("Report for the teacher saved to " + path);
+        showReport(tr("Report for the teacher saved to") + " " + path, path);
     } else {
-        _reportLabel->setText(tr("The report could not be saved:") + " " + report.error);
+        eng::log::warning("The report could not be saved: " + report.error);
+        showReport(tr("The report could not be saved:") + " " + report.error, path);
+    }
+}
+
+void ReviewScreen::showReport(const std::string& message, const std::string& path) {
+    // Its plate grows up from the buttons to the list's plate (at most to the list's room).
+    const float top = std::min(_listPlate->y() + _listPlate->height(), LIST_BOTTOM) + 4;
+    const auto fits = [this, top] {
+        return _reportLabel->height() + 2 * PAD - 2 <= REPORT_BOTTOM - top;
+    };
+    _reportLabel->setText(message);
+    // The file's name and the folders nearest to it are what find it.
+    const size_t at = path.empty() ? std::string::npos : message.find(path);
+    for (size_t cut = 0; at != std::string::npos && !fits();) {
+        cut = path.find_first_of("/\\", cut + 1);
+        if (cut == std::string::npos) {
+            break;
+        }
+        _reportLabel->setText(message.substr(0, at) + "..." + path.substr(cut) +
+                              message.substr(at + path.size()));
     }
     placeReport();
 }

@@ -65,6 +65,9 @@ class ReviewScreen : public ScreenView {
     static void sizePlate(eng::DisplayObjectContainer& plate, float width, float height);
     void fill();
     void placeReport();
+    // Shows the message of the report, in which path appears: a long folder (a network home)
+    // loses its leading folders ("...") until the line fits between the list and the buttons.
+    void showReport(const std::string& message, const std::string& path);
     void fillGrid(const std::vector<const learning::Fact*>& facts);
     void writeReport();
 
