@@ -24,12 +24,20 @@ const eng::PixelMask& CollisionObject::bitmapData() const {
 }
 
 bool CollisionObject::testCollision(const CollisionObject& other) const {
-    const eng::PixelMask& mine = bitmapData();
-    const eng::PixelMask& theirs = other.bitmapData();
-    if (mine.empty() || theirs.empty()) {
+    if (bitmapData().empty() || other.bitmapData().empty()) {
         return false;
     }
-    return eng::masksTouch(mine, bitmapDataPos(), theirs, other.bitmapDataPos(), ALPHA_THRESHOLD);
+    return testCollisionAt(bitmapDataPos(), other, other.bitmapDataPos());
+}
+
+bool CollisionObject::testCollisionAt(eng::Point mine, const CollisionObject& other,
+                                      eng::Point theirs) const {
+    const eng::PixelMask& myMask = bitmapData();
+    const eng::PixelMask& theirMask = other.bitmapData();
+    if (myMask.empty() || theirMask.empty()) {
+        return false;
+    }
+    return eng::masksTouch(myMask, mine, theirMask, theirs, ALPHA_THRESHOLD);
 }
 
 bool CollisionObject::testBoundsCollision(const eng::DisplayObject& sprite) const {

@@ -23,6 +23,8 @@ class CollisionObject : public eng::DisplayObjectContainer {
 
     // Both masks, each at its bitmapDataPos, share a pixel where both alphas reach 10.
     bool testCollision(const CollisionObject& other) const;
+    // The same with both corners given (as bitmapDataPos gives them).
+    bool testCollisionAt(eng::Point mine, const CollisionObject& other, eng::Point theirs) const;
     // This object's bounds and the sprite's, both in the sprite's parent's space, overlap
     // with a positive area.
     bool testBoundsCollision(const eng::DisplayObject& sprite) const;

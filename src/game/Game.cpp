@@ -328,6 +328,31 @@ bool Game::findContact(const std::vector<Item*>& route, std::vector<Item*>& hits
     return !hits.empty();
 }
 
+bool Game::findContact(const std::vector<Item*>& route, const std::vector<eng::Point>& corners,
+                       std::vector<Item*>& hits) const {
+    hits.clear();
+    const eng::Point pickaxe = _bullet->bitmapDataPos();
+    bool touched = false;
+    for (size_t i = 0; i < route.size() && !touched; ++i) {
+        touched = route[i]->testCollisionAt(corners[i], *_bullet, pickaxe);
+    }
+    if (touched) {
+        for (Item* item : route) {
+            if (item->testBoundsCollision(*_bullet)) {
+                hits.push_back(item);
+            }
+        }
+    }
+    return !hits.empty();
+}
+
+void Game::cornersOf(const std::vector<Item*>& route, std::vector<eng::Point>& corners) {
+    corners.clear();
+    for (const Item* item : route) {
+        corners.push_back(item->bitmapDataPos());
+    }
+}
+
 bool Game::bounceOffWalls() {
     const float r = float(_bullet->radius());
     // Bounce only while heading into the wall, so a pickaxe that went deep into it on a
@@ -357,14 +382,17 @@ const std::vector<Item*>& Game::firstContact(float angle) {
         _bullet->setVelocity(speed);
         return _probeContact;
     }
+    // Nothing but the pickaxe moves while it is probed.
     computeRoute(_probeRoute);
+    cornersOf(_probeRoute, _probeCorners);
     for (int i = 0; i < MAX_SUB_STEPS; ++i) {
         _bullet->advance();
-        if (findContact(_probeRoute, _probeContact)) {
+        if (findContact(_probeRoute, _probeCorners, _probeContact)) {
             break;
         }
         if (bounceOffWalls()) {
             computeRoute(_probeRoute);
+            cornersOf(_probeRoute, _probeCorners);
         }
         if (leftThroughTop()) {
             break;

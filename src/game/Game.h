@@ -91,6 +91,11 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     // Whether the pickaxe touches an item of route; if so, every item of route whose box
     // overlaps it goes into hits.
     bool findContact(const std::vector<Item*>& route, std::vector<Item*>& hits) const;
+    // The same with the items' picture corners (CollisionObject::bitmapDataPos) given, for a
+    // probe of many sub-steps in which only the pickaxe moves: each corner is worked out once.
+    bool findContact(const std::vector<Item*>& route, const std::vector<eng::Point>& corners,
+                     std::vector<Item*>& hits) const;
+    static void cornersOf(const std::vector<Item*>& route, std::vector<eng::Point>& corners);
     // The middle of the items' centres, in this space.
     eng::Point centreOf(const std::vector<Item*>& items) const;
     // Turns the pickaxe back when it heads into a side wall; true when it did.
@@ -130,6 +135,7 @@ class Game : public eng::DisplayObjectContainer, public ThrowProbe {
     std::vector<Item*> _explodeObjects;
     std::vector<Item*> _probeRoute;
     std::vector<Item*> _probeContact;
+    std::vector<eng::Point> _probeCorners;
     eng::CallbackId _frameCallback = 0;
     bool _initialised = false;
 };
