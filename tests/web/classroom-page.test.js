@@ -141,21 +141,7 @@ test('links from the teacher\'s page open on the pupil\'s device; hostile ones c
 // Through the game's own buttons: the saved-games screen's "Save my progress" downloads the
 // file; on a fresh profile the classroom screen's "Load progress" opens the browser's chooser.
 async function makePlayerWithSavedGame(page, name) {
-    await g.click(page, 'Add Player');
-    await g.screen(page, 'new_user');
-    await page.keyboard.insertText(name);
-    await g.until(page, 'texts', (t) => t.includes(name), 5000, 'the typed name');
-    await g.click(page, 'Add Player');
-    await g.chooseTopic(page, 'Simplify Fractions');  // a site of every topic asks for it
-    await g.screen(page, 'select_level');
-    const objective = (await g.buttons(page)).find((b) => b.label.trim().startsWith('1.'));
-    await page.mouse.click(objective.x, objective.y);
-    const next = await g.until(page, 'status', () => true);
-    if (next.screen !== 'select_difficulty') {
-        const c = await g.query(page, 'controls');
-        await page.mouse.click(c.play.x, c.play.y);
-    }
-    await g.screen(page, 'select_difficulty');
+    await g.newPlayerToDifficulty(page, name);
     await g.click(page, 'easy');
     await g.screen(page, 'select_mission');
 }

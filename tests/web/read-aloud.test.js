@@ -46,10 +46,6 @@ function voiceRecorder(withVoice) {
                          JSON.stringify({ readAloud: true, readEachQuestion: true }));
 }
 
-async function control(page, name) {
-    return (await g.until(page, 'controls', (c) => c[name] !== undefined, 20000, name))[name];
-}
-
 test.before(async () => {
     fs.mkdirSync(output, { recursive: true });
     served = await startSite(site);
@@ -69,20 +65,7 @@ test('a pupil hears every question of mission 1 in words', async () => {
         page.on('pageerror', (e) => errors.push(String(e)));
         await page.goto(`${served.url}/?istest=1`);
         await g.waitForButton(page, 'Add Player', 60000);
-        await g.click(page, 'Add Player');
-        await g.screen(page, 'new_user');
-        await page.keyboard.type('Ida');
-        await g.click(page, 'Add Player');
-        await g.chooseTopic(page, 'Simplify Fractions');  // a site of every topic asks for it
-        await g.screen(page, 'select_level');
-        const objective = (await g.buttons(page)).find((b) => b.label.trim().startsWith('1.'));
-        await page.mouse.click(objective.x, objective.y);
-        const next = await g.until(page, 'status', () => true);
-        if (next.screen !== 'select_difficulty') {
-            const play = await control(page, 'play');
-            await page.mouse.click(play.x, play.y);
-        }
-        await g.screen(page, 'select_difficulty');
+        await g.newPlayerToDifficulty(page, 'Ida');
         await g.click(page, 'easy');
         await g.click(page, 'Play');
         await g.click(page, 'Mission 1');

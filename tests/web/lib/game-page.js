@@ -107,5 +107,25 @@ async function chooseTopic(page, name) {
                         `the topic ${name}`)).screen;
 }
 
+// A new player through the game's own screens, up to the choice of difficulty: the name
+// typed, the topic chosen (on a site of every topic) and then its first objective.
+async function newPlayerToDifficulty(page, name, topic = 'Simplify Fractions') {
+    await click(page, 'Add Player');
+    await screen(page, 'new_user');
+    await page.keyboard.insertText(name);
+    await until(page, 'texts', (t) => t.includes(name), 5000, 'the typed name');
+    await click(page, 'Add Player');
+    await chooseTopic(page, topic);
+    await screen(page, 'select_level');
+    const objective = (await buttons(page)).find((b) => b.label.trim().startsWith('1.'));
+    await page.mouse.click(objective.x, objective.y);
+    const next = await until(page, 'status', () => true);
+    if (next.screen !== 'select_difficulty') {
+        const c = await until(page, 'controls', (x) => x.play !== undefined, 20000, 'play');
+        await page.mouse.click(c.play.x, c.play.y);
+    }
+    await screen(page, 'select_difficulty');
+}
+
 module.exports = { launch, query, until, buttons, waitForButton, click, tap, status, screen, texts,
-                   siteTopic, chooseTopic };
+                   siteTopic, chooseTopic, newPlayerToDifficulty };
