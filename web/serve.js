@@ -76,7 +76,7 @@ function serve(root, port, log) {
   });
 }
 
-module.exports = {serve};
+module.exports = {serve, TYPES};
 
 if (require.main === module) {
   const root = process.argv[2];

@@ -9,18 +9,8 @@ const http = require('node:http');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const TYPES = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.wasm': 'application/wasm',
-    '.json': 'application/json',
-    '.webmanifest': 'application/manifest+json',
-    '.xml': 'application/xml',
-    '.fnt': 'application/xml',
-    '.png': 'image/png',
-    '.mp3': 'audio/mpeg',
-    '.txt': 'text/plain; charset=utf-8',
-};
+// The site's own types, as a school's server is told to send them (docs: the .wasm type).
+const { TYPES } = require('../../../web/serve.js');
 
 // Serves root below each folder of mounts (default ["/"]) on port (0: any); log(url, status,
 // bytes) sees every request. Resolves to the http.Server once it listens.
